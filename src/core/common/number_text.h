@@ -1,0 +1,36 @@
+// Number text form: how every number the program writes to a window or a file looks.
+//
+// A number is written with a leading blank when not negative (a minus sign otherwise),
+// at most 15 significant digits (7 for single-precision values), no trailing zeros and no
+// zero before the decimal point (" .5", "-.25"). Values from 1E-04 up to below 1E+15
+// (1E+07 for single precision) are written in fixed form; others in exponent form with
+// a mantissa, "E", a sign and at least two exponent digits (" 1E-05",
+// " 1.23456789012346E+15").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quarnel::core {
+
+// Double precision, 15 significant digits: " 6.283185308", "-1.5E-12", " 0".
+std::string numberText(double value);
+
+// Single precision: the value is first reduced to float, then written with 7 significant
+// digits (" .3333333"). Used for values shown in fields and written to netlists.
+std::string singleText(double value);
+
+// The form of a line-printing statement: numberText followed by one blank.
+std::string printedNumber(double value);
+std::string printedSingle(double value);
+
+// The form shown in a text field: the same digits without the leading blank.
+std::string fieldText(double value);
+std::string fieldSingle(double value);
+
+// Numeric value of a text field: the number at the start of the text, blanks (spaces and
+// tabs) ignored anywhere; text that does not begin with a number is 0. Accepts decimal and
+// exponent forms ("1.5E-3", ".5", "-2d3"). "12abc" is 12, "abc" and "" are 0.
+double numericValue(std::string_view text);
+
+}  // namespace quarnel::core

@@ -1,0 +1,175 @@
+#include "core/workfiles/work_folder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/common/number_text.h"
+
+#include <unistd.h>
+
+namespace quarnel::core::workfiles {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+fs::path resolveCaseInsensitive(const fs::path& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) return path;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string wanted = path.filename().string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (equalsIgnoreCase(name, wanted)) return path.has_parent_path() ? folder / name : fs::path(name);
+    }
+    return path;
+}
+
+std::optional<std::vector<std::string>> readLinesAt(const fs::path& path) {
+    std::ifstream in(resolveCaseInsensitive(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void writeTextAt(const fs::path& requested, const std::string& text) {
+    const fs::path path = resolveCaseInsensitive(requested);
+    static std::atomic<unsigned> counter{0};
+    fs::path temporary = path;
+    temporary += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("Cannot write " + path.string());
+        out << text;
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            throw std::runtime_error("Cannot write " + path.string());
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw std::runtime_error("Cannot write " + path.string() + ": " + ec.message());
+    }
+}
+
+void writeLinesAt(const fs::path& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    writeTextAt(path, text);
+}
+
+WorkFolder::WorkFolder(fs::path root) : root_(std::move(root)) {}
+
+fs::path WorkFolder::filesDir() const { return resolve("files"); }
+
+bool WorkFolder::ensureExists(std::string* error) const {
+    std::error_code ec;
+    fs::create_directories(root_, ec);
+    if (!ec && !fs::is_directory(filesDir(), ec)) fs::create_directories(root_ / "files", ec);
+    if (ec && error) *error = "Cannot create the folder " + root_.string() + ": " + ec.message();
+    return !ec;
+}
+
+fs::path WorkFolder::resolve(std::string_view name) const {
+    return resolveCaseInsensitive(root_ / std::string(name));
+}
+
+bool WorkFolder::exists(std::string_view name) const {
+    std::error_code ec;
+    return fs::exists(resolve(name), ec);
+}
+
+std::optional<std::vector<std::string>> WorkFolder::readLines(std::string_view name) const {
+    return readLinesAt(resolve(name));
+}
+
+void WorkFolder::writeLines(std::string_view name, const std::vector<std::string>& lines) const {
+    writeLinesAt(resolve(name), lines);
+}
+
+void WorkFolder::writeText(std::string_view name, const std::string& text) const {
+    writeTextAt(resolve(name), text);
+}
+
+const std::string* LineReader::nextLine() {
+    const std::size_t index = next_++;
+    return index < lines_.size() ? &lines_[index] : nullptr;
+}
+
+double LineReader::number() {
+    const auto* line = nextLine();
+    return line ? numericValue(*line) : 0.0;
+}
+
+int LineReader::integer() {
+    const double value = number();
+    if (!(value > -2e9 && value < 2e9)) return 0;
+    return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5);
+}
+
+std::string LineReader::text() {
+    const auto* line = nextLine();
+    return line ? trimmed(*line) : std::string();
+}
+
+std::string LineReader::rawText() {
+    const auto* line = nextLine();
+    return line ? *line : std::string();
+}
+
+bool LineReader::boolean() { return equalsIgnoreCase(text(), "True"); }
+
+LineWriter& LineWriter::number(double value) {
+    lines_.push_back(numberText(value));
+    return *this;
+}
+
+LineWriter& LineWriter::integer(long long value) { return number(static_cast<double>(value)); }
+
+LineWriter& LineWriter::text(std::string value) {
+    lines_.push_back(std::move(value));
+    return *this;
+}
+
+LineWriter& LineWriter::boolean(bool value) {
+    lines_.emplace_back(value ? "True" : "False");
+    return *this;
+}
+
+LineWriter& LineWriter::empty() {
+    lines_.emplace_back();
+    return *this;
+}
+
+}  // namespace quarnel::core::workfiles

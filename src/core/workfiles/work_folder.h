@@ -1,0 +1,91 @@
+// The working folder: where the windows hand a design on through small text files, with
+// the user's files in its "files" sub-folder. Names are matched without regard to case, so
+// "tfile" and "TFILE" are one file on any file system.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarnel::core::workfiles {
+
+class WorkFolder {
+public:
+    explicit WorkFolder(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path filesDir() const;
+
+    // Creates the folder and its "files" sub-folder when missing. Returns false (and a
+    // message in `error`) when that is impossible.
+    bool ensureExists(std::string* error = nullptr) const;
+
+    // The path a name refers to: an existing entry whose name matches without regard to
+    // case, else root/name as given.
+    std::filesystem::path resolve(std::string_view name) const;
+    bool exists(std::string_view name) const;
+
+    // The file's lines without line terminators (CR LF or LF); nullopt when unreadable.
+    std::optional<std::vector<std::string>> readLines(std::string_view name) const;
+
+    // Writes the lines, each followed by "\n", replacing the
+    // file atomically (a temporary file in the same folder, then a rename), so a failed
+    // write leaves the old file intact. Throws std::runtime_error naming the file on failure.
+    void writeLines(std::string_view name, const std::vector<std::string>& lines) const;
+    void writeText(std::string_view name, const std::string& text) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// Reads any path's lines (for user files chosen in dialogs); nullopt when unreadable.
+std::optional<std::vector<std::string>> readLinesAt(const std::filesystem::path& path);
+
+// Atomic replacement of any path (temporary file + rename). Throws std::runtime_error with
+// the file name when it cannot be written.
+void writeTextAt(const std::filesystem::path& path, const std::string& text);
+void writeLinesAt(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// Resolves a path whose last component is matched without regard to case in its folder.
+std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& path);
+
+// Sequential reader of a working file's values. A missing line reads as an empty line, so a
+// short file is read as far as it goes; `complete()` tells whether every value was present.
+class LineReader {
+public:
+    explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+
+    double number();          // numeric value of the next line (empty or missing: 0)
+    int integer();            // number() rounded to the nearest integer
+    std::string text();       // next line with leading and trailing blanks removed
+    std::string rawText();    // next line exactly as stored (missing: "")
+    bool boolean();           // "True" (any case) is true, anything else false
+    void skip(std::size_t count = 1) { next_ += count; }
+
+    bool complete() const { return next_ <= lines_.size(); }
+    std::size_t position() const { return next_; }
+
+private:
+    const std::string* nextLine();
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+// Building a working file: one value per line.
+class LineWriter {
+public:
+    LineWriter& number(double value);      // number text form
+    LineWriter& integer(long long value);  // number text form of an integer
+    LineWriter& text(std::string value);   // text unchanged
+    LineWriter& boolean(bool value);       // "True" / "False"
+    LineWriter& empty();                   // a value never set
+
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+}  // namespace quarnel::core::workfiles
