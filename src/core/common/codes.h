@@ -38,11 +38,23 @@ constexpr E fromCode(double stored, int lowest, int highest, E fallback) {
     return static_cast<E>(static_cast<int>(stored + 0.5));
 }
 
-inline Kind kindFromCode(double v) { return fromCode(v, 0, 3, Kind::Active); }
-inline Family familyFromCode(double v) { return fromCode(v, 0, 3, Family::Butterworth); }
-inline Band bandFromCode(double v) { return fromCode(v, 0, 3, Band::Lowpass); }
-inline Topology topologyFromCode(double v) { return fromCode(v, 0, 5, Topology::SkipSynthesis); }
-inline FirMethod firMethodFromCode(double v) { return fromCode(v, 0, 2, FirMethod::IirBilinear); }
-inline FirWindow firWindowFromCode(double v) { return fromCode(v, 1, 6, FirWindow::Rectangular); }
+inline Kind kindFromCode(double v) {
+    return fromCode(v, 0, 3, Kind::Active);
+}
+inline Family familyFromCode(double v) {
+    return fromCode(v, 0, 3, Family::Butterworth);
+}
+inline Band bandFromCode(double v) {
+    return fromCode(v, 0, 3, Band::Lowpass);
+}
+inline Topology topologyFromCode(double v) {
+    return fromCode(v, 0, 5, Topology::SkipSynthesis);
+}
+inline FirMethod firMethodFromCode(double v) {
+    return fromCode(v, 0, 2, FirMethod::IirBilinear);
+}
+inline FirWindow firWindowFromCode(double v) {
+    return fromCode(v, 1, 6, FirWindow::Rectangular);
+}
 
 }  // namespace quarnel::core

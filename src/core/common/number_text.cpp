@@ -24,9 +24,11 @@ std::string magnitudeText(double value, int digits, int fixedLimit) {
     const int exponent = std::atoi(scientific.c_str() + ePos + 1);
     std::string mantissaDigits;
     for (std::size_t i = 0; i < ePos; ++i) {
-        if (std::isdigit(static_cast<unsigned char>(scientific[i]))) mantissaDigits += scientific[i];
+        if (std::isdigit(static_cast<unsigned char>(scientific[i])))
+            mantissaDigits += scientific[i];
     }
-    while (mantissaDigits.size() > 1 && mantissaDigits.back() == '0') mantissaDigits.pop_back();
+    while (mantissaDigits.size() > 1 && mantissaDigits.back() == '0')
+        mantissaDigits.pop_back();
 
     if (exponent < -4 || exponent >= fixedLimit) {
         std::string text = mantissaDigits.substr(0, 1);
@@ -58,15 +60,21 @@ constexpr int singleFixedLimit = 7;
 
 }  // namespace
 
-std::string numberText(double value) { return signedText(value, doubleDigits, doubleFixedLimit); }
+std::string numberText(double value) {
+    return signedText(value, doubleDigits, doubleFixedLimit);
+}
 
 std::string singleText(double value) {
     const auto reduced = static_cast<double>(static_cast<float>(value));
     return signedText(reduced, singleDigits, singleFixedLimit);
 }
 
-std::string printedNumber(double value) { return numberText(value) + " "; }
-std::string printedSingle(double value) { return singleText(value) + " "; }
+std::string printedNumber(double value) {
+    return numberText(value) + " ";
+}
+std::string printedSingle(double value) {
+    return singleText(value) + " ";
+}
 
 std::string fieldText(double value) {
     auto text = numberText(value);
@@ -87,7 +95,8 @@ double numericValue(std::string_view text) {
     std::size_t i = 0;
     const auto digitsAt = [&](std::size_t from) {
         std::size_t j = from;
-        while (j < compact.size() && std::isdigit(static_cast<unsigned char>(compact[j]))) ++j;
+        while (j < compact.size() && std::isdigit(static_cast<unsigned char>(compact[j])))
+            ++j;
         return j - from;
     };
     if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) ++i;
@@ -100,8 +109,8 @@ double numericValue(std::string_view text) {
     }
     if (mantissaDigits == 0) return 0.0;
     std::string number = compact.substr(0, i);
-    if (i < compact.size() && (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' ||
-                               compact[i] == 'D')) {
+    if (i < compact.size() &&
+        (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' || compact[i] == 'D')) {
         std::size_t j = i + 1;
         if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) ++j;
         const auto expDigits = digitsAt(j);

@@ -20,8 +20,10 @@ std::vector<std::string> formatDesignFile(const DesignFile& d) {
     LineWriter w;
     w.empty().integer(toCode(d.active)).integer(toCode(d.lowpass)).integer(d.familyCode);
     w.integer(d.order()).integer(static_cast<long long>(d.zeros.size()));
-    for (const auto& z : d.zeros) w.number(z.real()).number(z.imag());
-    for (const auto& p : d.poles) w.number(p.real()).number(p.imag());
+    for (const auto& z : d.zeros)
+        w.number(z.real()).number(z.imag());
+    for (const auto& p : d.poles)
+        w.number(p.real()).number(p.imag());
     w.number(d.bandRatio).number(d.denorm).number(d.fl).number(d.fh).integer(d.bandFlag);
     w.number(d.fs).number(d.warpedTimesT).number(d.warpedOmega).number(d.lowpassF1);
     w.number(d.warpedUpper).number(d.gain).number(d.frequencyScale).number(d.ellipticAp);

@@ -18,15 +18,15 @@ struct AnalogSpecFile {
     Band lowpass = Band::Lowpass;
     Family butter = Family::Butterworth;
     double order = 0;
-    double f1 = 0;            // first band edge, Hz
-    double f2 = 0;            // second band edge, Hz (0 when unused)
-    double ap = 0;            // passband ripple / edge attenuation / maximum attenuation, dB
-    double as = 0;            // minimum stopband attenuation, dB
-    double line10 = 0;        // source resistance, load (passive elliptic) or sampling frequency
-    double load = 0;          // load resistance; 100000000 stands for an infinite load
+    double f1 = 0;      // first band edge, Hz
+    double f2 = 0;      // second band edge, Hz (0 when unused)
+    double ap = 0;      // passband ripple / edge attenuation / maximum attenuation, dB
+    double as = 0;      // minimum stopband attenuation, dB
+    double line10 = 0;  // source resistance, load (passive elliptic) or sampling frequency
+    double load = 0;    // load resistance; 100000000 stands for an infinite load
     Topology syn = Topology::SkipSynthesis;
     int dual1 = 0;
-    std::optional<int> swap1; // written as an empty line when never set
+    std::optional<int> swap1;  // written as an empty line when never set
 };
 
 std::vector<std::string> formatAnalogSpec(const AnalogSpecFile& spec);
@@ -53,7 +53,7 @@ struct WindowSpecFile {
     double f1 = 0, f2 = 0;  // Hz
     double fs = 0;          // Hz
     FirWindow window1 = FirWindow::Rectangular;
-    double parameter = 0;   // generalised Hamming alpha or Kaiser attenuation (dB)
+    double parameter = 0;  // generalised Hamming alpha or Kaiser attenuation (dB)
 };
 
 std::vector<std::string> formatWindowSpec(const WindowSpecFile& spec);
@@ -66,7 +66,7 @@ struct PassiveHandoff {
     std::string familyName;  // "BUTTERWORTH" or "TCHEBYSCHEFF TYPE I"
     std::string bandName;    // "LOWPASS ", "BANDPASS", "BANDSTOP" or "HIGHPASS"
     int dual1 = 0;
-    double rippleDb = 0;     // 0 for Butterworth
+    double rippleDb = 0;  // 0 for Butterworth
 };
 
 std::vector<std::string> formatPassiveHandoff(const PassiveHandoff& handoff);

@@ -40,7 +40,8 @@ fs::path resolveCaseInsensitive(const fs::path& path) {
     const std::string wanted = path.filename().string();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (equalsIgnoreCase(name, wanted)) return path.has_parent_path() ? folder / name : fs::path(name);
+        if (equalsIgnoreCase(name, wanted))
+            return path.has_parent_path() ? folder / name : fs::path(name);
     }
     return path;
 }
@@ -85,13 +86,16 @@ void writeTextAt(const fs::path& requested, const std::string& text) {
 
 void writeLinesAt(const fs::path& path, const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& line : lines) text += line + "\n";
+    for (const auto& line : lines)
+        text += line + "\n";
     writeTextAt(path, text);
 }
 
 WorkFolder::WorkFolder(fs::path root) : root_(std::move(root)) {}
 
-fs::path WorkFolder::filesDir() const { return resolve("files"); }
+fs::path WorkFolder::filesDir() const {
+    return resolve("files");
+}
 
 bool WorkFolder::ensureExists(std::string* error) const {
     std::error_code ec;
@@ -148,14 +152,18 @@ std::string LineReader::rawText() {
     return line ? *line : std::string();
 }
 
-bool LineReader::boolean() { return equalsIgnoreCase(text(), "True"); }
+bool LineReader::boolean() {
+    return equalsIgnoreCase(text(), "True");
+}
 
 LineWriter& LineWriter::number(double value) {
     lines_.push_back(numberText(value));
     return *this;
 }
 
-LineWriter& LineWriter::integer(long long value) { return number(static_cast<double>(value)); }
+LineWriter& LineWriter::integer(long long value) {
+    return number(static_cast<double>(value));
+}
 
 LineWriter& LineWriter::text(std::string value) {
     lines_.push_back(std::move(value));

@@ -12,7 +12,7 @@
 namespace quarnel::core::workfiles {
 
 class WorkFolder {
-public:
+  public:
     explicit WorkFolder(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return root_; }
@@ -36,7 +36,7 @@ public:
     void writeLines(std::string_view name, const std::vector<std::string>& lines) const;
     void writeText(std::string_view name, const std::string& text) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 
@@ -54,20 +54,20 @@ std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& path);
 // Sequential reader of a working file's values. A missing line reads as an empty line, so a
 // short file is read as far as it goes; `complete()` tells whether every value was present.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
-    double number();          // numeric value of the next line (empty or missing: 0)
-    int integer();            // number() rounded to the nearest integer
-    std::string text();       // next line with leading and trailing blanks removed
-    std::string rawText();    // next line exactly as stored (missing: "")
-    bool boolean();           // "True" (any case) is true, anything else false
+    double number();        // numeric value of the next line (empty or missing: 0)
+    int integer();          // number() rounded to the nearest integer
+    std::string text();     // next line with leading and trailing blanks removed
+    std::string rawText();  // next line exactly as stored (missing: "")
+    bool boolean();         // "True" (any case) is true, anything else false
     void skip(std::size_t count = 1) { next_ += count; }
 
     bool complete() const { return next_ <= lines_.size(); }
     std::size_t position() const { return next_; }
 
-private:
+  private:
     const std::string* nextLine();
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
@@ -75,7 +75,7 @@ private:
 
 // Building a working file: one value per line.
 class LineWriter {
-public:
+  public:
     LineWriter& number(double value);      // number text form
     LineWriter& integer(long long value);  // number text form of an integer
     LineWriter& text(std::string value);   // text unchanged
@@ -84,7 +84,7 @@ public:
 
     const std::vector<std::string>& lines() const { return lines_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

@@ -1,0 +1,25 @@
+// Command-line options of quarnel-cli.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarnel::cli {
+
+struct DesignOptions {
+    std::string parFile;
+    std::string workdir;                                     // empty: the default working folder
+    std::optional<std::string> saveName;                     // --save NAME
+    std::map<int, double> gains;                             // --gain STAGE=G
+    std::optional<int> quantBits;                            // --quant BITS
+    std::vector<std::pair<std::string, std::string>> plots;  // --plot KIND=FILE
+    std::vector<std::pair<int, double>> transforms;          // --transform SECTION=K
+};
+
+// Parses the arguments after "design". Returns an error text on failure.
+std::optional<std::string> parseDesignOptions(const std::vector<std::string>& args,
+                                              DesignOptions& options);
+
+}  // namespace quarnel::cli

@@ -1,0 +1,44 @@
+// quarnel-cli: runs the workbench's design paths headless, from working files.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/design_command.h"
+
+namespace {
+
+constexpr const char* usage =
+    "Usage: quarnel-cli COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  design PARFILE [--workdir DIR] [--save NAME] [--gain STAGE=G ...]\n"
+    "         [--quant BITS] [--plot KIND=FILE ...] [--transform SECTION=K ...]\n"
+    "      Opens the parameter file as the main window would and presses \"&Continue\":\n"
+    "      validation messages go to standard error (exit status 2); otherwise the\n"
+    "      specification files are written to the working folder and every design\n"
+    "      step runs, each window's text printed under a line \"== <caption> ==\".\n"
+    "  --help\n"
+    "      Shows this text.\n"
+    "\n"
+    "The working folder is DIR, else $QUARNEL_HOME, else ~/.local/share/Quarnel;\n"
+    "user files live in its \"files\" folder.\n"
+    "Exit status: 0 success, 1 failure, 2 validation messages.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << usage;
+        return 1;
+    }
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << usage;
+        return 0;
+    }
+    if (command == "design") return quarnel::cli::runDesignCommand(args, std::cout, std::cerr);
+    std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
+    return 1;
+}
