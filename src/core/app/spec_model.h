@@ -41,6 +41,8 @@ struct Visibility {
 struct ValidationMessage {
     std::string message;
     int field = 0;  // 0..10 for Text1..Text11: the field that receives the input focus
+
+    bool operator==(const ValidationMessage&) const = default;
 };
 
 // The design path a valid specification goes to.

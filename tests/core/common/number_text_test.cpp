@@ -1,0 +1,95 @@
+#include "core/common/number_text.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel::core {
+namespace {
+
+struct FormCase {
+    double value;
+    const char* number;  // double precision, as written to files and windows
+    const char* single;  // single precision
+};
+
+// clang-format off
+const FormCase formCases[] = {
+    {0.0,              " 0",                     " 0"},
+    {0.5,              " .5",                    " .5"},
+    {-0.5,             "-.5",                    "-.5"},
+    {100000000.0,      " 100000000",             " 1E+08"},
+    {1e-05,            " 1E-05",                 " 1E-05"},
+    {0.0001,           " .0001",                 " .0001"},
+    {1.0 / 3.0,        " .333333333333333",      " .3333333"},
+    {2.0 / 3.0,        " .666666666666667",      " .6666667"},
+    {1e15,             " 1E+15",                 " 1E+15"},
+    {123456789012345., " 123456789012345",       " 1.234568E+14"},
+    {1234567890123456.,  " 1.23456789012346E+15", " 1.234568E+15"},
+    {6.283185308,      " 6.283185308",           " 6.283185"},
+    {-1.5e-12,         "-1.5E-12",               "-1.5E-12"},
+    {1234567.0,        " 1234567",               " 1234567"},
+    {12345678.0,       " 12345678",              " 1.234568E+07"},
+    {-2.5,             "-2.5",                   "-2.5"},
+    {1e-100,           " 1E-100",                " 0"},
+    {9.9999999999999999e14, " 1E+15",            " 1E+15"},
+};
+// clang-format on
+
+class NumberForm : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(NumberForm, WritesDoubleAndSingleForms) {
+    const auto& c = GetParam();
+    EXPECT_EQ(numberText(c.value), c.number);
+    EXPECT_EQ(singleText(c.value), c.single);
+    // The printed form adds one blank, the field form drops the leading blank.
+    EXPECT_EQ(printedNumber(c.value), std::string(c.number) + " ");
+    const std::string number(c.number);
+    EXPECT_EQ(fieldText(c.value), number[0] == ' ' ? number.substr(1) : number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumberForm, ::testing::ValuesIn(formCases));
+
+TEST(NumberForm, EveryWrittenNumberReadsBackToItsRoundedValue) {
+    for (double v : {0.1, 1.0 / 7.0, 6.02e23, -4.4e-9, 299792458.0, 1e-4, 9.87654321e-5}) {
+        const double back = numericValue(numberText(v));
+        EXPECT_NEAR(back, v, std::abs(v) * 1e-14) << numberText(v);
+    }
+}
+
+struct ValueCase {
+    const char* text;
+    double value;
+};
+
+// clang-format off
+const ValueCase valueCases[] = {
+    {"",           0.0},
+    {"   ",        0.0},
+    {"abc",        0.0},
+    {"inf",        0.0},
+    {"12abc",      12.0},
+    {" 1 2 3 ",    123.0},
+    {"-.5",        -0.5},
+    {".5E+2",      50.0},
+    {"1.5E-3",     0.0015},
+    {"2d3",        2000.0},
+    {"1e",         1.0},
+    {"- 7",        -7.0},
+    {"+4.25kHz",   4.25},
+    {"1E-05",      1e-05},
+    {" 100000000", 100000000.0},
+    {".",          0.0},
+    {"-",          0.0},
+    {"1e999",      0.0},
+};
+// clang-format on
+
+class NumericValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(NumericValue, ReadsTheLeadingNumber) {
+    EXPECT_DOUBLE_EQ(numericValue(GetParam().text), GetParam().value) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumericValue, ::testing::ValuesIn(valueCases));
+
+}  // namespace
+}  // namespace quarnel::core
