@@ -1,0 +1,75 @@
+#include "netsym/analysis_driver.h"
+
+#include <chrono>
+#include <string>
+
+#include "netsym/card_reader.h"
+#include "netsym/fatal_error.h"
+#include "netsym/report.h"
+#include "netsym/transfer_function.h"
+
+namespace quarnel::netsym {
+
+Network readCards(std::istream& in, std::ostream& out) {
+    Network network;
+    CardStatus status = CardStatus::Accepted;
+    std::string line;
+    for (;;) {
+        out << (status == CardStatus::Rejected ? kPromptRejected : kPromptAccepted);
+        if (!std::getline(in, line)) break;  // the input ended without an END card
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        status = readCard(network, line);
+        if (status == CardStatus::End) break;
+    }
+    return network;
+}
+
+namespace {
+
+void analyse(Network& network, std::ostream& out) {
+    finishNetwork(network);
+
+    CoefficientTable table;
+    const auto writeTerm = [&](const Term& term) { out << termText(term, network.elements); };
+    const auto start = std::chrono::steady_clock::now();
+    out << "\nNumerator:\n";
+    table.numeratorTerms = accumulateTerms(network, numeratorReduction(network), table.numerator,
+                                           table.order, writeTerm);
+    out << "Number of terms = " << table.numeratorTerms << "\n\n";
+    out << "Denominator:\n";
+    table.denominatorTerms = accumulateTerms(network, denominatorReduction(network),
+                                             table.denominator, table.order, writeTerm);
+    out << "Number of terms = " << table.denominatorTerms << "\n\n";
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+
+    out << coefficientText(table);
+
+    const Sweep& sweep = network.sweep;
+    if (sweep.fend > sweep.fstart) {
+        out << "Frequency Response:\n";
+        out << "Frequency       Gain(dB)     Phase\n";
+        const std::span<const double> a(table.numerator.data(), table.order + 1);
+        const std::span<const double> b(table.denominator.data(), table.order + 1);
+        forEachSweepFrequency(sweep, [&](double f) { out << responseLine(responseAt(a, b, f)); });
+        out << "\n";
+    }
+    if (network.timing) out << timingLine(elapsed.count());
+}
+
+}  // namespace
+
+int runNetsym(std::istream& in, std::ostream& out) {
+    out << bannerText();
+    try {
+        Network network = readCards(in, out);
+        analyse(network, out);
+    } catch (const FatalError& error) {
+        out << "Fatal error: " << error.what() << "\n";
+        out.flush();
+        return 1;
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace quarnel::netsym
