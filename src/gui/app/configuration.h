@@ -1,0 +1,34 @@
+// The unit configuration window: how the passive synthesis prints inductances and
+// capacitances.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "core/workfiles/settings_files.h"
+#include "core/workfiles/work_folder.h"
+
+class QRadioButton;
+
+namespace quarnel::gui {
+
+class Configuration : public QWidget {
+    Q_OBJECT
+  public:
+    Configuration(core::workfiles::WorkFolder folder, QWidget* parent = nullptr);
+
+    void load();  // reads "config" into the choices; a missing file leaves them
+    core::workfiles::UnitSettings units() const;
+    core::workfiles::UnitConfig choices() const;
+
+  signals:
+    void returned();
+
+  private:
+    void onReturn();
+
+    core::workfiles::WorkFolder folder_;
+    std::array<QRadioButton*, 7> buttons_{};
+};
+
+}  // namespace quarnel::gui

@@ -1,0 +1,72 @@
+#include "gui/app/editwin.h"
+
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quarnel::gui {
+
+Editwin::Editwin(core::workfiles::WorkFolder folder, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(std::move(folder)) {
+    setObjectName("Editwin");
+    setWindowTitle("Edit Window");
+    resize(640, 480);
+    auto* layout = new QVBoxLayout(this);
+    edit_ = new QPlainTextEdit("Edit selected file in this window.", this);
+    edit_->setObjectName("editText");
+    edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(edit_);
+    auto* buttons = new QHBoxLayout;
+    auto* open = new QPushButton("Open File to Edit", this);
+    auto* save = new QPushButton("Save File", this);
+    auto* back = new QPushButton("Return", this);
+    buttons->addWidget(open);
+    buttons->addWidget(save);
+    buttons->addWidget(back);
+    layout->addLayout(buttons);
+    const auto start = QString::fromStdString(folder_.filesDir().string());
+    connect(open, &QPushButton::clicked, this, [this, start] {
+        const auto path =
+            QFileDialog::getOpenFileName(this, "Open File to Edit", start, "ASCII Files (*.*)");
+        if (!path.isEmpty()) openFile(path);
+    });
+    connect(save, &QPushButton::clicked, this, [this, start] {
+        const auto path =
+            QFileDialog::getSaveFileName(this, "Save File", start, "ASCII files (*.*)");
+        if (!path.isEmpty()) saveFile(path);
+    });
+    connect(back, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+bool Editwin::openFile(const QString& path) {
+    const auto lines = core::workfiles::readLinesAt(path.toStdString());
+    if (!lines) {
+        QMessageBox::warning(this, "Edit Window", "Cannot read " + path);
+        return false;
+    }
+    QString text;
+    for (const auto& line : *lines)
+        text += "\n" + QString::fromStdString(line);
+    edit_->setPlainText(text);
+    return true;
+}
+
+bool Editwin::saveFile(const QString& path) {
+    try {
+        core::workfiles::writeTextAt(path.toStdString(), edit_->toPlainText().toStdString() + "\n");
+        return true;
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, "Edit Window", QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+QString Editwin::text() const {
+    return edit_->toPlainText();
+}
+
+}  // namespace quarnel::gui

@@ -1,0 +1,463 @@
+#include "gui/app/reqfil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/app/continue_design.h"
+#include "core/app/parameter_file.h"
+#include "gui/app/configuration.h"
+#include "gui/app/editwin.h"
+
+namespace quarnel::gui {
+
+using core::Band;
+using core::Family;
+using core::FirMethod;
+using core::FirWindow;
+using core::Kind;
+using core::Topology;
+using core::app::DesignPath;
+
+namespace {
+
+const char* const windowCaption = "Quarnel 2.1";
+
+// The band template drawn beside the equiripple band edges: gain against frequency with
+// the edges F1..F4 marked.
+QPixmap bandTemplatePicture(Band band) {
+    QPixmap pixmap(160, 90);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawLine(10, 80, 155, 80);
+    p.drawLine(10, 80, 10, 5);
+    const int high = 20, low = 70;
+    QPolygon curve;
+    QStringList edges;
+    switch (band) {
+        case Band::Lowpass:
+            curve << QPoint(10, high) << QPoint(60, high) << QPoint(90, low) << QPoint(150, low);
+            edges << "F1"
+                  << "F2";
+            break;
+        case Band::Highpass:
+            curve << QPoint(10, low) << QPoint(60, low) << QPoint(90, high) << QPoint(150, high);
+            edges << "F1"
+                  << "F2";
+            break;
+        case Band::Bandpass:
+            curve << QPoint(10, low) << QPoint(35, low) << QPoint(60, high) << QPoint(100, high)
+                  << QPoint(125, low) << QPoint(150, low);
+            edges << "F1"
+                  << "F2"
+                  << "F3"
+                  << "F4";
+            break;
+        case Band::Bandstop:
+            curve << QPoint(10, high) << QPoint(35, high) << QPoint(60, low) << QPoint(100, low)
+                  << QPoint(125, high) << QPoint(150, high);
+            edges << "F1"
+                  << "F2"
+                  << "F3"
+                  << "F4";
+            break;
+    }
+    p.setPen(QPen(Qt::blue, 2));
+    p.drawPolyline(curve);
+    p.setPen(Qt::black);
+    for (int i = 0; i < edges.size(); ++i) {
+        const int x = curve[i + 1].x();
+        p.drawText(x - 8, 89, edges[i]);
+    }
+    return pixmap;
+}
+
+}  // namespace
+
+Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
+    : QMainWindow(parent), folder_(std::move(folder)) {
+    setObjectName("Reqfil");
+    setWindowTitle(windowCaption);
+    showMessage = [this](const QString& title, const QString& text) {
+        QMessageBox::information(this, title, text);
+    };
+    buildUi();
+    buildMenus();
+    configuration_ = new Configuration(folder_, this);
+    editwin_ = new Editwin(folder_, this);
+    connect(configuration_, &Configuration::returned, this, [this] {
+        units_ = configuration_->units();
+        setEnabled(true);
+    });
+    refresh();
+}
+
+void Reqfil::buildUi() {
+    auto* central = new QWidget(this);
+    auto* outer = new QHBoxLayout(central);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    outer->addLayout(left);
+    outer->addLayout(right, 1);
+
+    const auto radioGroup = [this](const QString& title, const QString& name,
+                                   const QStringList& captions, auto& buttons, QLayout* into) {
+        auto* box = new QGroupBox(title, this);
+        box->setObjectName(name);
+        auto* layout = new QVBoxLayout(box);
+        auto* group = new QButtonGroup(box);
+        for (int i = 0; i < captions.size(); ++i) {
+            auto* button = new QRadioButton(captions[i], box);
+            button->setObjectName(name + QString::number(i));
+            group->addButton(button, i);
+            layout->addWidget(button);
+            buttons[static_cast<std::size_t>(i)] = button;
+        }
+        into->addWidget(box);
+        return std::pair{box, group};
+    };
+
+    auto [kindBox, kindGroup] = radioGroup(
+        "Filter Type", "kind", {"Active", "Passive", "Digital", "Switched Capacitor"}, kind_, left);
+    kindGroup_ = kindBox;
+    auto [familyBox, familyGroup] = radioGroup(
+        "Response", "family", {"Butterworth", "Tchebyscheff", "Inverse Tchebyscheff", "Elliptic"},
+        family_, left);
+    familyGroup_ = familyBox;
+    auto [bandBox, bandGroup] =
+        radioGroup("Band", "band", {"Lowpass", "Bandpass", "Bandstop", "Highpass"}, band_, left);
+    bandGroup_ = bandBox;
+    auto [topologyBox, topologyGroup] =
+        radioGroup("Synthesis", "topology",
+                   {"Skip Synthesis", "Multiple Feedback ", "State-Variable ", "VCVS ",
+                    "High-Q Op-Amp ", "Single Op-Amp"},
+                   topology_, left);
+    topologyGroup_ = topologyBox;
+    auto [firstBox, firstGroup] =
+        radioGroup("Ladder", "firstComponent",
+                   {"First Component Parallel", "First Component Series"}, firstComponent_, left);
+    firstComponentGroup_ = firstBox;
+    auto [firBox, firGroup] =
+        radioGroup("Digital Method", "firMethod", {"IIR Bilinear", "FIR Equiripple", "FIR Window"},
+                   firMethod_, left);
+    firMethodGroup_ = firBox;
+    auto [windowBox, windowGroup] =
+        radioGroup("Window", "window",
+                   {"Rectangular Window", "Triangular Window", "Hamming Window", "Hanning Window",
+                    "Generalized Hamming", "Kaiser Window"},
+                   window_, left);
+    windowGroup_ = windowBox;
+    hilbert_ = new QCheckBox("FIR Hilbert Transform", this);
+    hilbert_->setObjectName("hilbert");
+    left->addWidget(hilbert_);
+    swap_ = new QCheckBox("Show/Swap Poles-Zeros Before Synthesis", this);
+    swap_->setObjectName("swap");
+    swap_->setVisible(false);
+    left->addWidget(swap_);
+    left->addStretch(1);
+
+    // The eleven fields with their labels.
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < core::app::fieldCount; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString("Label%1").arg(i + 1));
+        auto* field = new QLineEdit(this);
+        field->setObjectName(QString("Text%1").arg(i + 1));
+        label->setBuddy(field);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(field, i, 1);
+        labels_[static_cast<std::size_t>(i)] = label;
+        fields_[static_cast<std::size_t>(i)] = field;
+        connect(field, &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            model_.editText(i, text.toStdString());
+            refresh();
+        });
+    }
+    right->addLayout(grid);
+    bandTemplate_ = new QLabel(this);
+    bandTemplate_->setObjectName("bandTemplate");
+    right->addWidget(bandTemplate_, 0, Qt::AlignRight);
+    right->addStretch(1);
+
+    // Buttons.
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const QString& caption, const QString& name) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        buttons->addWidget(b);
+        return b;
+    };
+    auto* continueButton = addButton("&Continue", "Continue");
+    recommend_ = addButton("&Recommend", "Recommend");
+    recommend_->setToolTip("Recommend A Filter Order");
+    recommend_->setEnabled(false);  // the order-estimation window is not available yet
+    auto* clearButton = addButton("C&lear", "Clear");
+    auto* calculator = addButton("&Calculator", "Calculator");
+    calculator->setEnabled(false);
+    calculator->setToolTip("Not available yet");
+    auto* openButton = addButton("&Open", "Open");
+    auto* saveButton = addButton("&Save", "Save");
+    saveButton->setToolTip("Save  Filter Parameters From This Page.");
+    auto* quitButton = addButton("&Quit ", "Quit");
+    right->addLayout(buttons);
+    setCentralWidget(central);
+
+    // Selections: one model operation each.
+    connect(kindGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        model_.selectKind(static_cast<Kind>(id));
+        refresh();
+    });
+    connect(familyGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        model_.selectFamily(static_cast<Family>(id));
+        refresh();
+    });
+    connect(bandGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        model_.selectBand(static_cast<Band>(id));
+        refresh();
+    });
+    connect(topologyGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        model_.selectTopology(static_cast<Topology>(id));
+        refresh();
+    });
+    connect(firstGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        model_.selectFirstComponentSeries(id == 1);
+        refresh();
+    });
+    connect(firGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        model_.selectFirMethod(static_cast<FirMethod>(id));
+        refresh();
+    });
+    connect(windowGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        model_.selectWindow(static_cast<FirWindow>(id + 1));
+        refresh();
+    });
+    connect(hilbert_, &QCheckBox::clicked, this, [this](bool on) {
+        model_.setHilbert(on);
+        refresh();
+    });
+    connect(continueButton, &QPushButton::clicked, this, [this] { continueDesign(); });
+    connect(clearButton, &QPushButton::clicked, this, [this] {
+        model_.clear();
+        refresh();
+    });
+    connect(openButton, &QPushButton::clicked, this, &Reqfil::onOpen);
+    connect(saveButton, &QPushButton::clicked, this, &Reqfil::onSave);
+    connect(quitButton, &QPushButton::clicked, qApp, &QApplication::quit);
+}
+
+void Reqfil::buildMenus() {
+    auto* file = menuBar()->addMenu("File");
+    connect(file->addAction("Open"), &QAction::triggered, this, &Reqfil::onOpen);
+    connect(file->addAction("Save"), &QAction::triggered, this, &Reqfil::onSave);
+    connect(file->addAction("Config"), &QAction::triggered, this, [this] {
+        setEnabled(false);
+        configuration_->setEnabled(true);
+        configuration_->load();
+        configuration_->show();
+        configuration_->raise();
+    });
+    connect(file->addAction("Edit ASCII File"), &QAction::triggered, this, [this] {
+        editwin_->show();
+        editwin_->raise();
+    });
+    connect(file->addAction("Exit"), &QAction::triggered, qApp, &QApplication::quit);
+
+    // Tools whose windows are not built yet are listed, visibly disabled.
+    const auto pending = [this](const QString& menuTitle, const QStringList& entries) {
+        auto* menu = menuBar()->addMenu(menuTitle);
+        for (const auto& entry : entries) {
+            auto* action = menu->addAction(entry);
+            action->setEnabled(false);
+            action->setToolTip("Not available yet");
+        }
+        return menu;
+    };
+    pending("Analysis", {"Bode Plot", "Calculate Filter Order", "Inverse Laplace Transform"});
+    pending("Specialty Filters", {"90 Degree Phase Splitter", "Image Parameter Filters"});
+    pending("Coils", {"Calculate Air Core Inductance", "Toroidal Inductance Calculator",
+                      "Air Core Flat Spiral Inductance", "RF Directional Coupler Design"});
+    pending("Utilities",
+            {"Standard Component Values", "Resistor Pad", "LC Match", "S Parameter Conversion",
+             "Polynomial Root Finder", "Simultaneous Equation Solver",
+             "Tchebyscheff Polynomial Generator", "DSP Sine Wave Synthesis",
+             "Symbolic Generator For  Pspice (*.CIR) Circuits"});
+    pending("Phase Locked Loop", {"Phase Locked Loop"});
+    pending("Microstrip", {"Microstrip Impedance Calculator", "Stripline Impedance Calculator",
+                           "Broadside Coupled Stripline Impedance Calculator",
+                           "Asymmetric Stripline Impedance Calculator",
+                           "Differential Microstrip Impedance Calculator",
+                           "Differential Stripline Impedance Calculator"});
+    pending("Knowledge Base", {"Features",
+                               "Frequency Scaling",
+                               "Impedance Scaling",
+                               "Duality and Reciprocity",
+                               "Quality Factor",
+                               "Filter Comparison Guide",
+                               "Band Pass Transforms",
+                               "Image Parameter Design Equations",
+                               "Laplace Transform Table",
+                               "FIR Window Design Equations",
+                               "Windows",
+                               "Using the Hilbert Transformer",
+                               "Introduction to Remez Exchange Algorithm",
+                               "Bilinear Transform",
+                               "Newton Raphson Root Finder",
+                               "Introduction to Switched Capacitors",
+                               "Input Impedance Formulation",
+                               "S Parameter Conversion Chart",
+                               "Common ABCD Parameters",
+                               "The Diplex Filter"});
+}
+
+void Reqfil::refresh() {
+    if (refreshing_) return;
+    refreshing_ = true;
+    const auto v = model_.visibility();
+    const auto check = [](QRadioButton* button, bool on) {
+        QSignalBlocker block(button);
+        button->setChecked(on);
+    };
+    for (int i = 0; i < 4; ++i) {
+        check(kind_[i], core::toCode(model_.active()) == i);
+        check(family_[i], core::toCode(model_.butter()) == i);
+        check(band_[i], core::toCode(model_.lowpass()) == i);
+    }
+    for (int i = 0; i < 3; ++i)
+        check(firMethod_[i], core::toCode(model_.fir()) == i);
+    for (int i = 0; i < 6; ++i) {
+        check(window_[i], core::toCode(model_.window1()) == i + 1);
+        check(topology_[i], core::toCode(model_.syn()) == i);
+    }
+    check(firstComponent_[0], !model_.firstComponentSeries());
+    check(firstComponent_[1], model_.firstComponentSeries());
+    {
+        QSignalBlocker block(hilbert_);
+        hilbert_->setChecked(model_.hilbert());
+    }
+
+    topologyGroup_->setVisible(v.topologyGroup);
+    firstComponentGroup_->setVisible(v.firstComponentGroup);
+    firMethodGroup_->setVisible(v.digitalMethodGroup);
+    familyGroup_->setVisible(v.familyGroup);
+    bandGroup_->setVisible(v.bandGroup);
+    windowGroup_->setVisible(v.windowGroup);
+    hilbert_->setVisible(v.hilbertBox);
+    swap_->setVisible(v.swapBox);
+    family_[2]->setVisible(v.inverseTchebyscheffChoice);
+    topology_[5]->setVisible(v.singleOpAmpChoice);
+    recommend_->setVisible(v.recommend);
+    bandTemplate_->setVisible(v.bandTemplate);
+    if (v.bandTemplate) bandTemplate_->setPixmap(bandTemplatePicture(model_.lowpass()));
+
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        labels_[i]->setText(QString::fromStdString(v.fields[i].label));
+        labels_[i]->setVisible(v.fields[i].visible);
+        fields_[i]->setVisible(v.fields[i].visible);
+        const auto text = QString::fromStdString(model_.text(static_cast<int>(i)));
+        if (fields_[i]->text() != text) fields_[i]->setText(text);
+    }
+    refreshing_ = false;
+}
+
+void Reqfil::startUp() {
+    std::string problem;
+    if (folder_.ensureExists(&problem)) {
+        units_ = core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder_));
+        if (const auto lines = folder_.readLines(core::app::storedParameterName)) {
+            core::app::applyParameterFile(model_, *lines);
+        }
+    }
+    model_.applySingleOpAmpRule();
+    refresh();
+}
+
+bool Reqfil::openParameters(const QString& path) {
+    const auto lines = core::workfiles::readLinesAt(path.toStdString());
+    if (!lines) {
+        showMessage(windowCaption, "Cannot read " + path);
+        return false;
+    }
+    core::app::applyParameterFile(model_, *lines);
+    refresh();
+    return true;
+}
+
+bool Reqfil::saveParameters(const QString& path) {
+    try {
+        core::workfiles::writeLinesAt(path.toStdString(), core::app::formatParameterFile(model_));
+        return true;
+    } catch (const std::exception& e) {
+        showMessage(windowCaption, QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+void Reqfil::onOpen() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, "Open", QString::fromStdString(folder_.filesDir().string()),
+        "Parameter Files (*.par)");
+    if (!path.isEmpty()) openParameters(path);
+}
+
+void Reqfil::onSave() {
+    QString selected = "Parameter Files (*.par)";
+    QString path = QFileDialog::getSaveFileName(
+        this, "Save", QString::fromStdString(folder_.filesDir().string()),
+        "all files (*.*);;Parameter Files (*.par)", &selected);
+    if (path.isEmpty()) return;
+    if (selected.startsWith("Parameter") && !path.contains('.')) path += ".par";
+    saveParameters(path);
+}
+
+bool Reqfil::continueDesign() {
+    core::app::ContinueResult result;
+    try {
+        result = core::app::pressContinue(model_, folder_);
+    } catch (const std::exception& e) {
+        showMessage(windowCaption, QString::fromStdString(e.what()));
+        return false;
+    }
+    for (const auto& message : result.messages) {
+        showMessage(windowCaption, QString::fromStdString(message.message));
+        fields_[static_cast<std::size_t>(message.field)]->setFocus(Qt::OtherFocusReason);
+    }
+    refresh();
+    if (!result.messages.empty()) return false;
+    runDispatch(result.path);
+    return true;
+}
+
+void Reqfil::runDispatch(DesignPath path) {
+    emit dispatched(path);
+    hide();
+    QString pending;
+    switch (path) {
+        case DesignPath::FirEquiripple:
+            pending = "The equiripple FIR design window is not available yet.";
+            break;
+        case DesignPath::FirWindow:
+            pending = "The window-method FIR design is not available yet.";
+            break;
+        case DesignPath::Analog:
+            pending = "The approximation and synthesis windows are not available yet.";
+            break;
+    }
+    showMessage(windowCaption, pending);
+    show();
+}
+
+}  // namespace quarnel::gui

@@ -1,0 +1,87 @@
+// The main window: the filter specification, its menus, and the hand-off to the design
+// paths at "&Continue".
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "core/app/spec_model.h"
+#include "core/workfiles/settings_files.h"
+#include "core/workfiles/work_folder.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quarnel::gui {
+
+class Configuration;
+class Editwin;
+
+class Reqfil : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit Reqfil(core::workfiles::WorkFolder folder, QWidget* parent = nullptr);
+
+    // Start-up: "files" folder, unit configuration, stored specification.
+    void startUp();
+
+    // Loads a parameter file as "&Open" does; false when it cannot be read.
+    bool openParameters(const QString& path);
+    // Writes the parameter file as "&Save" does; false (with a message) on failure.
+    bool saveParameters(const QString& path);
+    // "&Continue": validation, working files, dispatch. Returns true when dispatched.
+    bool continueDesign();
+
+    // Message boxes go through here so that tests can see them.
+    std::function<void(const QString& title, const QString& text)> showMessage;
+
+    const core::app::SpecModel& model() const { return model_; }
+    const core::workfiles::WorkFolder& folder() const { return folder_; }
+    const core::workfiles::UnitSettings& units() const { return units_; }
+    void setUnits(const core::workfiles::UnitSettings& units) { units_ = units; }
+
+  signals:
+    // Emitted after a successful "&Continue" with the specification files written.
+    void dispatched(core::app::DesignPath path);
+
+  private:
+    void buildUi();
+    void buildMenus();
+    void refresh();  // mirrors the model: choices, visibility, labels
+    void onOpen();
+    void onSave();
+    void runDispatch(core::app::DesignPath path);
+
+    core::workfiles::WorkFolder folder_;
+    core::app::SpecModel model_;
+    core::workfiles::UnitSettings units_;
+
+    std::array<QLineEdit*, core::app::fieldCount> fields_{};
+    std::array<QLabel*, core::app::fieldCount> labels_{};
+    std::array<QRadioButton*, 4> kind_{}, family_{}, band_{};
+    std::array<QRadioButton*, 3> firMethod_{};
+    std::array<QRadioButton*, 6> window_{}, topology_{};
+    std::array<QRadioButton*, 2> firstComponent_{};
+    QGroupBox* kindGroup_ = nullptr;
+    QGroupBox* familyGroup_ = nullptr;
+    QGroupBox* bandGroup_ = nullptr;
+    QGroupBox* topologyGroup_ = nullptr;
+    QGroupBox* firstComponentGroup_ = nullptr;
+    QGroupBox* firMethodGroup_ = nullptr;
+    QGroupBox* windowGroup_ = nullptr;
+    QCheckBox* hilbert_ = nullptr;
+    QCheckBox* swap_ = nullptr;
+    QLabel* bandTemplate_ = nullptr;
+    QPushButton* recommend_ = nullptr;
+    Configuration* configuration_ = nullptr;
+    Editwin* editwin_ = nullptr;
+    bool refreshing_ = false;
+};
+
+}  // namespace quarnel::gui

@@ -1,0 +1,135 @@
+// Main window behaviour that matters: what is shown after a selection, how a failed
+// validation is reported, and that a saved parameter file restores the window.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "gui/app/reqfil.h"
+#include "support/temp_folder.h"
+
+using quarnel::gui::Reqfil;
+
+class ReqfilTest : public QObject {
+    Q_OBJECT
+
+  private:
+    template <typename T>
+    static T* child(QWidget& w, const QString& name) {
+        auto* found = w.findChild<T*>(name);
+        if (!found) qFatal("no child %s", qPrintable(name));
+        return found;
+    }
+    static void type(QWidget& w, int field, const QString& text) {
+        auto* edit = child<QLineEdit>(w, QString("Text%1").arg(field));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+  private slots:
+    void selectionsChangeWhatIsShown() {
+        TempFolder temp;
+        Reqfil w{quarnel::core::workfiles::WorkFolder(temp.path())};
+        w.startUp();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        // Lowpass Butterworth: no attenuation fields; bandstop shows the stopband one.
+        QVERIFY(!child<QLineEdit>(w, "Text4")->isVisible());
+        QVERIFY(!child<QLineEdit>(w, "Text5")->isVisible());
+        child<QRadioButton>(w, "band2")->click();
+        QVERIFY(child<QLineEdit>(w, "Text5")->isVisible());
+        QCOMPARE(child<QLabel>(w, "Label2")->text(),
+                 QString("Stopband Edge Low Frequency Cutoff In Hz"));
+
+        // Passive hides the topology and Inverse Tchebyscheff, turning it into Elliptic.
+        child<QRadioButton>(w, "family2")->click();
+        child<QRadioButton>(w, "kind1")->click();
+        QVERIFY(child<QRadioButton>(w, "family3")->isChecked());
+        QVERIFY(!child<QRadioButton>(w, "family2")->isVisible());
+        QVERIFY(!w.findChild<QWidget*>("topology")->isVisible());
+        QCOMPARE(child<QLabel>(w, "Label6")->text(), QString("Type Source  Resistance In Ohms"));
+
+        // Single Op-Amp comes and goes with the order field.
+        child<QRadioButton>(w, "kind0")->click();
+        child<QRadioButton>(w, "family0")->click();
+        child<QRadioButton>(w, "band3")->click();
+        type(w, 1, "3");
+        QVERIFY(child<QRadioButton>(w, "topology5")->isVisible());
+        child<QRadioButton>(w, "topology5")->click();
+        type(w, 1, "4");
+        QVERIFY(!child<QRadioButton>(w, "topology5")->isVisible());
+        QVERIFY(child<QRadioButton>(w, "topology2")->isChecked());
+
+        // FIR Window with Hilbert hides the band group and the edges.
+        child<QRadioButton>(w, "kind2")->click();
+        child<QRadioButton>(w, "firMethod2")->click();
+        child<QCheckBox>(w, "hilbert")->click();
+        QVERIFY(!w.findChild<QWidget*>("band")->isVisible());
+        QVERIFY(!child<QLineEdit>(w, "Text2")->isVisible());
+        QVERIFY(!w.findChild<QWidget*>("Recommend")->isVisible());
+    }
+
+    void failedValidationShowsMessagesInOrderAndMovesFocus() {
+        TempFolder temp;
+        Reqfil w{quarnel::core::workfiles::WorkFolder(temp.path())};
+        w.startUp();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList shown;
+        w.showMessage = [&](const QString&, const QString& text) { shown << text; };
+        child<QRadioButton>(w, "band1")->click();
+        type(w, 1, "50");
+        type(w, 2, "2000");
+        type(w, 3, "1000");
+        QVERIFY(!w.continueDesign());
+        QCOMPARE(shown,
+                 (QStringList{"Filter Order Too High",
+                              "Upper Band Edge Frequency Must Be Greater Than Lower Band Edge"}));
+        QVERIFY(child<QLineEdit>(w, "Text3")->hasFocus());
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.folder().exists("TFILE"));
+        QCOMPARE(child<QLineEdit>(w, "Text1")->text(), QString("50"));  // fields stay
+    }
+
+    void savedParameterFileRestoresEverything() {
+        TempFolder temp;
+        const QString par = QString::fromStdString((temp.path() / "files" / "design.par").string());
+        {
+            Reqfil w{quarnel::core::workfiles::WorkFolder(temp.path())};
+            w.startUp();
+            child<QRadioButton>(w, "kind0")->click();
+            child<QRadioButton>(w, "family1")->click();
+            child<QRadioButton>(w, "band0")->click();
+            type(w, 1, "3");
+            type(w, 2, "1000");
+            type(w, 4, "0.5");
+            child<QRadioButton>(w, "topology5")->click();
+            QVERIFY(w.saveParameters(par));
+        }
+        Reqfil w{quarnel::core::workfiles::WorkFolder(temp.path())};
+        w.startUp();
+        QVERIFY(w.openParameters(par));
+        QVERIFY(child<QRadioButton>(w, "family1")->isChecked());
+        QVERIFY(child<QRadioButton>(w, "topology5")->isChecked());
+        QCOMPARE(child<QLineEdit>(w, "Text4")->text(), QString("0.5"));
+        QCOMPARE(child<QLineEdit>(w, "Text2")->text(), QString("1000"));
+        QCOMPARE(w.model().syn(), quarnel::core::Topology::SingleOpAmp);
+    }
+
+    void startUpCreatesConfigAndLoadsStoredSpecification() {
+        TempFolder temp;
+        quarnel::core::workfiles::WorkFolder folder(temp.path());
+        folder.writeLines("FILTER.PAR", {"7", "1500"});
+        Reqfil w{folder};
+        w.startUp();
+        QVERIFY(folder.exists("config"));
+        QVERIFY(folder.exists("files"));
+        QCOMPARE(child<QLineEdit>(w, "Text1")->text(), QString("7"));
+        QCOMPARE(w.windowTitle(), QString("Quarnel 2.1"));
+    }
+};
+
+QTEST_MAIN(ReqfilTest)
+#include "reqfil_test.moc"
