@@ -1,0 +1,109 @@
+// quarnel-cli design: whole standard output, standard error and exit status of a few runs.
+#include <gtest/gtest.h>
+
+#include "core/app/parameter_file.h"
+#include "core/app/spec_model.h"
+#include "core/workfiles/work_folder.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using quarnel::core::Band;
+using quarnel::core::Family;
+using quarnel::core::Kind;
+using quarnel::core::app::SpecModel;
+using quarnel::core::workfiles::WorkFolder;
+
+std::string writePar(const TempFolder& temp, const SpecModel& model) {
+    const auto path = temp.path() / "design.par";
+    quarnel::core::workfiles::writeLinesAt(path, quarnel::core::app::formatParameterFile(model));
+    return path.string();
+}
+
+ProgramRun cli(const TempFolder& temp, std::vector<std::string> args) {
+    return runProgram(QUARNEL_CLI_EXE, args, temp.path());
+}
+
+TEST(DesignCommand, EmptyOrderFailsValidationWithStatusTwo) {
+    TempFolder temp;
+    SpecModel m;
+    m.editText(1, "1000");
+    const auto work = (temp.path() / "work").string();
+    const auto run = cli(temp, {"design", writePar(temp, m), "--workdir", work});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Filter Order Too Low\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(WorkFolder(work).exists("TFILE"));
+}
+
+TEST(DesignCommand, SeveralMessagesComeOneALineInWindowOrder) {
+    TempFolder temp;
+    SpecModel m;
+    m.selectKind(Kind::Digital);
+    m.selectBand(Band::Bandpass);
+    m.editText(0, "50");
+    m.editText(1, "3000");
+    m.editText(2, "2000");
+    const auto run =
+        cli(temp, {"design", writePar(temp, m), "--workdir", (temp.path() / "w").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "Filter Order Too High\n"
+              "Upper Band Edge Frequency Must Be Greater Than Lower Band Edge\n");
+}
+
+TEST(DesignCommand, PassiveInfiniteLoadWritesSpecificationAndCreatesFolders) {
+    TempFolder temp;
+    SpecModel m;
+    m.selectKind(Kind::Passive);
+    m.selectFamily(Family::Butterworth);
+    m.editText(0, "3");
+    m.editText(1, "1000");
+    m.editText(5, "50");
+    m.editText(6, "inf");
+    const auto work = temp.path() / "new" / "work";
+    const auto run = cli(temp, {"design", writePar(temp, m), "--workdir", work.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    WorkFolder folder(work);
+    EXPECT_TRUE(folder.exists("files"));
+    EXPECT_TRUE(folder.exists("config"));
+    EXPECT_EQ(folder.readLines("filter.par")->size(), 42u);
+    // The approximation may already have replaced the specification with the design
+    // layout; the stored parameter file keeps what was typed.
+    EXPECT_EQ(folder.readLines("filter.par")->at(6), "inf");
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    int status;
+    const char* errStart;
+};
+
+TEST(DesignCommand, UsageErrorsExitWithOne) {
+    TempFolder temp;
+    // clang-format off
+    const UsageCase cases[] = {
+        {{"design"},                                     1, "quarnel-cli design: design needs a parameter file"},
+        {{"design", "/nonexistent/x.par"},               1, "quarnel-cli design: cannot read /nonexistent/x.par"},
+        {{"design", "a.par", "--gain", "x"},             1, "quarnel-cli design: --gain needs STAGE=G"},
+        {{"design", "a.par", "--bogus"},                 1, "quarnel-cli design: unknown option --bogus"},
+        {{"frobnicate"},                                 1, "quarnel-cli: unknown command frobnicate"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto run = cli(temp, c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
+    }
+}
+
+TEST(DesignCommand, HelpListsTheCommands) {
+    TempFolder temp;
+    const auto run = cli(temp, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("design PARFILE"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
