@@ -97,6 +97,8 @@ int incidenceDeterminant(std::span<const Branch> edges) {
                 e[q].first = other;
             else if (e[q].second == i)
                 e[q].second = other;
+            // Elimination closed a cycle (never for a tree): the column is now zero.
+            if (e[q].first == e[q].second) return 0;
         }
     }
     return det;

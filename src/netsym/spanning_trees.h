@@ -38,7 +38,10 @@ class Forest {
 
 // Determinant (+1, -1 or 0) of the reduced incidence matrix of `edges` over nodes 0..t,
 // t = edges.size(), node 0 being the reference: row i is node i, column p is edge p, +1 at
-// an edge's first node and -1 at its second. Computed by elimination on the edge list.
+// an edge's first node and -1 at its second. Computed by elimination on the edge list: for
+// node i = 1..t the first edge at position >= i touching i becomes the pivot (swapped into
+// place, changing the sign; -1 when i is its second node), and i is replaced by the pivot's
+// other end in every later edge. A set with a cycle gives 0.
 int incidenceDeterminant(std::span<const Branch> edges);
 
 // One common spanning tree: inTree[k - 1] tells whether element k belongs to it; `elements`

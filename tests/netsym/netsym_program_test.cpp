@@ -1,0 +1,214 @@
+// netsym as the workbench runs it: cards on standard input, the whole report on standard
+// output, exit status 0 or 1.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "netsym_run.h"
+
+namespace quarnel::netsym {
+namespace {
+
+using testing::runProgram;
+
+const std::string kBanner =
+    "\n\nLinear Network Analysis Program\n\n"
+    "Nodes:       0 (ref node) to 32\n\n"
+    "Element Types:\n"
+    "Resistors:   R***  n1  n2  val\n"
+    "Conductor:   G***  n1  n2  val\n"
+    "Capacitors:  C***  n1  n2  val\n"
+    "Inductors:   L***  n1  n2  val\n"
+    "VCVS:        K***  ni1  ni2  no1  no2  val\n"
+    "VCCS:        V***  ni1  ni2  no1  no2  val\n"
+    "CCVS:        H***  ni1  ni2  no1  no2  val\n"
+    "CCCS:        J***  ni1  ni2  no1  no2  val\n"
+    "Op-Amps:     A***  ni1  n12  no1  no2\n"
+    "Input:       I     nin\n"
+    "Output:      O     nout\n"
+    "Frequencies: F     fstart  fend  fadd  fmul\n"
+    "End:         END\n\n";
+
+TEST(NetsymProgram, VoltageDividerWholeReport) {
+    // R2/(R1 + R2) = 3000/4000: -2.50 dB at every frequency, phase 0.
+    const auto run = runProgram("R1 1 2 1000\nR2 2 0 3000\nI 1\nO 2\nF 1 1000 0 10\nEND\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, kBanner +
+                           "Enter > Enter > Enter > Enter > Enter > Enter > \n"
+                           "Numerator:\n"
+                           "+ R2 * s^0\n"
+                           "Number of terms = 1\n\n"
+                           "Denominator:\n"
+                           "+ R2 * s^0\n"
+                           "+ R1 * s^0\n"
+                           "Number of terms = 2\n\n"
+                           "Order = 0\n"
+                           "Numerator:            Denominator:\n"
+                           "a0 = 3.000000e+003    b0 = 4.000000e+003\n\n"
+                           "Frequency Response:\n"
+                           "Frequency       Gain(dB)     Phase\n"
+                           "1.0000e+000       -2.50        0.00\n"
+                           "1.0000e+001       -2.50        0.00\n"
+                           "1.0000e+002       -2.50        0.00\n"
+                           "1.0000e+003       -2.50        0.00\n\n");
+}
+
+TEST(NetsymProgram, RcLowpassWithRejectedCardAndNoSweep) {
+    // 1/(1 + R1*C1*s) with R1*C1 = 1 ms. The blank line is rejected (bell prompt); fend not
+    // above fstart leaves out the response table.
+    const auto run = runProgram("r1 1 2 1e3\n\nc1 2 0 1e-6\ni 1\no 2\nf 5 5 0 1\nend\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, kBanner +
+                           "Enter > Enter >       > \aEnter > Enter > Enter > Enter > \n"
+                           "Numerator:\n"
+                           "+ s^0\n"
+                           "Number of terms = 1\n\n"
+                           "Denominator:\n"
+                           "+ s^0\n"
+                           "+ r1 * c1 * s^1\n"
+                           "Number of terms = 2\n\n"
+                           "Order = 1\n"
+                           "Numerator:            Denominator:\n"
+                           "a0 = 1.000000e+000    b0 = 1.000000e+000\n"
+                           "a1 = 0.000000e+000    b1 = 1.000000e-003\n\n");
+}
+
+TEST(NetsymProgram, RcLowpassResponseAboveAndBelowUnitOmega) {
+    // The corner is at 1/(2*pi*1 ms) = 159.15 Hz: -3.01 dB and -45 degrees there; the sweep
+    // passes |omega| = 1 between 0.1 Hz and 1 Hz, where the evaluation switches to the
+    // reversed polynomials.
+    const auto run =
+        runProgram("R1 1 2 1000\nC1 2 0 1e-6\nI 1\nO 2\nF 0.1 159.154943 0 1591.54943\nEND\n");
+    EXPECT_EQ(run.status, 0);
+    const auto table = run.out.substr(run.out.find("Frequency Response:"));
+    EXPECT_EQ(table,
+              "Frequency Response:\n"
+              "Frequency       Gain(dB)     Phase\n"
+              "1.0000e-001       -0.00       -0.04\n"
+              "1.5915e+002       -3.01      -45.00\n\n");
+}
+
+TEST(NetsymProgram, EndOfInputWithoutEndCardEndsReading) {
+    const auto run = runProgram("R1 1 2 1000\nR2 2 0 1000\nI 1\nO 2");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Enter > Enter > Enter > Enter > Enter > \nNumerator:\n"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("a0 = 1.000000e+003    b0 = 2.000000e+003\n"), std::string::npos);
+}
+
+TEST(NetsymProgram, TimingLineOnlyWithTheTimingCard) {
+    const std::string cards = "R1 1 2 1000\nC1 2 0 1e-6\nI 1\nO 2\nF 1 100 0 10\n";
+    const auto withTiming = runProgram(cards + "D\nEND\n");
+    EXPECT_TRUE(
+        std::regex_search(withTiming.out, std::regex("\n\nTime elapsed = [0-9]+\\.[0-9]{2} s\n$")));
+    const auto without = runProgram(cards + "END\n");
+    EXPECT_EQ(without.out.find("Time elapsed"), std::string::npos);
+}
+
+// Element cards for n resistors in a ladder-like chain, each on its own line.
+std::string resistorCards(int count) {
+    std::string cards;
+    for (int k = 1; k <= count; ++k)
+        cards += "R" + std::to_string(k) + " " + std::to_string(k % 30 + 1) + " 0 100\n";
+    return cards;
+}
+
+struct FatalCase {
+    const char* name;
+    std::string cards;
+    std::string tail;  // the report's end
+};
+
+class NetsymFatalErrors : public ::testing::TestWithParam<FatalCase> {};
+
+TEST_P(NetsymFatalErrors, ReportsAndExitsWithStatusOne) {
+    const auto run = runProgram(GetParam().cards + "I 1\nO 2\nEND\n");
+    EXPECT_EQ(run.status, 1);
+    ASSERT_GE(run.out.size(), GetParam().tail.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - GetParam().tail.size()), GetParam().tail);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cards, NetsymFatalErrors, ::testing::Values(
+    FatalCase{"NodeOutOfRange", "R1 1 50 100\n",
+              "Enter > Fatal error: node out of range in branch class\n"},
+    FatalCase{"NegativeNode", "R1 1 2 100\nK1 -1 0 2 0 10\n",
+              "Enter > Enter > Fatal error: node out of range in branch class\n"},
+    FatalCase{"TwentyFifthElement", resistorCards(25),
+              "Enter > Fatal error: branch oflo in void graph::add_branch(branch)\n"},
+    FatalCase{"NinthInternalNode", [] {
+                  std::string s;
+                  for (int k = 1; k <= 9; ++k) s += "K" + std::to_string(k) + " 1 0 2 0 2\n";
+                  return s; }(),
+              "Enter > Fatal error: node limit exceeded int node find_node()\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(NetsymProgram, TwentyFourElementsAreAccepted) {
+    const auto run = runProgram(resistorCards(24) + "I 1\nO 2\nEND\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.find("Fatal error"), std::string::npos);
+    EXPECT_EQ(run.out.find("      > \a"), std::string::npos);
+}
+
+struct SweepCase {
+    const char* name;
+    const char* card;
+    std::string frequencies;  // the first column of every table line
+};
+
+class NetsymSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(NetsymSweep, EndsAndListsTheseFrequencies) {
+    const auto run =
+        runProgram(std::string("R1 1 2 1\nR2 2 0 1\nI 1\nO 2\n") + GetParam().card + "\nEND\n");
+    ASSERT_EQ(run.status, 0);
+    std::string column;
+    const std::regex line("\n(\\S+) +-6\\.02 +0\\.00(?=\n)");
+    for (std::sregex_iterator it(run.out.begin(), run.out.end(), line), end; it != end; ++it)
+        column += (*it)[1].str() + " ";
+    EXPECT_EQ(column, GetParam().frequencies);
+}
+
+// A sweep whose step cannot raise f ends after the frequencies it has reached.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cards, NetsymSweep, ::testing::Values(
+    SweepCase{"Additive",          "F 1 3 1 1",    "1.0000e+000 2.0000e+000 3.0000e+000 "},
+    SweepCase{"Multiplicative",    "F 1 100 0 10", "1.0000e+000 1.0000e+001 1.0000e+002 "},
+    SweepCase{"NoStepAtAll",       "F 1 100 0 1",  "1.0000e+000 "},
+    SweepCase{"ZeroStartNoOffset", "F 0 100 0 10", "0.0000e+000 "},
+    SweepCase{"NegativeStartGrowingDownwards", "F -1 100 0 2", "-1.0000e+000 "},
+    SweepCase{"StepLostInRounding", "F 1 2 1e-30 1", "1.0000e+000 "},
+    SweepCase{"RejectedFmulBelowOne", "F 1 100 0 0.5", ""},
+    SweepCase{"RejectedDescending", "F 100 1 0 10", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+}  // namespace
+}  // namespace quarnel::netsym
+
+namespace quarnel::netsym {
+namespace {
+
+TEST(NetsymProgram, NoCommonSpanningTreeGivesZeroSums) {
+    // Node 3 carries only V1's output current. N = D = 0: the response is H = 0, shown as
+    // -0.00 dB (20 log10 is replaced by -1E-300) and -270 degrees.
+    const auto run = runProgram("R1 1 2 1\nV1 1 0 3 0 1\nI 1\nO 2\nF 1 2 1 1\nEND\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(run.out.find("\nNumerator:")),
+              "\nNumerator:\n"
+              "Number of terms = 0\n\n"
+              "Denominator:\n"
+              "Number of terms = 0\n\n"
+              "Order = 0\n"
+              "Numerator:            Denominator:\n"
+              "a0 = 0.000000e+000    b0 = 0.000000e+000\n\n"
+              "Frequency Response:\n"
+              "Frequency       Gain(dB)     Phase\n"
+              "1.0000e+000       -0.00     -270.00\n"
+              "2.0000e+000       -0.00     -270.00\n\n");
+}
+
+}  // namespace
+}  // namespace quarnel::netsym
