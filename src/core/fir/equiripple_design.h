@@ -1,0 +1,74 @@
+// Equiripple FIR design of the window "FIR Equiripple" (`Windowvb`): from the FIR
+// specification file "tfile" to the report, the taps and the transfer-function hand-off.
+//
+// The chain: equirippleBands (band set-up) -> remezExchange (Parks-McClellan, see
+// remez_exchange.h) -> modulation for a highpass -> equirippleReport -> formatFirHandoff.
+//
+// Window contract (`Windowvb`): `cal1` calls runEquiripple(folder) and shows
+// `EquirippleResult::report` in `Text1`; when `errorMessage` is not empty it shows no window
+// (the main window comes back). `write_file(path)` writes `report` followed by a line break.
+// "&Continue" goes on to the FIR analysis (analysis/fir_analysis.h), which reads "TFILE".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/common/codes.h"
+#include "core/fir/remez_exchange.h"
+#include "core/workfiles/spec_files.h"
+#include "core/workfiles/work_folder.h"
+
+namespace quarnel::core::fir {
+
+// Line break of the report texts (the text box shows CR LF line ends).
+inline constexpr const char* reportLineBreak = "\r\n";
+
+// Diagnostics, exactly as the report shows them.
+inline constexpr const char* lengthErrorText = "*********** ERROR IN INPUT DATA ************";
+inline constexpr const char* typeErrorText = "************** ERROR IN INPUT DATA ***************";
+inline constexpr const char* edgeErrorText =
+    "*********** ERROR IN SAMPLING FREQUENCY OR BAND EDGES ***********";
+inline constexpr const char* raisedLengthText = "ORDER MUST BE ODD, INCREASING ORDER TO ";
+
+inline constexpr int minEquirippleTaps = 3;
+inline constexpr int maxEquirippleTaps = 513;
+
+// The approximation problem a specification asks for.
+struct EquirippleBands {
+    RemezProblem problem;       // taps (after a bandstop is raised to odd), bands in 0..0.5
+    Band band = Band::Lowpass;  // the band type asked for
+    bool modulate = false;      // highpass: designed as the mirrored lowpass, then (-1)^n
+    bool lengthRaised = false;  // an even bandstop was raised by one tap
+};
+
+// Band set-up: an even-length bandstop is raised to odd length (a symmetric even-length
+// filter has a zero at fs/2); a highpass becomes the lowpass with edges fs/2 - F2, fs/2 - F1.
+// Deviations dp = 1 - 10^(-|Ap|/20), ds = 10^(-|As|/20); the stopbands get the weight dp/ds
+// and desired 0, the passbands weight 1 and desired 1. Edges are F/fs.
+EquirippleBands equirippleBands(const workfiles::EquirippleSpecFile& spec);
+
+struct EquirippleResult {
+    std::string report;                // the text of `Text1`, CR LF line breaks
+    std::vector<double> taps;          // h(0)..h(N-1), highpass signs applied; empty on error
+    std::vector<std::string> handoff;  // the lines of "TFILE"; empty on error
+    // Input and non-convergence diagnostics, one line each (also shown in the report).
+    std::vector<std::string> diagnostics;
+    std::string errorMessage;              // non-empty when no design was made (input error)
+    std::string fileError;                 // runEquiripple: the hand-off could not be written
+    double deviation = 0;                  // final weighted deviation
+    std::vector<double> bandDeviationsDb;  // per band of the designed (lowpass-form) problem
+    int iterations = 0;
+    RemezOutcome outcome = RemezOutcome::Converged;
+};
+
+// Designs the filter of the specification. Input errors (taps outside 3..513, a band code
+// outside 0..3, a sampling frequency not above 0 or an edge outside 0..fs/2) give a result
+// with `errorMessage` and the diagnostic as the report.
+EquirippleResult design(const workfiles::EquirippleSpecFile& spec);
+
+// Reads "tfile" from the folder, designs, and writes the hand-off "TFILE" (the same file,
+// names match without regard to case). A missing "tfile" reads as an empty specification
+// (an input error). A failed write is reported in `fileError`; the design is still returned.
+EquirippleResult runEquiripple(const workfiles::WorkFolder& folder);
+
+}  // namespace quarnel::core::fir

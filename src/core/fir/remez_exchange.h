@@ -1,0 +1,83 @@
+// Remez exchange for linear-phase FIR filters with even symmetry (h(n) = h(N-1-n)).
+//
+// The algorithm is the multiple-band Parks-McClellan design in the form of
+// J. H. McClellan, T. W. Parks, L. R. Rabiner, "A Computer Program for Designing Optimum FIR
+// Linear Phase Digital Filters", IEEE Trans. Audio Electroacoust. AU-21 (1973) 506-526:
+// a dense frequency grid, barycentric Lagrange interpolation through the extremal set,
+// the single-point exchange with its searches beyond the ends, and the coefficients by an
+// inverse DFT of the interpolant sampled at equally spaced abscissae (with an abscissa
+// map that stretches the used part of [-1, 1] when the grid does not cover 0..0.5).
+//
+// All frequencies here are fractions of the sampling frequency, 0..0.5. The program's π is
+// 3.141592654 (not the full double value); every angle below uses it.
+#pragma once
+
+#include <vector>
+
+namespace quarnel::core::fir {
+
+inline constexpr double firPi = 3.141592654;
+inline constexpr double firTwoPi = 2.0 * firPi;
+
+// One approximation band: edges as fractions of the sampling frequency (lower <= upper,
+// both in 0..0.5), the desired amplitude and the weight of the error in that band.
+struct RemezBand {
+    double lower = 0;
+    double upper = 0;
+    double desired = 0;
+    double weight = 1;
+};
+
+struct RemezProblem {
+    int taps = 0;                  // filter length N, 3..513
+    std::vector<RemezBand> bands;  // ascending and not overlapping
+    int gridDensity = 16;          // grid points per extremal frequency
+};
+
+// Number of distinct coefficients r = Int(N/2) + (N mod 2); the extremal set has r + 1 points.
+constexpr int distinctCoefficients(int taps) {
+    return taps / 2 + taps % 2;
+}
+
+// The dense grid, G points in ascending frequency. Points are laid from each band's lower
+// edge at the step 0.5/(density*r); the last point of a band is moved onto its upper edge.
+// For even N the point nearest 0.5 is dropped when above 0.5 - step, and the problem is
+// rewritten for the cosine series of Q(f) = H(f)/cos(pi*f): desired/cos, weight*cos.
+struct DenseGrid {
+    std::vector<double> frequency;  // fraction of fs
+    std::vector<double> desired;
+    std::vector<double> weight;
+};
+
+DenseGrid denseGrid(const RemezProblem& problem);
+
+enum class RemezOutcome {
+    Converged,         // the extremal set stopped changing
+    IterationLimit,    // 25 iterations without a final set (the design may still be good)
+    StoppedImproving,  // the deviation did not grow: rounding has taken over
+};
+
+struct RemezSolution {
+    // The deviation of every iteration as computed by the interpolation formula, before its
+    // sign is taken off (it may be negative), in iteration order.
+    std::vector<double> iterationDeviations;
+    double deviation = 0;  // final deviation (non-negative), weighted error units
+    int iterations = 0;    // iterations counted, 1..26 (26: the limit of 25 was passed)
+    RemezOutcome outcome = RemezOutcome::Converged;
+    // Cosine-series coefficients alpha(1..r+2), stored from index 0.
+    std::vector<double> alpha;
+    // The filter h(0..N-1), symmetric.
+    std::vector<double> taps;
+    // Extremal frequencies of the last interpolation, r + 1 values, fraction of fs.
+    std::vector<double> extremalFrequencies;
+};
+
+// Designs the filter. Requires 3 <= taps <= 513 and at least one band with a grid point;
+// callers check their input first (the design driver reports bad input as a message).
+RemezSolution remezExchange(const RemezProblem& problem);
+
+// The symmetric impulse response h(0..N-1) from the cosine-series coefficients alpha(1..r+2)
+// (stored from index 0) of a filter of length N.
+std::vector<double> impulseFromAlpha(const std::vector<double>& alpha, int taps);
+
+}  // namespace quarnel::core::fir

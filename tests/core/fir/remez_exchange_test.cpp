@@ -1,0 +1,145 @@
+#include "core/fir/remez_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace quarnel::core::fir {
+namespace {
+
+// Zero-phase amplitude of a symmetric filter at f (fraction of fs), exact pi.
+double amplitude(const std::vector<double>& h, double f) {
+    const double centre = (h.size() - 1) / 2.0;
+    double sum = 0;
+    for (std::size_t n = 0; n < h.size(); ++n) {
+        sum += h[n] * std::cos(2 * std::numbers::pi * f * (n - centre));
+    }
+    return sum;
+}
+
+// The weighted error stays within the deviation in every band and reaches it somewhere: the
+// equiripple property. The exchange works on a grid of 16 points per extremum, so between
+// grid points the error may rise a little above the deviation (a few percent at the most
+// near band edges); the check runs on a grid 4 times finer than the design grid.
+void expectMeetsMask(const RemezProblem& problem, const RemezSolution& solution) {
+    double largest = 0;
+    for (const auto& band : problem.bands) {
+        const int points = 64 * problem.taps;
+        for (int i = 0; i <= points; ++i) {
+            const double f = band.lower + (band.upper - band.lower) * i / points;
+            const double error =
+                std::fabs(amplitude(solution.taps, f) - band.desired) * band.weight;
+            largest = std::max(largest, error);
+            ASSERT_LE(error, solution.deviation * 1.03 + 1E-9)
+                << "N=" << problem.taps << " f=" << f;
+        }
+    }
+    EXPECT_GT(largest, solution.deviation * 0.99) << "N=" << problem.taps;
+}
+
+TEST(RemezExchange, LowpassAndBandpassAreEquirippleAndSymmetricForEveryLength) {
+    for (int taps = 3; taps <= 40; ++taps) {
+        const std::vector<RemezProblem> problems = {
+            {taps, {{0, 0.2, 1, 1}, {0.28, 0.5, 0, 5}}, 16},
+            {taps, {{0, 0.08, 0, 4}, {0.16, 0.3, 1, 1}, {0.38, 0.5, 0, 4}}, 16},
+        };
+        for (const auto& problem : problems) {
+            const RemezSolution solution = remezExchange(problem);
+            ASSERT_EQ(solution.taps.size(), static_cast<std::size_t>(taps));
+            // Three taps cannot make a bandpass: the deviation is 0.8 from the start and
+            // the exchange stops at once.
+            if (problem.bands.size() == 3 && taps == 3) {
+                EXPECT_EQ(solution.outcome, RemezOutcome::StoppedImproving);
+                continue;
+            }
+            EXPECT_EQ(solution.outcome, RemezOutcome::Converged) << "N=" << taps;
+            for (int n = 0; n < taps; ++n) {
+                ASSERT_EQ(solution.taps[n], solution.taps[taps - 1 - n]) << "N=" << taps;
+            }
+            expectMeetsMask(problem, solution);
+        }
+    }
+}
+
+// Reference taps from scipy.signal.remez 1.10.1 (same bands, desired values and weights,
+// grid_density=16). Our pi is 3.141592654, 4.1E-10 above the true value; it moves every grid
+// abscissa by at most about 1E-9, and the taps follow within 1E-8 (observed below 3E-9).
+TEST(RemezExchange, MatchesScipyReferenceTaps) {
+    const double w = 10.874906186625443;  // (1 - 10^(-1/20)) / 10^(-40/20)
+    struct Case {
+        RemezProblem problem;
+        std::vector<double> firstHalf;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {{21, {{0, 0.125, 1, 1}, {0.1875, 0.5, 0, w}}, 16},
+         {1.611369347672e-02, 2.800621065863e-02, 2.931251149682e-02, 7.826816312643e-03,
+          -3.065962543911e-02, -5.964287503507e-02, -4.506339509649e-02, 2.978203455408e-02,
+          1.456247485195e-01, 2.518700763658e-01, 2.948911621958e-01}},
+        {{24, {{0, 0.1, 0, w}, {0.15, 0.3, 1, 1}, {0.35, 0.5, 0, w}}, 16},
+         {8.697689025146e-03, 1.979339775569e-02, -3.604550044837e-02, -6.307396070274e-02,
+          2.964457144450e-02, 5.611764756238e-02, -6.260296986701e-04, 6.143391308298e-02,
+          3.644950938904e-02, -2.300748354073e-01, -1.702444018341e-01, 2.806964975717e-01}},
+        // r = 2: no abscissa map, no conversion back.
+        {{3, {{0, 0.1, 1, 1}, {0.3, 0.5, 0, w}}, 16}, {9.577235589058e-02, 1.253676414521e-01}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const RemezSolution solution = remezExchange(c.problem);
+        const double tolerance = 1E-8;
+        for (std::size_t n = 0; n < c.firstHalf.size(); ++n) {
+            EXPECT_NEAR(solution.taps[n], c.firstHalf[n], tolerance) << "N=" << c.problem.taps;
+        }
+    }
+}
+
+TEST(RemezExchange, EvenLengthGridDropsTheLastPointNearHalfAndRewritesTheProblem) {
+    const RemezProblem problem{8, {{0, 0.2, 1, 1}, {0.3, 0.5, 0, 2}}, 16};
+    const DenseGrid grid = denseGrid(problem);
+    const double step = 0.5 / (16 * 4);
+    EXPECT_LT(grid.frequency.back(), 0.5 - step + 1E-12);
+    EXPECT_DOUBLE_EQ(grid.frequency.front(), 0.0);
+    // Band 1 ends on its edge, band 2 starts on its own.
+    const auto edge = std::find(grid.frequency.begin(), grid.frequency.end(), 0.2);
+    ASSERT_NE(edge, grid.frequency.end());
+    EXPECT_DOUBLE_EQ(*(edge + 1), 0.3);
+    const auto i = static_cast<std::size_t>(edge - grid.frequency.begin());
+    const double change = std::cos(firPi * 0.2);
+    EXPECT_DOUBLE_EQ(grid.desired[i], 1 / change);
+    EXPECT_DOUBLE_EQ(grid.weight[i], change);
+}
+
+TEST(RemezExchange, OddLengthGridKeepsHalfAndTheWeights) {
+    const RemezProblem problem{9, {{0, 0.2, 1, 1}, {0.3, 0.5, 0, 2}}, 16};
+    const DenseGrid grid = denseGrid(problem);
+    EXPECT_DOUBLE_EQ(grid.frequency.back(), 0.5);
+    EXPECT_DOUBLE_EQ(grid.weight.back(), 2.0);
+    EXPECT_DOUBLE_EQ(grid.desired.front(), 1.0);
+}
+
+// A long filter with a wide transition band has a ripple near the rounding level; the
+// deviation then stops growing and the exchange ends with the set it has.
+TEST(RemezExchange, StopsWhenRoundingPreventsImprovement) {
+    const RemezProblem problem{255, {{0, 0.2, 1, 1}, {0.25, 0.5, 0, 3}}, 16};
+    const RemezSolution solution = remezExchange(problem);
+    EXPECT_EQ(solution.outcome, RemezOutcome::StoppedImproving);
+    EXPECT_EQ(solution.iterationDeviations.size(), static_cast<std::size_t>(solution.iterations));
+    EXPECT_EQ(solution.taps.size(), 255u);
+    for (double h : solution.taps)
+        EXPECT_TRUE(std::isfinite(h));
+}
+
+TEST(RemezExchange, HandlesTheLongestFilter) {
+    const RemezProblem problem{513, {{0, 0.2, 1, 1}, {0.205, 0.5, 0, 10}}, 16};
+    const RemezSolution solution = remezExchange(problem);
+    EXPECT_EQ(solution.outcome, RemezOutcome::Converged);
+    EXPECT_EQ(solution.extremalFrequencies.size(), 258u);
+    EXPECT_LT(solution.deviation, 0.02);
+    EXPECT_NEAR(amplitude(solution.taps, 0.1), 1.0, solution.deviation * 1.01);
+    EXPECT_NEAR(amplitude(solution.taps, 0.3), 0.0, solution.deviation / 10 * 1.01);
+}
+
+}  // namespace
+}  // namespace quarnel::core::fir
