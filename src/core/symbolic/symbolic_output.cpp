@@ -1,0 +1,57 @@
+#include "core/symbolic/symbolic_output.h"
+
+#include <algorithm>
+
+#include "core/common/number_text.h"
+#include "core/symbolic/text_lines.h"
+
+namespace quarnel::core::symbolic {
+
+namespace {
+
+// True when `entry` (" R5") stands in `line` as a whole name: followed by a blank or the end
+// of the line, so that " R5" does not hide the terms of R50.
+bool namesEntry(const std::string& line, const std::string& entry) {
+    if (entry.empty()) return false;
+    for (std::size_t at = line.find(entry); at != std::string::npos;
+         at = line.find(entry, at + 1)) {
+        const std::size_t end = at + entry.size();
+        if (end == line.size() || line[end] == ' ') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SymbolicOutputView filterSymbolicOutput(std::string_view symout,
+                                        const SymbolicOutputContext& context) {
+    const bool passive = !context.hasAmplifier;
+    std::string collected;
+    for (const std::string& line : splitLines(symout)) {
+        if (line.find("Enter") != std::string::npos) {
+            collected += "\n";
+            continue;
+        }
+        if (passive && (line.find("Number of terms") != std::string::npos ||
+                        std::any_of(context.zeroOhmEntries.begin(), context.zeroOhmEntries.end(),
+                                    [&](const std::string& e) { return namesEntry(line, e); })))
+            continue;
+        collected += "\n" + line;
+    }
+
+    SymbolicOutputView view;
+    view.collectedLength = collected.size();
+    view.openInTextEditor = collected.size() > kLongestShownOutput;
+    if (collected.size() < kShortestOutput) {
+        view.dataError = true;
+        view.text = kDataErrorText;
+        return view;
+    }
+    const std::string note =
+        passive ? std::string("\n") + kPassiveNoteLine1 + "\n" + kPassiveNoteLine2 : std::string();
+    view.text = "Output File Length = " + numberText(static_cast<double>(collected.size())) +
+                " Characters" + "\n" + note + "\n" + collected;
+    return view;
+}
+
+}  // namespace quarnel::core::symbolic
