@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/fir/work_folder_fixture.h"
+
 namespace quarnel::core::analysis {
 namespace {
 
@@ -319,19 +321,7 @@ TEST(FirAnalysis, UnusableHandoffGivesAMessageAndNothingElse) {
     }
 }
 
-class FirAnalysisFolder : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                (std::string("quarnel_fir_analysis_") +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-    workfiles::WorkFolder folder() const { return workfiles::WorkFolder(root_); }
-    std::filesystem::path root_;
-};
+using FirAnalysisFolder = testing::WorkFolderTest;
 
 TEST_F(FirAnalysisFolder, ReadsTheHandoffDividesByTheDenominatorAndWritesTheCoefficientFile) {
     folder().writeLines("TFILE", fir::formatFirHandoff({{1.0, 0.6, 1.0}, 2.0, 8000}));

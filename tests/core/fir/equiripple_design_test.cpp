@@ -12,6 +12,7 @@
 
 #include "core/fir/fir_handoff.h"
 #include "core/fir/text_columns.h"
+#include "core/fir/work_folder_fixture.h"
 
 namespace quarnel::core::fir {
 namespace {
@@ -207,20 +208,7 @@ TEST(EquirippleDesign, InputErrorsGiveTheDiagnosticAndNoDesign) {
     }
 }
 
-class EquirippleFolder : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("quarnel_equiripple_" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-    workfiles::WorkFolder folder() const { return workfiles::WorkFolder(root_); }
-    std::filesystem::path root_;
-};
+using EquirippleFolder = testing::WorkFolderTest;
 
 TEST_F(EquirippleFolder, ReadsTfileAndReplacesItWithTheHandoff) {
     folder().writeLines("tfile",
