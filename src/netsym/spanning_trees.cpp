@@ -133,6 +133,10 @@ class Enumeration {
         }
         const int last = edgeCount_ - (treeSize_ - depth);
         for (int j = first; j <= last; ++j) {
+            // Edges before j are out of this branch for good: stop as soon as the chosen
+            // edges and those from j on can no longer span one of the graphs.
+            if (!canSpan(voltageForest_, voltage_, j) || !canSpan(currentForest_, current_, j))
+                return;
             const Branch v = voltage_[j];
             const Branch c = current_[j];
             if (voltageForest_.connected(v.first, v.second) ||
@@ -147,6 +151,30 @@ class Enumeration {
             currentForest_.cut(c.first, c.second);
             voltageForest_.cut(v.first, v.second);
         }
+    }
+
+    // Whether the forest's trees joined by edges[from..] form one component over the nodes
+    // 0..treeSize.
+    bool canSpan(const Forest& forest, const std::vector<Branch>& edges, int from) const {
+        std::array<std::int8_t, kHighestNode + 1> parent{};
+        const int nodes = treeSize_ + 1;
+        for (int n = 0; n < nodes; ++n)
+            parent[n] = static_cast<std::int8_t>(forest.label(n));
+        const auto find = [&](int x) {
+            while (parent[x] != x)
+                x = parent[x] = parent[parent[x]];
+            return x;
+        };
+        int components = 0;
+        for (int n = 0; n < nodes; ++n)
+            components += parent[n] == n ? 1 : 0;
+        for (int k = from; k < edgeCount_ && components > 1; ++k) {
+            const int a = find(edges[k].first), b = find(edges[k].second);
+            if (a == b) continue;
+            parent[a] = static_cast<std::int8_t>(b);
+            --components;
+        }
+        return components == 1;
     }
 
     void reportTree() {

@@ -21,6 +21,7 @@ class Forest {
   public:
     Forest();
     bool connected(int u, int v) const { return label_[u] == label_[v]; }
+    int label(int node) const { return label_[node]; }
     void link(int u, int v);  // u and v must lie in different trees
     void cut(int u, int v);   // (u, v) must be a tree edge
 
