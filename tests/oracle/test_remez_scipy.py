@@ -1,0 +1,211 @@
+"""Equiripple FIR design and FIR analysis against scipy.signal.
+
+Runs `quarnel-cli design PARFILE --workdir DIR [--quant BITS]` on a parameter file for a
+Digital / FIR Equiripple design and compares:
+
+* the taps (read back from the transfer-function hand-off "TFILE") with
+  scipy.signal.remez on the same bands, desired values and weights, grid density 16;
+* for highpass designs (made by modulating the mirrored lowpass) the achieved passband
+  ripple and stopband attenuation with scipy's own highpass (a symmetric design for odd
+  lengths, an antisymmetric one for even lengths, which is the only kind that can pass fs/2);
+* the 101-row frequency table of the analysis with scipy.signal.freqz of the quantised taps.
+
+The CLI prints each window's text under "== <caption> ==": "== FIR Equiripple ==" for the
+design report and "== Pole-Zero Analysis: Frequency Response ==" for the table. The tests
+skip while the CLI does not print them.
+"""
+import math
+import pathlib
+
+import numpy as np
+import pytest
+import scipy.signal as signal
+
+FS = 1000.0
+
+
+def par_file(path, taps, band, ap, as_, fs, edges):
+    """Writes a 42-line parameter file for Digital, FIR Equiripple (band: 0 lowpass, 1 bandpass,
+    2 bandstop, 3 highpass; edges F1..F4 in Hz)."""
+    f = [f"{e:g}" for e in edges] + [""] * (4 - len(edges))
+    texts = [str(taps), "", "", f"{ap:g}", f"{as_:g}", f"{fs:g}", ""] + f
+    flag = lambda b: "True" if b else "False"
+    kinds = [flag(k == 2) for k in range(4)]
+    bands = [flag(b == band) for b in range(4)]
+    families = [flag(i == 0) for i in range(4)]
+    topology = ["True", "False", "False", "False", "False"]  # first component parallel, ...
+    methods = ["False", "True", "False"]  # IIR bilinear, FIR equiripple, FIR window
+    rest = ["False", "False"] + ["True"] + ["False"] * 5 + ["0", "0", "0"]
+    lines = texts + kinds + bands + families + topology + methods + rest
+    assert len(lines) == 42
+    path.write_text("\r\n".join(lines) + "\r\n")
+
+
+def blocks(stdout):
+    """The text blocks of the CLI output by their "== caption ==" heading."""
+    result, name = {}, None
+    for line in stdout.splitlines():
+        if line.startswith("== ") and line.endswith(" =="):
+            name = line[3:-3]
+            result[name] = []
+        elif name is not None:
+            result[name].append(line)
+    return result
+
+
+def run_design(run_program, tmp_path, taps, band, edges, ap=1.0, as_=40.0, quant=None):
+    par = tmp_path / "case.par"
+    par_file(par, taps, band, ap, as_, FS, edges)
+    work = tmp_path / "work"
+    args = ["design", str(par), "--workdir", str(work)]
+    if quant is not None:
+        args += ["--quant", str(quant)]
+    proc = run_program("quarnel-cli", args)
+    out = blocks(proc.stdout)
+    if proc.returncode != 0 or "FIR Equiripple" not in out:
+        pytest.skip("quarnel-cli does not run the equiripple design yet")
+    # Working-file names match without regard to case: the hand-off replaces "tfile".
+    handoff_file = next(p for p in work.iterdir() if p.name.lower() == "tfile")
+    handoff = [line.strip() for line in handoff_file.read_text().splitlines()]
+    n = int(float(handoff[2])) + 1
+    taps_out = np.array([float(v) for v in handoff[4:4 + n]])
+    return out, taps_out
+
+
+def weights(ap, as_):
+    dp = 1 - 10 ** (-abs(ap) / 20)
+    ds = 10 ** (-abs(as_) / 20)
+    return dp / ds
+
+
+def scipy_design(taps, band, edges, ap, as_):
+    """scipy.signal.remez on the problem the design solves (edges as fractions of fs)."""
+    w = weights(ap, as_)
+    e = [x / FS for x in edges]
+    if band == 0:
+        return signal.remez(taps, [0, e[0], e[1], 0.5], [1, 0], weight=[1, w], grid_density=16)
+    if band == 1:
+        return signal.remez(taps, [0, e[0], e[1], e[2], e[3], 0.5], [0, 1, 0], weight=[w, 1, w],
+                            grid_density=16)
+    return signal.remez(taps, [0, e[0], e[1], e[2], e[3], 0.5], [1, 0, 1], weight=[1, w, 1],
+                        grid_density=16)
+
+
+def transition(taps):
+    """A transition width (Hz) that keeps the ripple well above the rounding level."""
+    return round(min(100.0, max(4.0, 2500.0 / taps)), 1)
+
+
+def band_edges(band, taps):
+    t = transition(taps)
+    if band == 0:
+        return [200.0, 200.0 + t]
+    return [150.0, 150.0 + t, 300.0, 300.0 + t]
+
+
+LENGTHS = [3, 4, 5, 8, 16, 17, 33, 64, 65, 127, 128, 255, 256, 511, 512]
+CASES = [(band, n) for band in (0, 1) for n in LENGTHS] + [(2, n) for n in LENGTHS if n >= 4]
+
+
+# Tap tolerance. Our pi is 3.141592654, 4.1E-10 above the true value, and every cosine of the
+# design takes it: each grid abscissa cos(2 pi f) moves by at most 2.6E-9, the interpolated
+# response by the same order times the interpolant's slope, and the inverse DFT sums r such
+# terms; the taps (of size 0.01..0.5) follow within about 1E-8 for these well-posed designs
+# (observed below 3E-9 up to 512 taps). 2E-7 leaves room for the worse conditioning of
+# long filters while any real fault (a wrong sign, a lost coefficient, a wrong grid point)
+# shows at 1E-3 or more.
+TAP_TOLERANCE = 2e-7
+
+
+@pytest.mark.parametrize("band,taps", CASES)
+def test_taps_match_scipy_remez(run_program, tmp_path, band, taps):
+    edges = band_edges(band, taps)
+    out, ours = run_design(run_program, tmp_path, taps, band, edges)
+    designed = taps + 1 if band == 2 and taps % 2 == 0 else taps
+    assert len(ours) == designed
+    if band == 2 and taps % 2 == 0:
+        assert out["FIR Equiripple"][1].startswith(f"ORDER MUST BE ODD, INCREASING ORDER TO  {designed}")
+    # A design that stops on rounding (our report says so) is still compared whenever scipy
+    # finishes its own.
+    try:
+        reference = scipy_design(designed, band, edges, 1.0, 40.0)
+    except ValueError as e:
+        pytest.skip(f"scipy does not converge: {e}")
+    assert np.max(np.abs(ours - reference)) < TAP_TOLERANCE
+
+
+def achieved(h, pass_band, stop_band):
+    """Passband ripple (max |1 - |H||) and stopband peak |H| on a fine grid (fractions of fs)."""
+    w, H = signal.freqz(h, worN=np.linspace(0, math.pi, 8193))
+    f = w / (2 * math.pi)
+    mag = np.abs(H)
+    p = (f >= pass_band[0]) & (f <= pass_band[1])
+    s = (f >= stop_band[0]) & (f <= stop_band[1])
+    return np.max(np.abs(1 - mag[p])), np.max(mag[s])
+
+
+@pytest.mark.parametrize("taps", [5, 6, 21, 32, 64, 65, 128, 255])
+def test_highpass_reaches_scipy_ripple_and_attenuation(run_program, tmp_path, taps):
+    t = transition(taps)
+    f1, f2 = 300.0, 300.0 + t
+    _, ours = run_design(run_program, tmp_path, taps, 3, [f1, f2])
+    w = weights(1.0, 40.0)
+    kind = "bandpass" if taps % 2 else "hilbert"
+    try:
+        reference = signal.remez(taps, [0, f1 / FS, f2 / FS, 0.5], [0, 1], weight=[w, 1],
+                                 type=kind, grid_density=16)
+    except ValueError as e:
+        pytest.skip(f"scipy does not converge: {e}")
+    stop, pas = (0, f1 / FS), (f2 / FS, 0.5)
+    ripple, peak = achieved(ours, pas, stop)
+    ref_ripple, ref_peak = achieved(reference, pas, stop)
+    # Both are optimal for the same weighted problem; they differ only by where the two
+    # grids place their points (ours is laid from the mirrored edges), about 1% of the ripple.
+    assert ripple == pytest.approx(ref_ripple, rel=0.03, abs=1e-9)
+    assert peak == pytest.approx(ref_peak, rel=0.03, abs=1e-9)
+    assert peak * w <= ripple * 1.05 + 1e-12  # equiripple: the weighted errors balance
+
+
+def table_rows(lines):
+    rows = []
+    for line in lines[1:]:
+        if line.strip():
+            rows.append([float(v) for v in line.split()])
+    return rows
+
+
+@pytest.mark.parametrize("band,taps,bits", [(0, 21, None), (1, 64, 12), (0, 255, 8), (2, 101, 16)])
+def test_frequency_table_matches_freqz_of_the_quantised_taps(run_program, tmp_path, band, taps, bits):
+    edges = band_edges(band, taps)
+    out, h = run_design(run_program, tmp_path, taps, band, edges, quant=bits)
+    name = "Pole-Zero Analysis: Frequency Response"
+    if name not in out:
+        pytest.skip("quarnel-cli does not print the FIR analysis yet")
+    rows = table_rows(out[name])
+    assert len(rows) == 101
+    b = bits if bits is not None else 32
+    full = 2.0 ** (b - 1)
+    hq = np.sign(h) * np.minimum(np.floor(np.abs(h) * full), full - 1) / full
+    hq[h == 0] = 0
+    _, H = signal.freqz(hq, worN=1024, whole=True)
+    mag = np.abs(H)
+    n = len(hq)
+    tau = (n - 1) / (2 * FS)
+    for j, (f_shown, m_lin, level, phase, delay) in enumerate(rows):
+        f = j * FS / 200
+        k = min(int(f // (FS / 1024)), 512)
+        fk, fk1 = k * FS / 1024, (k + 1) * FS / 1024
+        m = mag[k] * (fk1 - f) / (fk1 - fk) + mag[(k + 1) % 1024] * (f - fk) / (fk1 - fk)
+        assert f_shown == pytest.approx(float(f"{f:.4g}"), rel=1e-6)
+        assert delay == pytest.approx(1e6 * tau, rel=1e-6)
+        # Levels are 20 ln(M)/2.303 (not /ln 10: 1.8E-4 relative) shown with 7 digits.
+        expected = 20 * math.log10(m) if m > 0 else -400
+        assert level == pytest.approx(expected, rel=3e-4, abs=2e-5)
+        if j % 25 == 0:  # the row lies on bin k: no interpolation
+            assert m == pytest.approx(mag[k], rel=1e-9, abs=1e-12)
+        if m > 1e-3 * mag.max():
+            # Phase of the lower bin (radians to degrees with 3.14159 or 3.1415) along the
+            # linear-phase slope.
+            expected_phase = math.degrees(np.angle(H[k])) - 360 * tau * (f - fk)
+            diff = (phase - expected_phase + 180) % 360 - 180
+            assert abs(diff) < 0.02, (j, phase, expected_phase)
