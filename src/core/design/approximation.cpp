@@ -1,0 +1,243 @@
+#include "core/design/approximation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/design/approximation_reports.h"
+#include "core/design/band_transforms.h"
+#include "core/design/classical_prototypes.h"
+#include "core/design/elliptic_prototype.h"
+#include "core/design/pole_ordering.h"
+
+namespace quarnel::core::design {
+
+using workfiles::AnalogSpecFile;
+using workfiles::DesignFile;
+using workfiles::PassiveHandoff;
+
+PrototypeOutcome familyPrototype(const PrototypeRequest& request) {
+    PrototypeOutcome outcome;
+    FamilyPrototype& result = outcome.prototype;
+    const int n = request.n;
+    switch (request.family) {
+        case Family::Butterworth:
+            result.pz = butterworthPrototype(n);
+            result.reportName = "butter";
+            result.reportLines = butterReport(n);
+            break;
+        case Family::Tchebyscheff: {
+            const auto tcheby = tchebyscheffPrototype(n, request.apDb);
+            result.pz = tcheby.pz;
+            result.rippleDb = request.apDb;
+            result.reportName = "tcheby";
+            result.reportLines = tchebyReport(n, tcheby.epsilonSquared);
+            break;
+        }
+        case Family::InverseTchebyscheff: {
+            const auto inverse = inverseTchebyscheffPrototype(n, request.apDb, request.asDb);
+            result.pz = inverse.pz;
+            result.rippleDb = request.apDb;
+            result.stopbandEdge = inverse.stopbandEdge;
+            result.reportName = "tchebyII";
+            result.reportLines = tchebyIIReport(n, inverse.deltaSquared, inverse.stopbandEdge);
+            break;
+        }
+        case Family::Elliptic: {
+            const auto elliptic = ellipticPrototype(n, request.apDb, request.asDb);
+            if (elliptic.failure) {
+                outcome.failure = elliptic.failure;
+                return outcome;
+            }
+            const auto& e = elliptic.prototype;
+            result.pz = e.pz;
+            result.rippleDb = request.apDb;
+            result.stopbandEdge = e.selectivity;
+            result.reportName = "rational";
+            result.reportLines = rationalReport(
+                {n, e.wo, e.wz, e.b, e.epsilonSquared, e.selectivity, request.passive});
+            break;
+        }
+    }
+    return outcome;
+}
+
+double evenOrderPassbandLoss(Family family, int n, double apDb) {
+    const bool rippled = family == Family::Tchebyscheff || family == Family::Elliptic;
+    return rippled && n % 2 == 0 ? std::pow(10.0, apDb / 20.0) : 1.0;
+}
+
+BandEdges analogBandEdges(const AnalogSpecFile& spec) {
+    BandEdges edges;
+    const bool twoEdges = spec.lowpass == Band::Bandpass || spec.lowpass == Band::Bandstop;
+    edges.ratio = twoEdges ? spec.f2 / spec.f1 : 0.0;
+    edges.denorm = 2.0 * piTen * spec.f1;
+    return edges;
+}
+
+PoleZeroSet transformToBand(const PoleZeroSet& prototype, Band band, double ratio,
+                            double bandstopScale) {
+    switch (band) {
+        case Band::Lowpass:
+            return prototype;
+        case Band::Bandpass:
+            return lowpassToBandpass(prototype, ratio);
+        case Band::Bandstop:
+            return lowpassToBandstop(prototype, ratio, bandstopScale);
+        case Band::Highpass:
+            return lowpassToHighpass(prototype);
+    }
+    return prototype;
+}
+
+namespace {
+
+// The order limits the main window enforces; a file that breaks them is refused with the
+// same texts rather than computed into a degenerate design.
+std::optional<std::string> orderFailure(Family family, int n) {
+    const bool elliptic = family == Family::Elliptic;
+    if (n > (elliptic ? 20 : 40)) return "Filter Order Too High";
+    if (n < (elliptic ? 3 : 1)) return "Filter Order Too Low";
+    return std::nullopt;
+}
+
+int typedOrder(double order) {
+    if (!(std::abs(order) < 1e6)) return order > 0 ? 1000000 : 0;
+    return static_cast<int>(std::lround(order));
+}
+
+// Everything of the design layout except the lists and the gain.
+DesignFile designFrame(const AnalogSpecFile& spec, const BandEdges& edges, double frequencyScale) {
+    DesignFile d;
+    const bool twoEdges = spec.lowpass == Band::Bandpass || spec.lowpass == Band::Bandstop;
+    const bool elliptic = spec.butter == Family::Elliptic;
+    d.active = spec.active;
+    d.lowpass = spec.lowpass;
+    d.familyCode = toCode(spec.butter);
+    d.bandRatio = edges.ratio;
+    d.denorm = edges.denorm;
+    d.fl = std::abs(spec.f1);
+    d.fh = std::abs(spec.f2);
+    d.bandFlag = twoEdges ? 1 : 0;
+    d.lowpassF1 = twoEdges ? 0.0 : std::abs(spec.f1);
+    d.frequencyScale = frequencyScale;
+    d.ellipticAp = elliptic ? std::abs(spec.ap) : 0.0;
+    d.ellipticAs = elliptic ? std::abs(spec.as) : 0.0;
+    d.specLine10 = spec.line10;
+    d.dual1 = spec.dual1;
+    return d;
+}
+
+DesignFile withPoleZeroSet(DesignFile frame, const PoleZeroSet& pz) {
+    frame.zeros = pz.zeros;
+    frame.poles = pz.poles;
+    frame.gain = pz.gain;
+    return frame;
+}
+
+std::optional<PassiveHandoff> passiveHandoff(const AnalogSpecFile& spec) {
+    if (spec.butter != Family::Butterworth && spec.butter != Family::Tchebyscheff) {
+        return std::nullopt;
+    }
+    PassiveHandoff h;
+    h.source = spec.line10;
+    h.load = spec.load;
+    const bool tcheby = spec.butter == Family::Tchebyscheff;
+    h.familyName = tcheby ? "TCHEBYSCHEFF TYPE I" : "BUTTERWORTH";
+    switch (spec.lowpass) {
+        case Band::Lowpass:
+            h.bandName = "LOWPASS ";
+            break;
+        case Band::Bandpass:
+            h.bandName = "BANDPASS";
+            break;
+        case Band::Bandstop:
+            h.bandName = "BANDSTOP";
+            break;
+        case Band::Highpass:
+            h.bandName = "HIGHPASS";
+            break;
+    }
+    h.dual1 = spec.dual1;
+    h.rippleDb = tcheby ? std::abs(spec.ap) : 0.0;
+    return h;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+}  // namespace
+
+ApproximationOutcome approximate(const AnalogSpecFile& spec) {
+    ApproximationOutcome outcome;
+    const PrototypeRequest request{spec.butter, typedOrder(spec.order), std::abs(spec.ap),
+                                   std::abs(spec.as), spec.active == Kind::Passive};
+    if (auto failure = orderFailure(request.family, request.n)) {
+        outcome.failure = failure;
+        return outcome;
+    }
+
+    // 1. Normalised lowpass prototype of the family.
+    const auto family = familyPrototype(request);
+    if (family.failure) {
+        outcome.failure = family.failure;
+        return outcome;
+    }
+
+    // 2. Band edges; the frequency scale recorded with the design.
+    const BandEdges edges = analogBandEdges(spec);
+    const double scale = bandstopScale(spec.butter, request.n, request.apDb, request.asDb,
+                                       family.prototype.stopbandEdge);
+    const bool elliptic = spec.butter == Family::Elliptic;
+    const double frequencyScale =
+        elliptic ? family.prototype.stopbandEdge : (spec.lowpass == Band::Bandstop ? scale : 0);
+    const DesignFile frame = designFrame(spec, edges, frequencyScale);
+
+    // 3. Ordered prototype, its gain giving the passband minimum at zero frequency for even
+    //    rippled orders; the prototype file lists its poles highest Q first.
+    PoleZeroSet prototype = orderPolesAndZeros(family.prototype.pz);
+    const double passbandLoss = evenOrderPassbandLoss(spec.butter, request.n, request.apDb);
+    prototype.gain /= passbandLoss;
+    outcome.prototype = withPoleZeroSet(frame, prototype);
+    std::reverse(outcome.prototype.poles.begin(), outcome.prototype.poles.end());
+
+    // 4. Band transformation and ordering again. Highpass and bandstop restart from gain 1,
+    //    so the passband loss is applied to them here, once.
+    PoleZeroSet design =
+        orderPolesAndZeros(transformToBand(prototype, spec.lowpass, edges.ratio, scale));
+    if (spec.lowpass == Band::Highpass || spec.lowpass == Band::Bandstop) {
+        design.gain /= passbandLoss;
+    }
+    outcome.design = withPoleZeroSet(frame, design);
+
+    // 5. Hand-offs and the family report.
+    outcome.passive = passiveHandoff(spec);
+    outcome.reports.emplace_back(family.prototype.reportName,
+                                 joinLines(family.prototype.reportLines));
+    return outcome;
+}
+
+ApproximationOutcome runApproximation(const workfiles::WorkFolder& folder) {
+    const auto lines = folder.readLines(workfiles::analogSpecName);
+    if (!lines) {
+        ApproximationOutcome outcome;
+        outcome.failure = std::string("Cannot read ") + workfiles::analogSpecName;
+        return outcome;
+    }
+    ApproximationOutcome outcome = approximate(workfiles::parseAnalogSpec(*lines));
+    if (outcome.failure) return outcome;
+    workfiles::writeDesignFile(folder, outcome.prototype, workfiles::prototypeFileName);
+    for (const auto& [name, text] : outcome.reports)
+        folder.writeText(name, text);
+    if (outcome.passive) {
+        folder.writeLines(workfiles::passiveHandoffName,
+                          workfiles::formatPassiveHandoff(*outcome.passive));
+    }
+    workfiles::writeDesignFile(folder, outcome.design, workfiles::designFileName);
+    return outcome;
+}
+
+}  // namespace quarnel::core::design
