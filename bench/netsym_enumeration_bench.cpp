@@ -49,7 +49,7 @@ std::string biquadCascadeCards() {
     return cards + "I 1\nO " + std::to_string(in) + "\nEND\n";
 }
 
-// A wheel: hub at the reference, twelve spokes and twelve rim resistors. About 10^5 common
+// A wheel: hub at the reference, twelve spokes and twelve rim resistors. About 47000 common
 // spanning trees: the densest case the 24-element limit admits for plain two-terminals.
 std::string wheelCards() {
     std::string cards;
