@@ -50,7 +50,7 @@ std::string biquadCascadeCards() {
 }
 
 // A wheel: hub at the reference, twelve spokes and twelve rim resistors. About 47000 common
-// spanning trees: the densest case the 24-element limit admits for plain two-terminals.
+// spanning trees per run: a dense case within the 24-element limit.
 std::string wheelCards() {
     std::string cards;
     for (int k = 1; k <= 12; ++k) {
