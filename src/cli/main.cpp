@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/design_command.h"
+#include "cli/symbolic_command.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ constexpr const char* usage =
     "      validation messages go to standard error (exit status 2); otherwise the\n"
     "      specification files are written to the working folder and every design\n"
     "      step runs, each window's text printed under a line \"== <caption> ==\".\n"
+    "  symbolic FILE.cir [--workdir DIR] [--timeout SECONDS]\n"
+    "      Converts the circuit file to netsym cards (\"symin\"), runs netsym into\n"
+    "      \"symout\" and prints what the Symbolic Analysis window shows.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -39,6 +43,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "design") return quarnel::cli::runDesignCommand(args, std::cout, std::cerr);
+    if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;
 }

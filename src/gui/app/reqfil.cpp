@@ -21,6 +21,7 @@
 #include "core/app/parameter_file.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
+#include "gui/symbolic/symb.h"
 
 namespace quarnel::gui {
 
@@ -99,6 +100,8 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     buildMenus();
     configuration_ = new Configuration(folder_, this);
     editwin_ = new Editwin(folder_, this);
+    symb_ = new Symb(folder_, this);
+    connect(symb_, &Symb::returnToMain, this, &QWidget::show);
     connect(configuration_, &Configuration::returned, this, [this] {
         units_ = configuration_->units();
         setEnabled(true);
@@ -290,11 +293,23 @@ void Reqfil::buildMenus() {
     pending("Specialty Filters", {"90 Degree Phase Splitter", "Image Parameter Filters"});
     pending("Coils", {"Calculate Air Core Inductance", "Toroidal Inductance Calculator",
                       "Air Core Flat Spiral Inductance", "RF Directional Coupler Design"});
-    pending("Utilities",
-            {"Standard Component Values", "Resistor Pad", "LC Match", "S Parameter Conversion",
-             "Polynomial Root Finder", "Simultaneous Equation Solver",
-             "Tchebyscheff Polynomial Generator", "DSP Sine Wave Synthesis",
-             "Symbolic Generator For  Pspice (*.CIR) Circuits"});
+    auto* utilities =
+        pending("Utilities",
+                {"Standard Component Values", "Resistor Pad", "LC Match", "S Parameter Conversion",
+                 "Polynomial Root Finder", "Simultaneous Equation Solver",
+                 "Tchebyscheff Polynomial Generator", "DSP Sine Wave Synthesis",
+                 "Symbolic Generator For  Pspice (*.CIR) Circuits"});
+    for (auto* action : utilities->actions()) {
+        if (action->text() == "Symbolic Generator For  Pspice (*.CIR) Circuits") {
+            action->setEnabled(true);
+            action->setToolTip({});
+            connect(action, &QAction::triggered, this, [this] {
+                symb_->show();
+                symb_->raise();
+                hide();
+            });
+        }
+    }
     pending("Phase Locked Loop", {"Phase Locked Loop"});
     pending("Microstrip", {"Microstrip Impedance Calculator", "Stripline Impedance Calculator",
                            "Broadside Coupled Stripline Impedance Calculator",

@@ -22,6 +22,7 @@ namespace quarnel::gui {
 
 class Configuration;
 class Editwin;
+class Symb;
 
 class Reqfil : public QMainWindow {
     Q_OBJECT
@@ -81,6 +82,7 @@ class Reqfil : public QMainWindow {
     QPushButton* recommend_ = nullptr;
     Configuration* configuration_ = nullptr;
     Editwin* editwin_ = nullptr;
+    Symb* symb_ = nullptr;
     bool refreshing_ = false;
 };
 

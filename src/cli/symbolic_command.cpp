@@ -1,0 +1,109 @@
+#include "cli/symbolic_command.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "cli/child_process.h"
+#include "core/symbolic/pspice_conversion.h"
+#include "core/symbolic/symbolic_output.h"
+#include "core/workfiles/default_folder.h"
+#include "core/workfiles/work_folder.h"
+
+namespace quarnel::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* caption = "== Symbolic Analysis ==";
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path netsymProgram() {
+    if (const char* own = std::getenv("QUARNEL_NETSYM"); own && *own) return own;
+    return siblingProgram("netsym");
+}
+
+}  // namespace
+
+int runSymbolicCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string circuit, workdir;
+    double timeoutSeconds = 60;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--workdir" && i + 1 < args.size()) {
+            workdir = args[++i];
+        } else if (args[i] == "--timeout" && i + 1 < args.size()) {
+            timeoutSeconds = std::atof(args[++i].c_str());
+            if (!(timeoutSeconds > 0)) {
+                err << "quarnel-cli symbolic: --timeout needs a positive number of seconds\n";
+                return 1;
+            }
+        } else if (!args[i].empty() && args[i][0] != '-' && circuit.empty()) {
+            circuit = args[i];
+        } else {
+            err << "quarnel-cli symbolic: unexpected argument " << args[i] << "\n";
+            return 1;
+        }
+    }
+    if (circuit.empty()) {
+        err << "quarnel-cli symbolic: symbolic needs a circuit file (.cir)\n";
+        return 1;
+    }
+    const auto resolved = core::workfiles::resolveCaseInsensitive(circuit);
+    if (!fs::is_regular_file(resolved)) {
+        err << "quarnel-cli symbolic: cannot read " << circuit << "\n";
+        return 1;
+    }
+    const core::workfiles::WorkFolder folder(
+        workdir.empty() ? core::workfiles::defaultWorkFolderPath() : fs::path(workdir));
+    std::string problem;
+    if (!folder.ensureExists(&problem)) {
+        err << "quarnel-cli symbolic: " << problem << "\n";
+        return 1;
+    }
+
+    // "Open Pspice File": the card text the window shows.
+    const auto conversion = core::symbolic::convertPspiceNetlist(slurp(resolved));
+    if (!conversion.cardsProduced) {
+        err << "quarnel-cli symbolic: " << circuit << " holds no circuit element\n";
+        return 1;
+    }
+    out << caption << "\n" << conversion.cardText << "\n";
+
+    // "Generate Symbolic Output File": netsym reads "symin" and writes "symout".
+    try {
+        folder.writeText("symin", conversion.cardText + "\n");
+    } catch (const std::exception& e) {
+        err << "quarnel-cli symbolic: " << e.what() << "\n";
+        return 1;
+    }
+    const auto run = runRedirected(
+        netsymProgram(), folder.root(), folder.resolve("symin"), folder.resolve("symout"),
+        std::chrono::milliseconds(static_cast<long>(timeoutSeconds * 1000)));
+    if (!run.started || !run.error.empty()) {
+        err << "quarnel-cli symbolic: " << (run.error.empty() ? "netsym did not start" : run.error)
+            << "\n";
+        return 1;
+    }
+    const auto view = core::symbolic::filterSymbolicOutput(
+        slurp(folder.resolve("symout")), {conversion.zeroOhmEntries, conversion.hasAmplifier});
+    out << caption << "\n" << view.text << "\n";
+    if (run.timedOut) {
+        err << "quarnel-cli symbolic: netsym did not finish within " << timeoutSeconds
+            << " s and was ended\n";
+        return 1;
+    }
+    if (run.exitStatus != 0) {
+        err << "quarnel-cli symbolic: netsym stopped with status " << run.exitStatus << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace quarnel::cli

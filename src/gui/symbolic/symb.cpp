@@ -1,0 +1,143 @@
+#include "gui/symbolic/symb.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/symbolic/symbolic_output.h"
+
+namespace quarnel::gui {
+
+namespace {
+
+constexpr int maximumTextLength = 64000;
+
+QString netsymProgram() {
+    const QString own = qEnvironmentVariable("QUARNEL_NETSYM");
+    if (!own.isEmpty()) return own;
+    return QCoreApplication::applicationDirPath() + "/netsym";
+}
+
+QByteArray readAll(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+Symb::Symb(core::workfiles::WorkFolder folder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      folder_(std::move(folder)) {
+    setObjectName("Symb");
+    setWindowTitle("Symbolic Analysis");
+    resize(760, 600);
+    openInViewer = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    auto* layout = new QVBoxLayout(this);
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName("Text1");
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font("Courier New");
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    text_->setFont(font);
+    layout->addWidget(text_);
+    auto* buttons = new QHBoxLayout;
+    open_ = new QPushButton("Open Pspice File", this);
+    open_->setObjectName("Command2");
+    generate_ = new QPushButton("Generate Symbolic Output File", this);
+    generate_->setObjectName("Command1");
+    generate_->setVisible(false);
+    auto* back = new QPushButton("Return to Main Menu", this);
+    back->setObjectName("Command3");
+    buttons->addWidget(open_);
+    buttons->addWidget(generate_);
+    buttons->addWidget(back);
+    layout->addLayout(buttons);
+
+    connect(open_, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, "Open Pspice File", QString::fromStdString(folder_.filesDir().string()),
+            "All Files (*.*);;CIR (*.cir);;Text Files (*.txt)", nullptr);
+        if (!path.isEmpty()) openCircuit(path);
+    });
+    connect(generate_, &QPushButton::clicked, this, &Symb::generate);
+    connect(back, &QPushButton::clicked, this, [this] {
+        generate_->setVisible(false);
+        open_->setVisible(true);
+        hide();
+        emit returnToMain();
+    });
+}
+
+void Symb::showEvent(QShowEvent* event) {
+    text_->clear();
+    QWidget::showEvent(event);
+}
+
+bool Symb::openCircuit(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(this, windowTitle(), "Cannot read " + path);
+        return false;
+    }
+    conversion_ = core::symbolic::convertPspiceNetlist(file.readAll().toStdString());
+    if (conversion_.cardsProduced) {
+        text_->setPlainText(QString::fromStdString(conversion_.cardText).left(maximumTextLength));
+        generate_->setVisible(true);
+    }
+    return true;
+}
+
+void Symb::generate() {
+    const auto symin = folder_.resolve("symin");
+    const auto symout = folder_.resolve("symout");
+    try {
+        folder_.writeText("symin", text_->toPlainText().toStdString() + "\n");
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
+        return;
+    }
+    generate_->setVisible(false);
+    open_->setVisible(true);
+    text_->clear();
+
+    // netsym reads the cards on its standard input and writes its report on its standard
+    // output; a run that overruns the time limit is ended by its process id.
+    QFile::remove(QString::fromStdString(symout.string()));
+    QProcess netsym;
+    netsym.setWorkingDirectory(QString::fromStdString(folder_.root().string()));
+    netsym.setStandardInputFile(QString::fromStdString(symin.string()));
+    netsym.setStandardOutputFile(QString::fromStdString(symout.string()));
+    netsym.start(netsymProgram(), {});
+    if (!netsym.waitForStarted(10000)) {
+        QMessageBox::warning(this, windowTitle(), "Cannot start " + netsymProgram());
+        return;
+    }
+    if (!netsym.waitForFinished(timeLimitMs_)) {
+        netsym.kill();
+        netsym.waitForFinished(5000);
+    }
+
+    const auto view = core::symbolic::filterSymbolicOutput(
+        readAll(symout).toStdString(), {conversion_.zeroOhmEntries, conversion_.hasAmplifier});
+    conversion_.hasAmplifier = false;
+    text_->setPlainText(QString::fromStdString(view.text).left(maximumTextLength));
+    if (view.openInTextEditor) openInViewer(QString::fromStdString(symout.string()));
+}
+
+QString Symb::text() const {
+    return text_->toPlainText();
+}
+
+}  // namespace quarnel::gui

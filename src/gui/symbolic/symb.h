@@ -1,0 +1,47 @@
+// The Symbolic Analysis window: converts a SPICE circuit file into netsym cards, runs netsym
+// on them and shows its filtered output.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "core/symbolic/pspice_conversion.h"
+#include "core/workfiles/work_folder.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quarnel::gui {
+
+class Symb : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Symb(core::workfiles::WorkFolder folder, QWidget* parent = nullptr);
+
+    // "Open Pspice File" on a chosen file; false when it cannot be read.
+    bool openCircuit(const QString& path);
+    // "Generate Symbolic Output File": runs netsym on the text box content.
+    void generate();
+
+    QString text() const;
+    // How long netsym may run before it is ended (milliseconds).
+    void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
+    // Opens a file in the desktop's text viewer; replaceable for tests.
+    std::function<void(const QString& path)> openInViewer;
+
+  signals:
+    void returnToMain();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    core::workfiles::WorkFolder folder_;
+    core::symbolic::PspiceConversion conversion_;
+    QPlainTextEdit* text_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QPushButton* generate_ = nullptr;
+    int timeLimitMs_ = 60000;
+};
+
+}  // namespace quarnel::gui

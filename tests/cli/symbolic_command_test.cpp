@@ -1,0 +1,69 @@
+// quarnel-cli symbolic: converts a circuit file, runs netsym and prints the window's text.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// A divider R1/R2 driven at node 1 and probed at node 2, with a 0.01 ohm link resistor in
+// series after the capacitor: the link is absorbed into the capacitor card.
+const char* const dividerCircuit =
+    "* PASSIVE LOWPASS  BUTTERWORTH ORDER=1\n"
+    ".WIDTH OUT=80\n"
+    ".AC LIN 1000 20 2000\n"
+    "VIN 1 0 AC 1\n"
+    "R1 1 2 1000\n"
+    "C1 2 5 1E-06\n"
+    "R2 5 0 0.01\n"
+    "R3 2 0 1000\n"
+    ".PRINT AC VM(2)\n"
+    ".PROBE VM(2)\n"
+    ".END\n";
+
+TEST(SymbolicCommand, PrintsCardsThenFilteredOutput) {
+    TempFolder temp;
+    const auto circuit = temp.path() / "divider.cir";
+    std::ofstream(circuit) << dividerCircuit;
+    const auto work = (temp.path() / "work").string();
+    const auto run =
+        runProgram(QUARNEL_CLI_EXE, {"symbolic", circuit.string(), "--workdir", work}, temp.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string cards =
+        "== Symbolic Analysis ==\n"
+        "\nR1 1 2 1000\nC1 2 0 1E-06\nR3 2 0 1000\nI          1\nO          2\n"
+        "F  20   2000  0   1.258925412\nEND\n"
+        "== Symbolic Analysis ==\n";
+    ASSERT_EQ(run.out.substr(0, cards.size()), cards);
+    const std::string shown = run.out.substr(cards.size());
+    // A short report of a tiny circuit falls under the data-error rule of the window.
+    EXPECT_TRUE(shown.rfind("Output File Length = ", 0) == 0 ||
+                shown == "Data Error. File might be too large.\n")
+        << shown;
+    EXPECT_TRUE(std::filesystem::exists(temp.path() / "work" / "symout"));
+}
+
+TEST(SymbolicCommand, RefusesMissingAndEmptyCircuits) {
+    TempFolder temp;
+    const auto empty = temp.path() / "empty.cir";
+    std::ofstream(empty) << "* nothing here\n.END\n";
+    // clang-format off
+    const struct { std::vector<std::string> args; std::string err; } cases[] = {
+        {{"symbolic"}, "quarnel-cli symbolic: symbolic needs a circuit file (.cir)\n"},
+        {{"symbolic", "/nonexistent.cir"}, "quarnel-cli symbolic: cannot read /nonexistent.cir\n"},
+        {{"symbolic", empty.string(), "--workdir", temp.path().string()},
+         "quarnel-cli symbolic: " + empty.string() + " holds no circuit element\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto run = runProgram(QUARNEL_CLI_EXE, c.args, temp.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+}  // namespace
