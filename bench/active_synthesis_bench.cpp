@@ -1,0 +1,38 @@
+// One whole multiple-feedback design of order 20 (ten second-order stages, all committed):
+// reading TFILE, stage forming and gains, component formulas, DEFAULT.NET and the rewrite.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "core/synthesis/active/active_driver.h"
+#include "core/workfiles/design_file.h"
+
+namespace {
+
+using namespace quarnel::core;
+
+void BM_MultipleFeedbackOrder20(benchmark::State& state) {
+    const auto root = std::filesystem::temp_directory_path() / "quarnel-active-bench";
+    const workfiles::WorkFolder folder(root);
+    folder.ensureExists();
+    workfiles::DesignFile design;  // Butterworth lowpass of order 20 at 1 kHz
+    for (int k = 0; k < 10; ++k) {
+        // Poles at angles (2k+1)·π/40 from the imaginary axis, ascending Q.
+        const double angle = std::numbers::pi * (2 * (9 - k) + 1) / 40;
+        design.poles.emplace_back(-std::sin(angle), std::cos(angle));
+        design.poles.emplace_back(-std::sin(angle), -std::cos(angle));
+    }
+    design.denorm = 6283.185308;
+    design.fl = 1000;
+    for (auto _ : state) {
+        workfiles::writeDesignFile(folder, design);
+        const auto run = synthesis::active::runActiveDesign(folder, {{3, 2.0}});
+        benchmark::DoNotOptimize(run.defaultNet.size());
+    }
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_MultipleFeedbackOrder20)->Unit(benchmark::kMillisecond);
+
+}  // namespace

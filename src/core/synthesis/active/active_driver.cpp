@@ -1,0 +1,56 @@
+#include "core/synthesis/active/active_driver.h"
+
+#include "core/common/number_text.h"
+#include "core/synthesis/active/mfb_stages.h"
+
+namespace quarnel::core::synthesis::active {
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
+    switch (topology) {
+        case Topology::MultipleFeedback:
+            return std::make_unique<MultipleFeedbackStages>();
+        default:
+            return nullptr;
+    }
+}
+
+ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
+                                const std::map<int, double>& userGains, Topology topology) {
+    ActiveRunResult result;
+    const auto designer = makeStageDesigner(topology);
+    if (!designer) {
+        result.failure = "No active synthesis for topology " + std::to_string(toCode(topology));
+        return result;
+    }
+    ActiveSynthesis session(folder, *designer);
+    if (auto failure = session.activate()) {
+        result.failure = std::move(failure);
+        return result;
+    }
+    while (session.inProgress()) {
+        const auto gain = userGains.find(session.view().stage);
+        if (gain != userGains.end()) {
+            if (auto message = session.submitGain(fieldText(gain->second)))
+                result.messages.push_back(*message);
+        }
+        result.stageReports.push_back(session.view().reportText());
+        result.stageTables.push_back(session.tableText());
+        session.commit();
+    }
+    result.defaultNet =
+        joined(folder.readLines(defaultNetName).value_or(std::vector<std::string>{}));
+    result.designFile = joined(folder.readLines("TFILE").value_or(std::vector<std::string>{}));
+    return result;
+}
+
+}  // namespace quarnel::core::synthesis::active

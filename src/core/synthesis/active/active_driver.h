@@ -1,0 +1,38 @@
+// Headless run of an active synthesis: the whole window session without a window, for the
+// command line and the tests.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/common/codes.h"
+#include "core/synthesis/active/stage_framework.h"
+#include "core/workfiles/work_folder.h"
+
+namespace quarnel::core::synthesis::active {
+
+// The stage designer of a topology; nullptr for topologies without one yet (and for Skip
+// Synthesis).
+std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology);
+
+struct ActiveRunResult {
+    std::optional<std::string> failure;     // why no design was run (nothing else is set)
+    std::vector<std::string> stageReports;  // per stage: the report as the window shows it
+    std::vector<std::string> stageTables;   // per stage: the "&Table" text after its gain
+    std::vector<std::string> messages;      // messages a window would have shown
+    std::string defaultNet;                 // final DEFAULT.NET text
+    std::string designFile;                 // final TFILE text (gain × user gains)
+};
+
+// Starts a design from TFILE in the folder, and for each stage in order applies the user
+// gain given for its 1-based number (through "Submit"), records its report and table, and
+// commits it. Leaves DEFAULT.NET and the rewritten TFILE in the folder. Throws
+// std::runtime_error naming a file that cannot be written.
+ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
+                                const std::map<int, double>& userGains,
+                                Topology topology = Topology::MultipleFeedback);
+
+}  // namespace quarnel::core::synthesis::active

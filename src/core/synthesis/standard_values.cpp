@@ -1,0 +1,261 @@
+#include "core/synthesis/standard_values.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/common/number_text.h"
+#include "core/workfiles/work_folder.h"
+
+namespace quarnel::core::synthesis {
+namespace {
+
+// IEC 60063 preferred numbers, one decade from 10 down to 1.
+// clang-format off
+constexpr std::array<double, 13> e12 = {10, 8.2, 6.8, 5.6, 4.7, 3.9, 3.3, 2.7, 2.2, 1.8, 1.5, 1.2, 1};
+constexpr std::array<double, 25> e24 = {10, 9.1, 8.2, 7.5, 6.8, 6.2, 5.6, 5.1, 4.7, 4.3, 3.9, 3.6,
+                                        3.3, 3, 2.7, 2.4, 2.2, 2, 1.8, 1.6, 1.5, 1.3, 1.2, 1.1, 1};
+constexpr std::array<double, 97> e96 = {
+    10,   9.76, 9.53, 9.31, 9.09, 8.87, 8.66, 8.45, 8.25, 8.06, 7.87, 7.68, 7.5,  7.32, 7.15, 6.98,
+    6.81, 6.65, 6.49, 6.34, 6.19, 6.04, 5.9,  5.76, 5.62, 5.49, 5.36, 5.23, 5.11, 4.99, 4.87, 4.75,
+    4.64, 4.53, 4.42, 4.32, 4.22, 4.12, 4.02, 3.92, 3.83, 3.74, 3.65, 3.57, 3.48, 3.4,  3.32, 3.24,
+    3.16, 3.09, 3.01, 2.94, 2.87, 2.8,  2.74, 2.67, 2.61, 2.55, 2.49, 2.43, 2.37, 2.32, 2.26, 2.21,
+    2.15, 2.1,  2.05, 2,    1.96, 1.91, 1.87, 1.82, 1.78, 1.74, 1.69, 1.65, 1.62, 1.58, 1.54, 1.5,
+    1.47, 1.43, 1.4,  1.37, 1.33, 1.3,  1.27, 1.24, 1.21, 1.18, 1.15, 1.13, 1.1,  1.07, 1.05, 1.02,
+    1};
+// clang-format on
+
+// The replacement tables of the circuit-file rewrite: the same decades with 9.1 and 9.31
+// nudged up so that an exact tie resolves towards them.
+constexpr std::array<double, 25> e24Replacement = [] {
+    auto table = e24;
+    table[1] = 9.100001;
+    return table;
+}();
+constexpr std::array<double, 97> e96Replacement = [] {
+    auto table = e96;
+    table[3] = 9.310001;
+    return table;
+}();
+
+constexpr std::array<double, 5> capacitorSteps = {0.22, 0.33, 0.47, 0.68, 1.0};
+constexpr int capacitorDecades = 21;  // 10^8 down to 10^-12
+
+// Candidate i·5 + j of the capacitor series: steps[j] × 10^(8 − i), rounded to 15 significant
+// digits so that the decades hold exactly the values written in the tables.
+double capacitorCandidate(int decade, int step) {
+    const double raw = capacitorSteps[static_cast<std::size_t>(step)] * std::pow(10.0, 8 - decade);
+    return numericValue(numberText(raw));
+}
+
+std::string trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+// A plain number: the whole text (blanks around it aside) reads as one decimal or exponent
+// number.
+std::optional<double> plainNumber(std::string_view text) {
+    const std::string t = trimmed(text);
+    if (t.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+struct ElementLine {
+    std::string name;  // up to and including the first blank
+    double node1 = 0;
+    double node2 = 0;
+    double value = 0;
+};
+
+// Splits "NAME NODE1 NODE2 VALUE"; nullopt when a node or the value is not a number.
+std::optional<ElementLine> parseElementLine(const std::string& line) {
+    ElementLine element;
+    const auto nameEnd = line.find(' ');
+    if (nameEnd == std::string::npos) return std::nullopt;
+    element.name = line.substr(0, nameEnd + 1);
+    std::size_t pos = line.find_first_not_of(' ', nameEnd);
+    const auto field = [&line, &pos]() -> std::string {
+        if (pos == std::string::npos) return {};
+        const auto end = line.find(' ', pos);
+        std::string text =
+            line.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+        return text;
+    };
+    const auto node1 = plainNumber(field());
+    const auto node2 = plainNumber(field());
+    const auto value = plainNumber(pos == std::string::npos ? std::string() : line.substr(pos));
+    if (!node1 || !node2 || !value) return std::nullopt;
+    element.node1 = *node1;
+    element.node2 = *node2;
+    element.value = *value;
+    return element;
+}
+
+std::optional<Series> replacementSeries(char letter, const StdValuesChoice& choice) {
+    switch (letter) {
+        case 'R':
+            switch (choice.resistors) {
+                case ResistorChoice::NoChange:
+                    return std::nullopt;
+                case ResistorChoice::OnePercent:
+                    return Series::E96;
+                case ResistorChoice::FivePercent:
+                    return Series::E24;
+                case ResistorChoice::TenPercent:
+                    return Series::E12;
+            }
+            return std::nullopt;
+        case 'C':
+            return choice.capacitors ? std::optional(Series::E24) : std::nullopt;
+        case 'L':
+            return choice.inductors ? std::optional(Series::E24) : std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A table value with exactly two decimals ("9.10", "10.00"), built on the number text form.
+std::string twoDecimals(double value) {
+    std::string text = fieldText(value);
+    const auto dot = text.find('.');
+    if (dot == std::string::npos) return text + ".00";
+    text.append(2 - std::min<std::size_t>(2, text.size() - dot - 1), '0');
+    return text;
+}
+
+}  // namespace
+
+std::span<const double> seriesDecade(Series series, bool forReplacement) {
+    switch (series) {
+        case Series::E12:
+            return e12;
+        case Series::E24:
+            return forReplacement ? std::span<const double>(e24Replacement)
+                                  : std::span<const double>(e24);
+        case Series::E96:
+            return forReplacement ? std::span<const double>(e96Replacement)
+                                  : std::span<const double>(e96);
+    }
+    return e12;
+}
+
+double nearestStandardValue(double v, std::span<const double> decade) {
+    if (!(v > 0) || !std::isfinite(v) || decade.empty()) return v;
+    const double logValue = std::log10(v);
+    const double exponent = std::floor(logValue);
+    const double m = std::pow(10.0, logValue - exponent);
+    double chosen = decade.front();
+    for (const double entry : decade.subspan(1)) {
+        if (std::fabs(entry - m) < std::fabs(chosen - m)) chosen = entry;
+    }
+    return chosen * std::pow(10.0, exponent);
+}
+
+double nearestStandardValue(double v, Series series) {
+    return nearestStandardValue(v, seriesDecade(series));
+}
+
+double standardCapacitor(double farads) {
+    double best = 0;
+    double bestDistance = 1000000;
+    for (int i = 0; i < capacitorDecades; ++i) {
+        for (int j = 0; j < static_cast<int>(capacitorSteps.size()); ++j) {
+            const double candidate = capacitorCandidate(i, j);
+            if (std::fabs(candidate - farads) < bestDistance) {
+                bestDistance = std::fabs(candidate - farads);
+                best = candidate;
+            }
+        }
+    }
+    return best;
+}
+
+double standardCapacitorFactor(double farads, std::span<const double> heldResistors) {
+    double fact = standardCapacitor(farads) / farads;
+    for (const double r : heldResistors) {
+        if (static_cast<float>(r) > 500000.0f) {
+            fact *= 10;
+            break;
+        }
+    }
+    return fact;
+}
+
+double capacitorPowerOfTenAbove(double minimum) {
+    double chosen = 0;
+    for (int i = 0; i < capacitorDecades; ++i) {
+        for (int j = 0; j < static_cast<int>(capacitorSteps.size()); ++j) {
+            const double candidate = capacitorCandidate(i, j);
+            if (candidate > minimum) chosen = candidate;
+        }
+    }
+    // Beyond the table (a minimum above 10^8 F): the same rule in closed form.
+    if (chosen == 0) chosen = std::pow(10.0, std::floor(std::log10(minimum)) + 1);
+    return chosen;
+}
+
+StdValuesOutcome rewriteWithStandardValues(const std::vector<std::string>& lines,
+                                           const StdValuesChoice& choice) {
+    StdValuesOutcome outcome;
+    for (const auto& line : lines) {
+        const char letter = line.empty() ? '\0' : line.front();
+        if (letter != 'R' && letter != 'C' && letter != 'L') {
+            outcome.text += line + "\n";
+            continue;
+        }
+        auto element = parseElementLine(line);
+        if (!element) {
+            outcome.message = errorInInputFile;
+            return outcome;
+        }
+        if (const auto series = replacementSeries(letter, choice))
+            element->value = nearestStandardValue(element->value, seriesDecade(*series, true));
+        outcome.text += element->name + " " + numberText(element->node1) + "," +
+                        numberText(element->node2) + "," + numberText(element->value) + "\n";
+    }
+    return outcome;
+}
+
+std::string proposedStandardValuesName(const std::string& chosenPath,
+                                       const StdValuesChoice& choice) {
+    std::string name = chosenPath.substr(0, chosenPath.find('.'));
+    if (choice.resistors == ResistorChoice::TenPercent) name += "_R10";
+    if (choice.resistors == ResistorChoice::FivePercent) name += "_R5";
+    if (choice.capacitors) name += "_C5";
+    if (choice.inductors) name += "_L5";
+    if (choice.resistors == ResistorChoice::OnePercent) name += "_R1";
+    return name + ".cir";
+}
+
+std::string seriesDisplayText(Series series) {
+    const auto decade = seriesDecade(series);
+    std::string text;
+    if (series == Series::E12) {
+        for (const double value : decade)
+            text += numberText(value);
+        return text;
+    }
+    for (std::size_t i = 0; i < decade.size(); ++i) {
+        text += twoDecimals(decade[i]) + " ";
+        if ((i + 1) % 10 == 0) text += "\n ";
+    }
+    return text;
+}
+
+StdValuesOutcome stdValuesRewrite(const std::filesystem::path& input, const StdValuesChoice& choice,
+                                  const std::filesystem::path& output) {
+    const auto lines = workfiles::readLinesAt(input);
+    if (!lines) return {{}, "Cannot read " + input.string()};
+    auto outcome = rewriteWithStandardValues(*lines, choice);
+    if (!outcome.message) workfiles::writeTextAt(output, outcome.text + "\n");
+    return outcome;
+}
+
+}  // namespace quarnel::core::synthesis

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/synthesis/standard_values.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace quarnel::core::synthesis;
+
+TEST(StandardSeries, DecadesRunFromTenDownToOne) {
+    // clang-format off
+    const struct { Series series; std::size_t size; } cases[] = {
+        {Series::E12, 13}, {Series::E24, 25}, {Series::E96, 97}};
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto decade = seriesDecade(c.series);
+        ASSERT_EQ(decade.size(), c.size);
+        EXPECT_EQ(decade.front(), 10);
+        EXPECT_EQ(decade.back(), 1);
+        for (std::size_t i = 1; i < decade.size(); ++i)
+            EXPECT_LT(decade[i], decade[i - 1]) << "entry " << i;
+    }
+    // E96 entries are 10^(k/96) rounded to three figures (IEC 60063); check the whole table.
+    const auto e96 = seriesDecade(Series::E96);
+    for (std::size_t i = 1; i + 1 < e96.size(); ++i) {
+        const double exact = std::pow(10.0, (96 - static_cast<double>(i)) / 96);
+        EXPECT_NEAR(e96[i], exact, 0.011) << "entry " << i;
+    }
+}
+
+struct NearestCase {
+    double value;
+    double e12, e24, e96;
+};
+
+TEST(NearestStandardValue, SeriesOfTheThreeTolerances) {
+    // clang-format off
+    const NearestCase cases[] = {
+        {1580,    1500,   1600,   1580},
+        {10000,   10000,  10000,  10000},
+        {1,       1,      1,      1},
+        {9.99e6,  1e7,    1e7,    1e7},
+        {0.0347,  0.033,  0.036,  0.0348},
+        {4.75,    4.7,    4.7,    4.75},
+        {1.24,    1.2,    1.2,    1.24},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_NEAR(nearestStandardValue(c.value, Series::E12), c.e12, 1e-9 * c.e12) << c.value;
+        EXPECT_NEAR(nearestStandardValue(c.value, Series::E24), c.e24, 1e-9 * c.e24) << c.value;
+        EXPECT_NEAR(nearestStandardValue(c.value, Series::E96), c.e96, 1e-9 * c.e96) << c.value;
+    }
+    EXPECT_EQ(nearestStandardValue(0, Series::E12), 0);
+    EXPECT_EQ(nearestStandardValue(-5, Series::E24), -5);
+}
+
+TEST(StandardCapacitor, NearestOfTheCapacitorSeriesWithNoOnePointFiveStep) {
+    EXPECT_DOUBLE_EQ(standardCapacitor(1.5e-9), 1.0e-9);
+    EXPECT_DOUBLE_EQ(standardCapacitor(2.0e-9), 2.2e-9);
+    EXPECT_DOUBLE_EQ(standardCapacitor(1.0e-5), 1.0e-5);
+    EXPECT_DOUBLE_EQ(standardCapacitor(5.7e-8), 4.7e-8);
+    EXPECT_DOUBLE_EQ(standardCapacitor(6.0e-12), 6.8e-12);
+    const std::vector<double> small(7, 1000.0);
+    EXPECT_DOUBLE_EQ(standardCapacitorFactor(2.0e-9, small), 2.2e-9 / 2.0e-9);
+    std::vector<double> large = small;
+    large[6] = 500001;
+    EXPECT_DOUBLE_EQ(standardCapacitorFactor(2.0e-9, large), 10 * 2.2e-9 / 2.0e-9);
+    large[6] = 500000;  // not above the limit
+    EXPECT_DOUBLE_EQ(standardCapacitorFactor(2.0e-9, large), 2.2e-9 / 2.0e-9);
+}
+
+TEST(StandardCapacitor, PowerOfTenStrictlyAboveAMinimum) {
+    EXPECT_DOUBLE_EQ(capacitorPowerOfTenAbove(0.0000023), 0.00001);
+    EXPECT_DOUBLE_EQ(capacitorPowerOfTenAbove(1e-6), 1e-5);
+    EXPECT_DOUBLE_EQ(capacitorPowerOfTenAbove(9.9e-9), 1e-8);
+}
+
+// ---- Circuit-file rewrite ----
+
+TEST(CircuitRewrite, ElementLinesGetStandardValuesByLetterAndChoice) {
+    const std::vector<std::string> lines = {
+        "* title",       "R1 1 2 1580",           "C1  2   0  1.5E-09",
+        "L1 2 3 0.0012", "EAMP1 3 0 0 2 1000000", "R2 3 0 0"};
+    // clang-format off
+    const struct { StdValuesChoice choice; const char* r1; const char* c1; const char* l1; } cases[] = {
+        {{ResistorChoice::OnePercent, false, false},  "R1   1, 2, 1580", "C1   2, 0, 1.5E-09", "L1   2, 3, .0012"},
+        {{ResistorChoice::TenPercent, false, false},  "R1   1, 2, 1500", "C1   2, 0, 1.5E-09", "L1   2, 3, .0012"},
+        {{ResistorChoice::FivePercent, true, true},   "R1   1, 2, 1600", "C1   2, 0, 1.5E-09", "L1   2, 3, .0012"},
+        {{ResistorChoice::NoChange, true, false},     "R1   1, 2, 1580", "C1   2, 0, 1.5E-09", "L1   2, 3, .0012"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto outcome = rewriteWithStandardValues(lines, c.choice);
+        ASSERT_FALSE(outcome.message);
+        EXPECT_EQ(outcome.text, std::string("* title\n") + c.r1 + "\n" + c.c1 + "\n" + c.l1 +
+                                    "\nEAMP1 3 0 0 2 1000000\nR2   3, 0, 0\n");
+    }
+    // E24 capacitors and inductors move only when chosen: 1.6E-09 is not in E24 either.
+    const auto both = rewriteWithStandardValues({"C1 2 0 1.65E-09", "L1 2 3 0.0012"},
+                                                {ResistorChoice::NoChange, true, true});
+    EXPECT_EQ(both.text, "C1   2, 0, 1.6E-09\nL1   2, 3, .0012\n");
+}
+
+TEST(CircuitRewrite, MalformedElementLineIsAnInputError) {
+    for (const char* bad : {"R1 a 2 100", "R1 1 2 1k", "R1 1 2", "R1"}) {
+        const auto outcome = rewriteWithStandardValues({"* ok", bad}, {ResistorChoice::OnePercent});
+        EXPECT_EQ(outcome.message, std::optional<std::string>("Error In Input File")) << bad;
+        EXPECT_EQ(outcome.text, "* ok\n");
+    }
+}
+
+TEST(CircuitRewrite, ProposedNameCutsAtTheFirstDotAndAddsTheChoices) {
+    EXPECT_EQ(proposedStandardValuesName("files/lp.cir", {ResistorChoice::FivePercent, true, true}),
+              "files/lp_R5_C5_L5.cir");
+    EXPECT_EQ(
+        proposedStandardValuesName("my.dir/lp.cir", {ResistorChoice::OnePercent, true, false}),
+        "my_C5_R1.cir");
+    EXPECT_EQ(proposedStandardValuesName("lp.cir", {ResistorChoice::TenPercent}), "lp_R10.cir");
+}
+
+TEST(CircuitRewrite, SeriesDisplayTexts) {
+    EXPECT_EQ(seriesDisplayText(Series::E12), " 10 8.2 6.8 5.6 4.7 3.9 3.3 2.7 2.2 1.8 1.5 1.2 1");
+    EXPECT_EQ(seriesDisplayText(Series::E24).substr(0, 62),
+              "10.00 9.10 8.20 7.50 6.80 6.20 5.60 5.10 4.70 4.30 \n 3.90 3.60");
+}
+
+TEST(CircuitRewrite, FileFormWritesTheCopyWithAFinalLineBreak) {
+    TempFolder temp;
+    const auto input = temp.path() / "lp.cir";
+    const auto output = temp.path() / "lp_R5.cir";
+    {
+        std::FILE* f = std::fopen(input.c_str(), "w");
+        std::fputs("* x\nR1 1 2 1580\n", f);
+        std::fclose(f);
+    }
+    const auto outcome = stdValuesRewrite(input, {ResistorChoice::FivePercent}, output);
+    ASSERT_FALSE(outcome.message);
+    std::FILE* f = std::fopen(output.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buffer[256] = {};
+    const auto size = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buffer, size), "* x\nR1   1, 2, 1600\n\n");
+    EXPECT_TRUE(stdValuesRewrite(temp.path() / "missing.cir", {}, output).message.has_value());
+}
+
+}  // namespace
