@@ -7,6 +7,7 @@
 #include "core/app/continue_design.h"
 #include "core/app/parameter_file.h"
 #include "core/app/spec_model.h"
+#include "core/design/approximation.h"
 #include "core/workfiles/default_folder.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
@@ -18,17 +19,27 @@ using core::app::DesignPath;
 
 namespace {
 
+// Analog paths: the approximation writes the design file, the prototype and the reports.
+int runAnalogPath(const core::workfiles::WorkFolder& folder, const DesignOptions&, std::ostream&,
+                  std::ostream& err) {
+    const auto outcome = core::design::runApproximation(folder);
+    if (outcome.failure) {
+        err << *outcome.failure << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 // The design steps that follow "&Continue" for one path. Returns the exit status.
-int runPath(DesignPath path, const core::workfiles::WorkFolder& folder, const DesignOptions&,
-            std::ostream&, std::ostream& err) {
-    (void)folder;
+int runPath(DesignPath path, const core::workfiles::WorkFolder& folder,
+            const DesignOptions& options, std::ostream& out, std::ostream& err) {
     switch (path) {
         case DesignPath::FirEquiripple:
         case DesignPath::FirWindow:
+            return 0;
         case DesignPath::Analog:
-            break;
+            return runAnalogPath(folder, options, out, err);
     }
-    (void)err;
     return 0;
 }
 

@@ -19,6 +19,7 @@
 
 #include "core/app/continue_design.h"
 #include "core/app/parameter_file.h"
+#include "core/design/approximation.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
 #include "gui/symbolic/symb.h"
@@ -467,9 +468,24 @@ void Reqfil::runDispatch(DesignPath path) {
         case DesignPath::FirWindow:
             pending = "The window-method FIR design is not available yet.";
             break;
-        case DesignPath::Analog:
-            pending = "The approximation and synthesis windows are not available yet.";
+        case DesignPath::Analog: {
+            // The approximation writes the design file; a failure brings this window back.
+            core::design::ApproximationOutcome outcome;
+            try {
+                outcome = core::design::runApproximation(folder_);
+            } catch (const std::exception& e) {
+                outcome.failure = e.what();
+            }
+            if (outcome.failure) {
+                showMessage(windowCaption, QString::fromStdString(*outcome.failure));
+                show();
+                return;
+            }
+            pending =
+                "The design file is written; the results and synthesis windows are not "
+                "available yet.";
             break;
+        }
     }
     showMessage(windowCaption, pending);
     show();
