@@ -1,0 +1,102 @@
+#include "core/plot/results_plots.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/common/number_text.h"
+
+namespace quarnel::core::plot {
+
+namespace {
+
+constexpr double lowestDbTop = -210;
+constexpr double dbStep = 20;
+constexpr int frequencyDivisions = 5;
+constexpr int valueDivisions = 4;
+
+std::vector<std::string> asVector(std::span<const std::string> captions) {
+    return {captions.begin(), captions.end()};
+}
+
+// A frequency graph: grid, the curve over 0..2*fe, the labels of both axes and the title.
+DrawingList frequencyGraph(const ResponsePlotData& data, std::span<const double> values,
+                           AxisSpan valueSpan, std::span<const std::string> valueLabels,
+                           const char* title, CanvasSize size) {
+    DrawingList list;
+    const Frame frame = standardFrame(size);
+    addFramedGrid(list, frame, frequencyDivisions, valueDivisions);
+    addPolyline(list, frame, data.frequency, values, {0, 2 * data.fe}, valueSpan);
+    setVerticalLabels(list, frame, asVector(valueLabels), size);
+    setHorizontalLabels(list, frame, asVector(frequencyLabels(data.fe)), size);
+    setTitle(list, frame, title, size);
+    return list;
+}
+
+// A graph on the 1-2-5 scale from 0 to its top (linear magnitude, group delay).
+DrawingList linearGraph(const ResponsePlotData& data, std::span<const double> values,
+                        const char* title, CanvasSize size) {
+    const double top = oneTwoFiveTop(values);
+    return frequencyGraph(data, values, {0, top}, linearScaleLabels(top), title, size);
+}
+
+}  // namespace
+
+double logMagnitudeTop(std::span<const double> dB) {
+    double largest = -HUGE_VAL;
+    for (double v : dB) {
+        if (std::isfinite(v)) largest = std::max(largest, v);
+    }
+    if (largest <= lowestDbTop) return lowestDbTop;
+    return lowestDbTop + dbStep * std::ceil((largest - lowestDbTop) / dbStep);
+}
+
+std::array<std::string, 5> logMagnitudeLabels(double top) {
+    std::array<std::string, 5> labels;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i] = numberText(top - dbStep * static_cast<double>(i)) + " dB";
+    }
+    return labels;
+}
+
+std::array<std::string, 5> linearScaleLabels(double top) {
+    std::array<std::string, 5> labels;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i] = numberText(top * static_cast<double>(4 - i) / 4);
+    }
+    return labels;
+}
+
+std::array<std::string, 6> frequencyLabels(double fe) {
+    std::array<std::string, 6> labels;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i] = numberText(2 * fe * static_cast<double>(i) / frequencyDivisions) + " Hz";
+    }
+    return labels;
+}
+
+DrawingList resultsPlot(ResultsPlot choice, const ResponsePlotData& data, CanvasSize size) {
+    switch (choice) {
+        case ResultsPlot::LogMagnitude: {
+            const double top = logMagnitudeTop(data.dB);
+            return frequencyGraph(data, data.dB, {top - valueDivisions * dbStep, top},
+                                  logMagnitudeLabels(top), logMagnitudeTitle, size);
+        }
+        case ResultsPlot::LinearMagnitude:
+            return linearGraph(data, data.magnitude, linearMagnitudeTitle, size);
+        case ResultsPlot::Phase: {
+            static const std::array<std::string, 5> phaseLabels{"180", "90", "0", "-90", "-180"};
+            return frequencyGraph(data, data.phase, {-180, 180}, phaseLabels, phaseTitle, size);
+        }
+        case ResultsPlot::GroupDelay:
+            return linearGraph(data, data.groupDelay, groupDelayTitle, size);
+        case ResultsPlot::PolesAndZeros: {
+            DrawingList list = poleZeroPlot(data.poles, data.zeros, data.plane, size);
+            const Frame frame = standardFrame(size);
+            setTitle(list, frame, data.plane == Plane::S ? sPlaneTitle : zPlaneTitle, size);
+            return list;
+        }
+    }
+    return {};
+}
+
+}  // namespace quarnel::core::plot
