@@ -8,6 +8,8 @@
 #include "core/app/parameter_file.h"
 #include "core/app/spec_model.h"
 #include "core/design/approximation.h"
+#include "core/synthesis/active/active_driver.h"
+#include "core/synthesis/netlist.h"
 #include "core/workfiles/default_folder.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
@@ -19,26 +21,95 @@ using core::app::DesignPath;
 
 namespace {
 
-// Analog paths: the approximation writes the design file, the prototype and the reports.
-int runAnalogPath(const core::workfiles::WorkFolder& folder, const DesignOptions&, std::ostream&,
-                  std::ostream& err) {
+// The caption of each active synthesis window.
+const char* synthesisCaption(core::Topology topology) {
+    switch (topology) {
+        case core::Topology::MultipleFeedback:
+            return "Multiple Feedback";
+        case core::Topology::StateVariable:
+            return "State Variable";
+        case core::Topology::Vcvs:
+            return "VCVS";
+        case core::Topology::HighQ:
+            return "High-Q Op-Amp";
+        case core::Topology::SingleOpAmp:
+            return "Third Order, Single Op-Amp";
+        case core::Topology::SkipSynthesis:
+            break;
+    }
+    return "";
+}
+
+// An active synthesis window: every stage committed by "&Continue", with the user's gains.
+int runActiveSynthesis(const core::workfiles::WorkFolder& folder, core::Topology topology,
+                       const DesignOptions& options, std::ostream& out, std::ostream& err) {
+    const auto run = core::synthesis::active::runActiveDesign(folder, options.gains, topology);
+    if (run.failure) {
+        err << *run.failure << "\n";
+        return 1;
+    }
+    const std::string heading = std::string("== ") + synthesisCaption(topology) + " ==\n";
+    for (std::size_t i = 0; i < run.stageReports.size(); ++i) {
+        out << heading << run.stageReports[i];
+        if (!run.stageReports[i].empty() && run.stageReports[i].back() != '\n') out << "\n";
+        if (i < run.stageTables.size()) {
+            out << "== Frequency Response ==\n" << run.stageTables[i];
+            if (!run.stageTables[i].empty() && run.stageTables[i].back() != '\n') out << "\n";
+        }
+    }
+    for (const auto& message : run.messages)
+        err << message << "\n";
+    return 0;
+}
+
+// The results window's save menu for analog designs.
+int saveAnalogDesign(const core::workfiles::WorkFolder& folder, core::Kind kind,
+                     const std::string& name, std::ostream& err) {
+    if (kind == core::Kind::Active || kind == core::Kind::Passive) {
+        const auto saved = core::synthesis::saveCirFile(folder, name);
+        if (saved.failure) {
+            err << *saved.failure << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Analog paths: the approximation writes the design file, the prototype and the reports;
+// then the synthesis window of the chosen topology runs.
+int runAnalogPath(const core::app::SpecModel& model, const core::workfiles::WorkFolder& folder,
+                  const DesignOptions& options, std::ostream& out, std::ostream& err) {
     const auto outcome = core::design::runApproximation(folder);
     if (outcome.failure) {
         err << *outcome.failure << "\n";
         return 1;
     }
+    const bool synthesise =
+        model.active() == core::Kind::Active && model.syn() != core::Topology::SkipSynthesis;
+    if (synthesise) {
+        if (!core::synthesis::active::makeStageDesigner(model.syn())) {
+            err << "The " << synthesisCaption(model.syn())
+                << " synthesis window is not available yet.\n";
+            return 1;
+        }
+        if (const int status = runActiveSynthesis(folder, model.syn(), options, out, err)) {
+            return status;
+        }
+    }
+    if (options.saveName) return saveAnalogDesign(folder, model.active(), *options.saveName, err);
     return 0;
 }
 
 // The design steps that follow "&Continue" for one path. Returns the exit status.
-int runPath(DesignPath path, const core::workfiles::WorkFolder& folder,
-            const DesignOptions& options, std::ostream& out, std::ostream& err) {
+int runPath(const core::app::SpecModel& model, DesignPath path,
+            const core::workfiles::WorkFolder& folder, const DesignOptions& options,
+            std::ostream& out, std::ostream& err) {
     switch (path) {
         case DesignPath::FirEquiripple:
         case DesignPath::FirWindow:
             return 0;
         case DesignPath::Analog:
-            return runAnalogPath(folder, options, out, err);
+            return runAnalogPath(model, folder, options, out, err);
     }
     return 0;
 }
@@ -75,7 +146,7 @@ int runDesignCommand(const std::vector<std::string>& args, std::ostream& out, st
                 err << message.message << "\n";
             return 2;
         }
-        return runPath(result.path, folder, options, out, err);
+        return runPath(model, result.path, folder, options, out, err);
     } catch (const std::exception& e) {
         err << "quarnel-cli design: " << e.what() << "\n";
         return 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/design_command.h"
+#include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
 
 namespace {
@@ -21,6 +22,9 @@ constexpr const char* usage =
     "  symbolic FILE.cir [--workdir DIR] [--timeout SECONDS]\n"
     "      Converts the circuit file to netsym cards (\"symin\"), runs netsym into\n"
     "      \"symout\" and prints what the Symbolic Analysis window shows.\n"
+    "  stdvalues FILE.cir --resistors 1|5|10 [--capacitors] [--inductors] --out FILE\n"
+    "      Rewrites a circuit file with standard component values (E96, E24 or E12\n"
+    "      resistors; E24 capacitors and inductors).\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "design") return quarnel::cli::runDesignCommand(args, std::cout, std::cerr);
+    if (command == "stdvalues")
+        return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;
