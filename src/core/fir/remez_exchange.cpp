@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace quarnel::core::fir {
 namespace {
@@ -12,6 +13,85 @@ constexpr double sentinelAbscissa = -2.0;
 constexpr double closeness = 1E-06;
 constexpr double endSearchFactor = 1.00001;
 constexpr int strideDivisor = 15;
+
+// Vector lanes for the two hot loops of the exchange. On x86-64 processors with AVX2 and FMA
+// a second build of each hot function with 256-bit vectors is chosen at load time.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define QUARNEL_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define QUARNEL_FUSED_MULTIPLY_ADD __attribute__((optimize("fp-contract=fast")))
+#else
+#define QUARNEL_VECTOR_CLONES
+#define QUARNEL_FUSED_MULTIPLY_ADD
+#endif
+
+using Lanes = double __attribute__((vector_size(32), aligned(8), may_alias));
+
+// The sums of the barycentric formula over n points, sum by_j/(t - x_j) / sum beta_j/(t - x_j)
+// with by_j = beta_j y_j. Nearly all the design time is spent here. Divisions are the slow
+// part, so the terms go in groups of sixteen (four vectors of four) that share one
+// division: with d_i = t - x_i, 1/d_a = d_b d_c d_d / (d_a d_b d_c d_d). The differences
+// lie in [-2, 2] and only one of a group can be close to zero, so the product of four stays
+// far from overflow and underflow; the quotients carry a few roundings more than plain
+// division (a few units in the last place), as do the fused sums. At an abscissa of the set
+// itself the formula divides by zero; the interpolant's value there is y(j).
+QUARNEL_VECTOR_CLONES QUARNEL_FUSED_MULTIPLY_ADD double barycentric(
+    const double* x, const double* beta, const double* by, const double* y, int n, double t) {
+    const Lanes tt = {t, t, t, t};
+    Lanes num0 = {0, 0, 0, 0}, num1 = num0, den0 = num0, den1 = num0;
+    int j = 0;
+    for (; j + 16 <= n; j += 16) {
+        const Lanes d0 = tt - *reinterpret_cast<const Lanes*>(x + j);
+        const Lanes d1 = tt - *reinterpret_cast<const Lanes*>(x + j + 4);
+        const Lanes d2 = tt - *reinterpret_cast<const Lanes*>(x + j + 8);
+        const Lanes d3 = tt - *reinterpret_cast<const Lanes*>(x + j + 12);
+        const Lanes p01 = d0 * d1;
+        const Lanes p23 = d2 * d3;
+        const Lanes inverse = 1.0 / (p01 * p23);
+        const Lanes inverse01 = p23 * inverse;  // 1/(d0 d1)
+        const Lanes inverse23 = p01 * inverse;  // 1/(d2 d3)
+        const Lanes r0 = d1 * inverse01;
+        const Lanes r1 = d0 * inverse01;
+        const Lanes r2 = d3 * inverse23;
+        const Lanes r3 = d2 * inverse23;
+        num0 += *reinterpret_cast<const Lanes*>(by + j) * r0;
+        num1 += *reinterpret_cast<const Lanes*>(by + j + 4) * r1;
+        num0 += *reinterpret_cast<const Lanes*>(by + j + 8) * r2;
+        num1 += *reinterpret_cast<const Lanes*>(by + j + 12) * r3;
+        den0 += *reinterpret_cast<const Lanes*>(beta + j) * r0;
+        den1 += *reinterpret_cast<const Lanes*>(beta + j + 4) * r1;
+        den0 += *reinterpret_cast<const Lanes*>(beta + j + 8) * r2;
+        den1 += *reinterpret_cast<const Lanes*>(beta + j + 12) * r3;
+    }
+    const Lanes num = num0 + num1;
+    const Lanes den = den0 + den1;
+    double numerator = (num[0] + num[1]) + (num[2] + num[3]);
+    double denominator = (den[0] + den[1]) + (den[2] + den[3]);
+    for (; j < n; ++j) {
+        const double r = 1.0 / (t - x[j]);
+        numerator += by[j] * r;
+        denominator += beta[j] * r;
+    }
+    const double value = numerator / denominator;
+    if (std::isfinite(value)) return value;
+    for (j = 0; j < n; ++j) {
+        if (t == x[j]) return y[j];
+    }
+    return value;
+}
+
+// product[k] = 2 product[k] (x[k] - xj) for k in [from, to): one factor of the products of
+// the interpolation weights, the same operations in the same order for every k.
+QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x, int from, int to,
+                                               double xj) {
+    const Lanes xx = {xj, xj, xj, xj};
+    int k = from;
+    for (; k + 4 <= to; k += 4) {
+        Lanes& p = *reinterpret_cast<Lanes*>(product + k);
+        p = 2.0 * p * (*reinterpret_cast<const Lanes*>(x + k) - xx);
+    }
+    for (; k < to; ++k)
+        product[k] = 2.0 * product[k] * (x[k] - xj);
+}
 
 // The exchange works on 1-based arrays as in the published program: index 0 is unused, so
 // the extremal set is ext[1..q] with the sentinel ext[q + 1], and the grid is 1..G.
@@ -29,6 +109,7 @@ class Exchange {
           x_(static_cast<std::size_t>(q_) + 2),
           beta_(static_cast<std::size_t>(q_) + 2),
           y_(static_cast<std::size_t>(q_) + 2),
+          betaY_(static_cast<std::size_t>(q_) + 2),
           errorCache_(static_cast<std::size_t>(g_) + 1),
           errorStamp_(static_cast<std::size_t>(g_) + 1, 0) {
         for (int g = 1; g <= g_; ++g)
@@ -59,6 +140,7 @@ class Exchange {
     std::vector<double> frequency_, desired_, weight_, gridCos_;
     std::vector<int> ext_;
     std::vector<double> x_, beta_, y_;
+    std::vector<double> betaY_;  // beta(j) y(j)
     double deviation_ = 0;
     // The weighted error of a grid point is needed several times during one search; it is
     // kept for the iteration that computed it (stamp = iteration number).
@@ -69,51 +151,29 @@ class Exchange {
 
 // beta(k) = 1 / prod_{j != k} 2 (x(k) - x(j)). The factor 2 and the interleaved order of
 // the product (passes over j = l, l + M, l + 2M, ...) keep the partial products inside the
-// floating-point range for long filters.
+// floating-point range for long filters. Every product takes its factors in that order; the
+// loops run over k innermost so that the q products advance together (and vectorise).
 void Exchange::interpolationWeights() {
     const int stride = (r_ - 1) / strideDivisor + 1;
-    for (int k = 1; k <= q_; ++k) {
-        double product = 1.0;
-        const double xk = x_[k];
-        for (int l = 1; l <= stride; ++l) {
-            for (int j = l; j <= q_; j += stride) {
-                if (j != k) product = 2.0 * product * (xk - x_[j]);
-            }
+    double* product = beta_.data();
+    const double* x = x_.data();
+    for (int k = 1; k <= q_; ++k)
+        product[k] = 1.0;
+    for (int l = 1; l <= stride; ++l) {
+        for (int j = l; j <= q_; j += stride) {
+            const double xj = x[j];
+            multiplyDifferences(product, x, 1, j, xj);
+            multiplyDifferences(product, x, j + 1, q_ + 1, xj);
         }
-        beta_[k] = 1.0 / product;
     }
+    for (int k = 1; k <= q_; ++k)
+        product[k] = 1.0 / product[k];
 }
 
 // Barycentric form of the Lagrange interpolant through (x(j), y(j)), j = 1..q, at the
-// abscissa t = cos(2 pi f). Four partial sums let the compiler keep several divisions in
-// flight; the result differs from a single running sum only in rounding. At an abscissa of
-// the set itself the formula divides by zero; the interpolant's value there is y(j).
+// abscissa t = cos(2 pi f): sum c_j y_j / sum c_j with c_j = beta_j / (t - x_j).
 double Exchange::interpolate(double t) const {
-    const double* x = x_.data() + 1;
-    const double* beta = beta_.data() + 1;
-    const double* y = y_.data() + 1;
-    double num[4] = {0, 0, 0, 0};
-    double den[4] = {0, 0, 0, 0};
-    int j = 0;
-    for (; j + 4 <= q_; j += 4) {
-        for (int lane = 0; lane < 4; ++lane) {
-            const double c = beta[j + lane] / (t - x[j + lane]);
-            num[lane] += c * y[j + lane];
-            den[lane] += c;
-        }
-    }
-    for (; j < q_; ++j) {
-        const double c = beta[j] / (t - x[j]);
-        num[0] += c * y[j];
-        den[0] += c;
-    }
-    const double value =
-        ((num[0] + num[1]) + (num[2] + num[3])) / ((den[0] + den[1]) + (den[2] + den[3]));
-    if (std::isfinite(value)) return value;
-    for (j = 0; j < q_; ++j) {
-        if (t == x[j]) return y[j];
-    }
-    return value;
+    return barycentric(x_.data() + 1, beta_.data() + 1, betaY_.data() + 1, y_.data() + 1, q_, t);
 }
 
 double Exchange::weightedError(int l) {
@@ -434,6 +494,7 @@ RemezSolution Exchange::run() {
         for (int j = 1; j <= q_; ++j) {
             const int l = ext_[j];
             y_[j] = desired_[l] + k * dev / weight_[l];
+            betaY_[j] = beta_[j] * y_[j];
             k = -k;
         }
         if (!(dev > previous)) {

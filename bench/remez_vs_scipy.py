@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""Times our Remez exchange against scipy.signal.remez on the same problems.
+
+Runs the Google Benchmark binary remez_bench (JSON output), reads each case's problem from
+its label, designs the same filter with scipy.signal.remez (grid density 16), and prints the
+CPU time of both, their ratio (scipy / ours), and the deviation each filter reaches: the
+largest weighted error of its response over the bands, measured the same way on both.
+
+Usage: bench/remez_vs_scipy.py [BUILD_DIR]   (default: $QUARNEL_BUILD_DIR, else ./build)
+CPU time is used for both sides, so other load on the machine matters less.
+"""
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import time
+
+import numpy as np
+import scipy.signal as signal
+
+
+def parse_label(label):
+    fields = dict(item.split("=", 1) for item in label.split())
+    numbers = lambda key: [float(v) for v in fields[key].split(",")]
+    return int(fields["taps"]), numbers("bands"), numbers("desired"), numbers("weight")
+
+
+def weighted_deviation(h, bands, desired, weight):
+    """Largest weighted error of a symmetric filter's amplitude over the bands."""
+    worst = 0.0
+    for b in range(len(desired)):
+        f = np.linspace(bands[2 * b], bands[2 * b + 1], 4000)
+        _, H = signal.freqz(h, worN=2 * np.pi * f)
+        amplitude = np.abs(H)  # passband amplitude near 1, stopband near 0
+        worst = max(worst, np.max(np.abs(amplitude - desired[b]) * weight[b]))
+    return worst
+
+
+def cpu_seconds(call, minimum=0.5):
+    runs, start = 0, time.process_time()
+    while True:
+        call()
+        runs += 1
+        elapsed = time.process_time() - start
+        if elapsed >= minimum and runs >= 3:
+            return elapsed / runs
+
+
+def main():
+    build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
+                         os.environ.get("QUARNEL_BUILD_DIR", "build"))
+    binary = build / "bench" / "remez_bench"
+    result = subprocess.run([str(binary), "--benchmark_format=json"], check=True,
+                            capture_output=True, text=True)
+    report = json.loads(result.stdout)
+    print(f"{'case':<22}{'ours ms':>10}{'scipy ms':>10}{'ratio':>8}{'ours dev':>12}{'scipy dev':>12}")
+    for bench in report["benchmarks"]:
+        taps, bands, desired, weight = parse_label(bench["label"])
+        ours = bench["cpu_time"] / {"s": 1.0, "ms": 1e3, "us": 1e6, "ns": 1e9}[bench["time_unit"]]
+        design = lambda: signal.remez(taps, bands, desired, weight=weight, grid_density=16)
+        theirs = cpu_seconds(design)
+        h = design()
+        print(f"{bench['name']:<22}{ours * 1e3:>10.3f}{theirs * 1e3:>10.3f}"
+              f"{theirs / ours:>8.2f}{bench['deviation']:>12.6g}"
+              f"{weighted_deviation(h, bands, desired, weight):>12.6g}")
+
+
+if __name__ == "__main__":
+    main()
