@@ -1,0 +1,96 @@
+// The results computation `analogpz` of the results window `Pzvb`: from a finished design
+// file to the texts and the 101-point response arrays the window shows and plots.
+//
+// Window contract (`Pzvb`):
+// - `analogpz`: results = runResults(folder) (reads "TFILE" and the reports, computes, and for
+//   a Digital design writes "dspfilter.asm"), or analogpz(design, reports) on data in hand.
+// - Display menu: 1 pstring, 2 p1string, 3 p4string, 4 p5string ("Show Quadratics" for
+//   Digital and Switched Capacitor, "Mag Squared Equation" for Active and Passive), 5 the
+//   text of "dspfilter.asm", 6 the text of "main.asm".
+// - Plot menu: the scales of results_scales.h over the arrays below.
+// - Save menu step 1: saveTransferFunctionFile(design name, design).
+//
+// Units: frequencies in Hz, magnitude in dB, phase in degrees in [−180, 180], group delay in
+// microseconds. Texts use "\n" line breaks and the single-precision number text form.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/design/pole_zero_set.h"
+#include "core/workfiles/design_file.h"
+#include "core/workfiles/tfl_file.h"
+#include "core/workfiles/work_folder.h"
+
+namespace quarnel::core::design {
+
+inline constexpr int iecep = 101;  // response points
+
+// The report texts the results window shows under "Show Quadratics" / "Mag Squared Equation"
+// (the contents of the files of the same names; empty when missing).
+struct ReportTexts {
+    std::string quad;
+    std::string butter;
+    std::string tcheby;
+    std::string tchebyII;
+    std::string rational;
+};
+
+ReportTexts readReportTexts(const workfiles::WorkFolder& folder);
+
+struct ResultsComputation {
+    std::string pstring;   // transfer-function coefficients
+    std::string p1string;  // pole-zero table
+    std::string p4string;  // frequency-response table
+    std::string p5string;  // "Show Quadratics" or "Mag Squared Equation" text
+    // Over the points fk = 2·fe·(k − 1)/100, k = 1..101 (fe = fl for lowpass and highpass,
+    // fh for bandpass and bandstop). Empty when the design cannot be evaluated (an analog
+    // design with `denorm` 0, a digital one with fs 0).
+    std::vector<double> frequency;    // fk, Hz (exact, not the rounded table value)
+    std::vector<double> magnitudeDb;  // dB; a zero magnitude is 50 dB below its neighbour
+    std::vector<double> magnitude;    // 10^(dB/20), the table's MAG column
+    std::vector<double> phase;        // degrees, [−180, 180]
+    std::vector<double> groupDelay;   // microseconds
+};
+
+// Coefficients of gain·Π(x − roots[i]) in ascending powers of x (real parts of the complex
+// expansion).
+std::vector<double> expandRoots(const std::vector<Complex>& roots, double gain);
+
+// Four significant digits: scaled into [0.1, 1) by powers of ten, rounded to four decimals
+// (halves to even), scaled back. 0 stays 0.
+double roundToFourDigits(double value);
+
+// The whole computation; steps that cannot be done leave their part empty.
+ResultsComputation analogpz(const workfiles::DesignFile& design, const ReportTexts& reports);
+
+// The parts, for the window and for tests.
+std::string transferFunctionText(const workfiles::DesignFile& design);  // pstring
+std::string poleZeroTable(const workfiles::DesignFile& design);         // p1string
+std::string quadraticsText(const workfiles::DesignFile& design, const ReportTexts& reports);
+
+struct ResultsRun {
+    bool designRead = false;  // false: "TFILE" was missing; nothing else is set
+    workfiles::DesignFile design;
+    ResultsComputation results;
+    std::vector<std::string> dspMessages;  // from writing "dspfilter.asm" (Digital designs)
+};
+
+// Reads "TFILE" and the report files, computes the results and, for a Digital design,
+// writes "dspfilter.asm" from "iircoefs". Throws std::runtime_error (naming the file) when
+// "dspfilter.asm" cannot be written.
+ResultsRun runResults(const workfiles::WorkFolder& folder);
+
+// The transfer-function file of a design in its pole-zero form: kind 0 for Active and
+// Passive, 1 otherwise; the gain; the coefficient lists of pstring (the numerator includes
+// the gain); Ωn = `denorm`; the zeros and poles as stored; `fl`, `fh` and fs.
+workfiles::TransferFunctionFile designTransferFunction(const workfiles::DesignFile& design);
+
+// Save menu, step 1: writes the design as the design name followed by ".TFL" (appended, so
+// "files/lp1" gives "files/lp1.TFL") and returns that path. Throws std::runtime_error naming
+// the file when it cannot be written.
+std::filesystem::path saveTransferFunctionFile(const std::filesystem::path& designName,
+                                               const workfiles::DesignFile& design);
+
+}  // namespace quarnel::core::design
