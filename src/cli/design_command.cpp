@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "cli/cli_options.h"
+#include "core/analysis/fir_analysis.h"
 #include "core/app/continue_design.h"
 #include "core/app/parameter_file.h"
 #include "core/app/spec_model.h"
 #include "core/design/approximation.h"
+#include "core/fir/equiripple_design.h"
 #include "core/synthesis/active/active_driver.h"
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/default_folder.h"
@@ -100,14 +102,62 @@ int runAnalogPath(const core::app::SpecModel& model, const core::workfiles::Work
     return 0;
 }
 
+// Prints a window text: the caption line, then the text with a final line break.
+void printBlock(std::ostream& out, const std::string& caption, const std::string& text) {
+    out << "== " << caption << " ==\n" << text;
+    if (text.empty() || text.back() != '\n') out << "\n";
+}
+
+// FIR equiripple: the design window's report, then the FIR analysis window's texts.
+int runEquiripplePath(const core::workfiles::WorkFolder& folder, const DesignOptions& options,
+                      std::ostream& out, std::ostream& err) {
+    std::string quantText;
+    if (options.quantBits) {
+        quantText = std::to_string(*options.quantBits);
+        const auto answer = core::analysis::quantizationAnswer(quantText);
+        if (!answer.message.empty()) {
+            err << answer.message << "\n";
+            return 1;
+        }
+    }
+    const auto designed = core::fir::runEquiripple(folder);
+    printBlock(out, "FIR Equiripple", designed.report);
+    if (!designed.errorMessage.empty()) {
+        err << designed.errorMessage << "\n";
+        return 1;
+    }
+    if (!designed.fileError.empty()) {
+        err << designed.fileError << "\n";
+        return 1;
+    }
+    const auto analysis =
+        core::analysis::runFirAnalysis(folder, core::analysis::wordLengthFromText(quantText));
+    if (!analysis.errorMessage.empty()) {
+        err << analysis.errorMessage << "\n";
+        return 1;
+    }
+    printBlock(out, "Pole-Zero Analysis: Transfer Function", analysis.transferFunctionText);
+    printBlock(out, "Pole-Zero Analysis: Time Response", analysis.timeResponseText);
+    printBlock(out, "Pole-Zero Analysis: Frequency Response", analysis.frequencyResponseText);
+    printBlock(out, "Pole-Zero Analysis: Show DSP Coefficients",
+               core::analysis::fileDisplayText(folder, "dspfilter.asm"));
+    if (!analysis.fileError.empty()) {
+        err << analysis.fileError << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 // The design steps that follow "&Continue" for one path. Returns the exit status.
 int runPath(const core::app::SpecModel& model, DesignPath path,
             const core::workfiles::WorkFolder& folder, const DesignOptions& options,
             std::ostream& out, std::ostream& err) {
     switch (path) {
         case DesignPath::FirEquiripple:
+            return runEquiripplePath(folder, options, out, err);
         case DesignPath::FirWindow:
-            return 0;
+            err << "The window-method FIR design is not available yet.\n";
+            return 1;
         case DesignPath::Analog:
             return runAnalogPath(model, folder, options, out, err);
     }
