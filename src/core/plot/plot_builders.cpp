@@ -14,12 +14,15 @@ namespace {
 constexpr double leftMargin = 80;
 constexpr double rightMargin = 48;
 constexpr double topMargin = 40;
-constexpr double bottomMargin = 36;
+constexpr double bottomMargin = 44;  // two rows of horizontal-axis labels
 constexpr double largestMarginShare = 0.3;
 // Distance in pixels between a label and the frame edge it belongs to.
-constexpr double verticalLabelGap = 6;
+constexpr double verticalLabelGap = 9;
 constexpr double horizontalLabelGap = 9;
 constexpr double titleGap = 8;
+// Line height and the smallest blank between two captions on one row, in font heights.
+constexpr double lineHeight = 1.25;
+constexpr double captionGap = 0.5;
 
 constexpr double pi = 3.141592653589793;
 constexpr int circleSegments = 96;
@@ -73,6 +76,25 @@ bool clipToFrame(const Frame& frame, PlotPoint& a, PlotPoint& b) {
 double spread(double from, double to, std::size_t index, std::size_t count) {
     if (count < 2) return from;
     return from + (to - from) * static_cast<double>(index) / static_cast<double>(count - 1);
+}
+
+// Width of a caption in pixels, from the advance widths of a sans-serif font in font
+// heights (digits about 0.64, blank and point 0.32, letters at most 0.75); an estimate on
+// the generous side, used only to keep captions apart.
+double estimatedWidth(const std::string& caption, int fontPixels) {
+    double ems = 0;
+    for (unsigned char c : caption) {
+        if (c >= '0' && c <= '9') {
+            ems += 0.64;
+        } else if (c == ' ' || c == '.') {
+            ems += 0.32;
+        } else if (c == '-' || c == '+') {
+            ems += 0.84;
+        } else {
+            ems += 0.75;
+        }
+    }
+    return ems * fontPixels;
 }
 
 std::vector<std::string> symmetricCaptions(double half, bool descending) {
@@ -150,13 +172,24 @@ void setHorizontalLabels(DrawingList& list, const Frame& frame,
                          const std::vector<std::string>& captions, CanvasSize size) {
     size = usable(size);
     const std::size_t count = std::min(captions.size(), horizontalLabelCount);
-    const double y = std::min(frame.bottom + horizontalLabelGap / size.height, 1.0);
+    // Captions centred on neighbouring grid lines must not meet; when the widest would,
+    // every second caption moves one line lower.
+    double widest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        widest = std::max(widest, estimatedWidth(captions[i], list.fontPixels));
+    }
+    const double spacing =
+        count < 2 ? size.width : (frame.right - frame.left) * size.width / double(count - 1);
+    const bool staggered = widest + captionGap * list.fontPixels > spacing;
+    const double firstRow = frame.bottom + horizontalLabelGap / size.height;
+    const double secondRow = firstRow + lineHeight * list.fontPixels / size.height;
     for (std::size_t i = 0; i < horizontalLabelCount; ++i) {
         WindowLabel& label = list.labels[firstHorizontalLabel + i];
         if (i >= count) {
             label = {};
             continue;
         }
+        const double y = std::min(staggered && i % 2 == 1 ? secondRow : firstRow, 1.0);
         label = {captions[i],
                  {spread(frame.left, frame.right, i, count), y},
                  HAlign::Center,

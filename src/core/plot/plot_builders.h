@@ -57,7 +57,9 @@ void addPolyline(DrawingList& list, const Frame& frame, std::span<const double> 
 void setVerticalLabels(DrawingList& list, const Frame& frame,
                        const std::vector<std::string>& captions, CanvasSize size);
 // Label6..Label11: up to six captions spread evenly from the frame's left edge to its right
-// edge, centred under their grid line. Unused labels are hidden.
+// edge, centred under their grid line. When neighbouring captions would run into each other
+// (widths estimated from list.fontPixels), every second caption (Label7, Label9, Label11)
+// stands one text line lower. Unused labels are hidden.
 void setHorizontalLabels(DrawingList& list, const Frame& frame,
                          const std::vector<std::string>& captions, CanvasSize size);
 // Label12: the caption centred above the frame.

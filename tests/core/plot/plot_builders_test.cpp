@@ -168,6 +168,36 @@ TEST(WindowLabels, SitOnTheirGridLinesOutsideTheFrame) {
     }
 }
 
+TEST(WindowLabels, HorizontalCaptionsTooWideForTheirColumnAlternateRows) {
+    const std::vector<std::string> captions{" 0 Hz",    " 400 Hz",  " 800 Hz",
+                                            " 1200 Hz", " 1600 Hz", " 2000 Hz"};
+    // clang-format off
+    const struct { CanvasSize size; bool staggered; } rows[] = {
+        {{640, 480}, false},
+        {{1200, 300}, false},
+        {{360, 260}, true},
+        {{200, 150}, true},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        DrawingList list;
+        const Frame f = standardFrame(row.size);
+        setHorizontalLabels(list, f, captions, row.size);
+        const auto& labels = list.labels;
+        for (std::size_t i = 0; i < horizontalLabelCount; ++i) {
+            const double y = labels[firstHorizontalLabel + i].at.y;
+            const double rowOffset = (y - labels[firstHorizontalLabel].at.y) * row.size.height;
+            if (row.staggered && i % 2 == 1) {
+                EXPECT_GE(rowOffset, list.fontPixels) << row.size.width << " label " << i;
+            } else {
+                EXPECT_NEAR(rowOffset, 0, 1e-9) << row.size.width << " label " << i;
+            }
+            // Both rows fit below the frame.
+            EXPECT_LE(y * row.size.height + 1.2 * list.fontPixels, row.size.height + 1e-9);
+        }
+    }
+}
+
 TEST(StandardFrame, LeavesRoomForLabelsAndStaysOnTinyCanvases) {
     // clang-format off
     const CanvasSize sizes[] = {{640, 480}, {1600, 1200}, {60, 40}, {0, 0}, {-5, 300}};
