@@ -25,6 +25,8 @@ constexpr double lineHeight = 1.25;
 constexpr double captionGap = 0.5;
 
 constexpr double pi = 3.141592653589793;
+// Relative excess over a scale step that is taken for rounding noise of the computed values.
+constexpr double scaleNoise = 1e-12;
 constexpr int circleSegments = 96;
 
 CanvasSize usable(CanvasSize size) {
@@ -214,12 +216,14 @@ double oneTwoFiveTop(std::span<const double> values) {
         if (std::isfinite(v)) largest = std::max(largest, v);
     }
     // Each candidate is computed from an exact power of ten (exact up to 1e22), so that a
-    // value such as 5e-7 meets its own step rather than one rounded a hair below it.
+    // value such as 5e-7 meets its own step rather than one rounded a hair below it; a value
+    // above a step by no more than rounding noise (a unit gain computed as 1 + 2e-16) counts
+    // as that step.
     for (int exponent = -30; exponent <= 308; ++exponent) {
         const double decade = std::pow(10.0, std::abs(exponent));
         for (double mantissa : {1.0, 2.0, 5.0}) {
             const double candidate = exponent >= 0 ? mantissa * decade : mantissa / decade;
-            if (candidate >= largest) return candidate;
+            if (candidate * (1 + scaleNoise) >= largest) return candidate;
         }
     }
     return 1e-30;

@@ -83,6 +83,7 @@ DrawingList poleZeroPlot(const std::vector<std::complex<double>>& poles,
 
 // The scale top of the 1-2-5 progression 1e-30, 2e-30, 5e-30, 1e-29, ... : its first value
 // not below the largest finite value given (1e-30 when there is none, or none above it).
+// A value above a step by a relative 1e-12 or less (rounding noise) counts as that step.
 double oneTwoFiveTop(std::span<const double> values);
 
 }  // namespace quarnel::core::plot

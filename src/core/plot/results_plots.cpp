@@ -11,6 +11,7 @@ namespace {
 
 constexpr double lowestDbTop = -210;
 constexpr double dbStep = 20;
+constexpr double dbNoise = 1e-9;
 constexpr int frequencyDivisions = 5;
 constexpr int valueDivisions = 4;
 
@@ -47,7 +48,8 @@ double logMagnitudeTop(std::span<const double> dB) {
         if (std::isfinite(v)) largest = std::max(largest, v);
     }
     if (largest <= lowestDbTop) return lowestDbTop;
-    return lowestDbTop + dbStep * std::ceil((largest - lowestDbTop) / dbStep);
+    // A value above a step by rounding noise only (1e-9 dB) counts as that step.
+    return lowestDbTop + dbStep * std::ceil((largest - lowestDbTop) / dbStep - dbNoise / dbStep);
 }
 
 std::array<std::string, 5> logMagnitudeLabels(double top) {

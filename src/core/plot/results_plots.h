@@ -47,7 +47,8 @@ DrawingList resultsPlot(ResultsPlot choice, const ResponsePlotData& data, Canvas
 // Scale rules, exposed for the tests and for other requesters with the same graphs.
 
 // Top of the dB scale: the smallest of -210, -190, -170, ... (steps of 20) not below the
-// largest finite dB value (-210 when there is none or all are below).
+// largest finite dB value (-210 when there is none or all are below). A value above a step
+// by 1e-9 dB or less (rounding noise) counts as that step.
 double logMagnitudeTop(std::span<const double> dB);
 // "top dB", "top-20 dB", ..., "top-80 dB".
 std::array<std::string, 5> logMagnitudeLabels(double top);

@@ -222,6 +222,8 @@ TEST(OneTwoFiveTop, FirstStepOfTheProgressionNotBelowTheLargestValue) {
         {{1},                 1},
         {{0.9, 0.2},          1},
         {{1.0000001},         2},
+        {{1.0000000000000004}, 1},    // a unit gain with rounding noise
+        {{2.000000001},       5},
         {{2},                 2},
         {{2.1},               5},
         {{5e-7},              5e-7},  // an exact step meets itself, not the next one

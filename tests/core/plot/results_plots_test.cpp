@@ -50,6 +50,8 @@ TEST(LogMagnitudeScale, TopIsTheFirstStepFromMinus210NotBelowTheLargestDb) {
         {{0},              10},
         {{10},             10},
         {{10.001},         30},
+        {{10 + 1e-12},     10},   // rounding noise above a step
+        {{-10 + 1e-12},    -10},
         {{-10},            -10},
         {{-10.5, -200},    -10},
         {{-189.99},        -170},
