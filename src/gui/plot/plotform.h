@@ -2,6 +2,12 @@
 // and registers the routine that builds its drawing for a canvas size; the window calls it
 // whenever the drawing must be made again (a new requester, a resize, a colour change) and
 // paints what comes back with the colour scheme. The window computes nothing itself.
+//
+// A requester, e.g. the results window's plot routine:
+//     plotform->setRequester("Pzvb", [data](core::plot::CanvasSize size) {
+//         return core::plot::resultsPlot(core::plot::ResultsPlot::LogMagnitude, data, size);
+//     });
+//     plotform->show();
 #pragma once
 
 #include <QMainWindow>
