@@ -1,0 +1,58 @@
+#include "core/synthesis/passive/passive_driver.h"
+
+#include "core/common/number_text.h"
+#include "core/synthesis/netlist.h"
+#include "core/synthesis/passive/passive_window.h"
+#include "core/synthesis/passive/transform_window.h"
+
+namespace quarnel::core::synthesis::passive {
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+}  // namespace
+
+PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder,
+                                  const workfiles::UnitSettings& units,
+                                  const std::vector<std::pair<int, double>>& transforms) {
+    PassiveRunResult result;
+    result.caption = passiveCaption;
+    PassiveWindow passive(folder, units);
+    TransformWindow transformWindow(passive);
+    if (passive.run().failure) {
+        result.failure = passive.result().failure;
+        return result;
+    }
+    for (const auto& [section, k] : transforms) {
+        passive.typeSection(fieldText(section));
+        passive.leaveSectionBox();
+        if (!transformWindow.open()) {
+            result.failure = "Section" + numberText(section) + ". " +
+                             "No transforms are available for this section.";
+            break;
+        }
+        if (!transformWindow.view().implementVisible) {
+            result.failure = transformWindow.view().caption;
+            break;
+        }
+        transformWindow.setKBox(fieldText(k));
+        if (auto message = transformWindow.pressImplement()) {
+            result.failure = std::move(message);
+            break;
+        }
+    }
+    const LadderResult& ladder = passive.result();
+    result.report = reportLines(ladder.report);
+    result.message = ladder.message;
+    result.kforward = ladder.kforward;
+    result.defaultNet =
+        joined(folder.readLines(defaultNetName).value_or(std::vector<std::string>{}));
+    return result;
+}
+
+}  // namespace quarnel::core::synthesis::passive

@@ -1,0 +1,37 @@
+// Headless run of the `Passive` window for the command line and the tests: the ladder as the
+// approximation leaves it, then transforms implemented one after the other as the Transform
+// Window's "Implement Transform" button does it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/workfiles/settings_files.h"
+#include "core/workfiles/work_folder.h"
+
+namespace quarnel::core::synthesis::passive {
+
+struct PassiveRunResult {
+    // Why the run stopped: the ladder could not be computed, or a transform was refused with
+    // the Transform Window's own text (its caption for a section without a transform,
+    // "Error in K value" for K <= 0). The report and netlist are those reached before.
+    std::optional<std::string> failure;
+    std::string caption;                 // "Passive"
+    std::vector<std::string> report;     // the window's text, one entry a line
+    std::optional<std::string> message;  // message box after the last run, if any
+    std::string defaultNet;              // final DEFAULT.NET text
+    double kforward = 1;                 // product of the K factors in the final ladder
+};
+
+// Runs `butterandtcheb` on TFILE and "tfile1" of the folder, then for each (section, K) in
+// order types the section into the section box, opens the Transform Window, types K and
+// presses its button. A K of 1 on a section without a transform does nothing (as the
+// window); naming a transformed section again presses "Reverse Transform". Leaves
+// DEFAULT.NET in the folder. Throws std::runtime_error naming a file that cannot be written.
+PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder,
+                                  const workfiles::UnitSettings& units,
+                                  const std::vector<std::pair<int, double>>& transforms);
+
+}  // namespace quarnel::core::synthesis::passive

@@ -1,0 +1,130 @@
+// Shared set-up of the ladder tests: a passive design computed by the approximation, and the
+// response of the ladder's netlist by nodal analysis between its terminations.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/design/approximation.h"
+#include "core/synthesis/active/nodal_analysis.h"  // parsedRecords
+#include "core/synthesis/passive/butterandtcheb.h"
+
+namespace quarnel::test {
+
+struct PassiveCase {
+    core::Family family = core::Family::Butterworth;
+    core::Band band = core::Band::Lowpass;
+    int order = 3;
+    double source = 50;
+    double load = 50;  // 1E+08 stands for an open load
+    int dual1 = 0;
+    double f1 = 1000, f2 = 2000;  // Hz
+    double apDb = 0.5, asDb = 30;
+};
+
+inline core::workfiles::AnalogSpecFile analogRequest(const PassiveCase& c) {
+    core::workfiles::AnalogSpecFile file;
+    file.active = core::Kind::Passive;
+    file.lowpass = c.band;
+    file.butter = c.family;
+    file.order = c.order;
+    file.f1 = c.f1;
+    const bool twoEdges = c.band == core::Band::Bandpass || c.band == core::Band::Bandstop;
+    file.f2 = twoEdges ? c.f2 : 0;
+    file.ap = c.apDb;
+    file.as = c.asDb;
+    file.line10 = c.source;
+    file.load = c.load;
+    file.dual1 = c.dual1;
+    return file;
+}
+
+// The approximation's design file and hand-off of a case.
+struct LadderInputs {
+    core::workfiles::DesignFile design;
+    core::workfiles::PassiveHandoff handoff;
+};
+
+inline LadderInputs ladderInputs(const PassiveCase& c) {
+    const auto outcome = core::design::approximate(analogRequest(c));
+    return {outcome.design, outcome.passive.value_or(core::workfiles::PassiveHandoff{})};
+}
+
+inline core::synthesis::passive::LadderResult ladder(
+    const PassiveCase& c, const core::synthesis::passive::TransformState& state = {},
+    const core::workfiles::UnitSettings& units = {}) {
+    const auto in = ladderInputs(c);
+    return core::synthesis::passive::butterandtcheb(in.design, in.handoff, units, state);
+}
+
+// |H(jw)| of the design file at f Hz (its passband peak is 1).
+inline double designMagnitude(const core::workfiles::DesignFile& d, double f) {
+    const std::complex<double> x(0, 2 * M_PI * f / d.denorm);
+    std::complex<double> h = d.gain;
+    for (const auto& z : d.zeros)
+        h *= x - z;
+    for (const auto& p : d.poles)
+        h /= x - p;
+    return std::abs(h);
+}
+
+// V(load) / V(source) of a ladder's records at f Hz: node 1 held at 1 V, the load node the
+// highest one. Nodal analysis of R, L and C admittances, Gaussian elimination with pivoting.
+inline std::complex<double> ladderGain(const std::vector<core::synthesis::NetRecord>& records,
+                                       double f) {
+    using C = std::complex<double>;
+    const auto parsed = parsedRecords(records);
+    int nodes = 0;
+    for (const auto& r : parsed)
+        nodes = std::max({nodes, static_cast<int>(r.fields[0]), static_cast<int>(r.fields[1])});
+    const double w = 2 * M_PI * f;
+    // Unknowns: nodes 2..nodes (node 1 is the source, node 0 ground).
+    const int size = nodes - 1;
+    std::vector<std::vector<C>> a(size, std::vector<C>(size + 1, 0.0));
+    const auto voltageRow = [](int node) { return node - 2; };
+    for (const auto& r : parsed) {
+        const int i = static_cast<int>(r.fields[0]);
+        const int j = static_cast<int>(r.fields[1]);
+        const double v = r.fields[2];
+        const C y = r.letter == 'R' ? C(1 / v) : r.letter == 'C' ? C(0, w * v) : C(0, -1 / (w * v));
+        for (const auto& [from, to] : {std::pair{i, j}, std::pair{j, i}}) {
+            if (from < 2) continue;
+            a[voltageRow(from)][voltageRow(from)] += y;
+            if (to >= 2) a[voltageRow(from)][voltageRow(to)] -= y;
+            if (to == 1) a[voltageRow(from)][size] += y;  // the 1 V source
+        }
+    }
+    for (int c = 0; c < size; ++c) {
+        int pivot = c;
+        for (int i = c + 1; i < size; ++i)
+            if (std::abs(a[i][c]) > std::abs(a[pivot][c])) pivot = i;
+        std::swap(a[c], a[pivot]);
+        for (int i = 0; i < size; ++i) {
+            if (i == c || a[i][c] == 0.0) continue;
+            const C factor = a[i][c] / a[c][c];
+            for (int j = c; j <= size; ++j)
+                a[i][j] -= factor * a[c][j];
+        }
+    }
+    return a[size - 1][size] / a[size - 1][size - 1];
+}
+
+// Letters and nodes of the records, e.g. "R 1 2|C 2 0|L 2 3|...", for topology checks.
+inline std::string topology(const std::vector<core::synthesis::NetRecord>& records) {
+    std::string text;
+    for (const auto& r : records) {
+        if (!text.empty()) text += "|";
+        text += std::string(1, r.letter);
+        for (std::size_t i = 0; i + 1 < r.fields.size(); ++i) {
+            const auto& f = r.fields[i];
+            text += " " + f.substr(f.find_first_not_of(' '));
+        }
+    }
+    return text;
+}
+
+}  // namespace quarnel::test
