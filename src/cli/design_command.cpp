@@ -8,6 +8,7 @@
 #include "core/app/continue_design.h"
 #include "core/app/parameter_file.h"
 #include "core/app/spec_model.h"
+#include "core/design/analogpz.h"
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
 #include "core/synthesis/active/active_driver.h"
@@ -22,6 +23,51 @@ namespace fs = std::filesystem;
 using core::app::DesignPath;
 
 namespace {
+
+// Prints a window text: the caption line, then the text with a final line break.
+void printBlock(std::ostream& out, const std::string& caption, const std::string& text) {
+    out << "== " << caption << " ==\n" << text;
+    if (text.empty() || text.back() != '\n') out << "\n";
+}
+
+// The results window: its display texts, and its save menu for --save NAME.
+int runResultsWindow(const core::workfiles::WorkFolder& folder, const DesignOptions& options,
+                     std::ostream& out, std::ostream& err) {
+    const auto run = core::design::runResults(folder);
+    if (!run.designRead) {
+        err << "Cannot read TFILE\n";
+        return 1;
+    }
+    const auto kind = run.design.active;
+    const bool analog = kind == core::Kind::Active || kind == core::Kind::Passive;
+    printBlock(out, "Results: Transfer Function", run.results.pstring);
+    printBlock(out, "Results: Poles and Zeros", run.results.p1string);
+    printBlock(out, "Results: Frequency Response", run.results.p4string);
+    printBlock(out, analog ? "Results: Mag Squared Equation" : "Results: Show Quadratics",
+               run.results.p5string);
+    if (kind == core::Kind::Digital) {
+        const auto dsp = folder.readLines("dspfilter.asm");
+        std::string text;
+        for (const auto& line : dsp.value_or(std::vector<std::string>{}))
+            text += line + "\n";
+        printBlock(out, "Results: Show DSP Coefficients", text);
+    }
+    for (const auto& message : run.dspMessages)
+        err << message << "\n";
+    if (!options.saveName) return 0;
+
+    // Save menu: the transfer-function file, and the circuit file of an analog design.
+    const auto designName = folder.filesDir() / *options.saveName;
+    core::design::saveTransferFunctionFile(designName, run.design);
+    if (analog) {
+        const auto saved = core::synthesis::saveCirFile(folder, *options.saveName);
+        if (saved.failure) {
+            err << *saved.failure << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
 
 // The caption of each active synthesis window.
 const char* synthesisCaption(core::Topology topology) {
@@ -64,19 +110,6 @@ int runActiveSynthesis(const core::workfiles::WorkFolder& folder, core::Topology
     return 0;
 }
 
-// The results window's save menu for analog designs.
-int saveAnalogDesign(const core::workfiles::WorkFolder& folder, core::Kind kind,
-                     const std::string& name, std::ostream& err) {
-    if (kind == core::Kind::Active || kind == core::Kind::Passive) {
-        const auto saved = core::synthesis::saveCirFile(folder, name);
-        if (saved.failure) {
-            err << *saved.failure << "\n";
-            return 1;
-        }
-    }
-    return 0;
-}
-
 // Analog paths: the approximation writes the design file, the prototype and the reports;
 // then the synthesis window of the chosen topology runs.
 int runAnalogPath(const core::app::SpecModel& model, const core::workfiles::WorkFolder& folder,
@@ -98,14 +131,11 @@ int runAnalogPath(const core::app::SpecModel& model, const core::workfiles::Work
             return status;
         }
     }
-    if (options.saveName) return saveAnalogDesign(folder, model.active(), *options.saveName, err);
-    return 0;
-}
-
-// Prints a window text: the caption line, then the text with a final line break.
-void printBlock(std::ostream& out, const std::string& caption, const std::string& text) {
-    out << "== " << caption << " ==\n" << text;
-    if (text.empty() || text.back() != '\n') out << "\n";
+    if (model.active() == core::Kind::Passive) {
+        err << "The passive synthesis window is not available yet.\n";
+        return 1;
+    }
+    return runResultsWindow(folder, options, out, err);
 }
 
 // FIR equiripple: the design window's report, then the FIR analysis window's texts.

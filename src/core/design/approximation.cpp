@@ -1,5 +1,7 @@
 #include "core/design/approximation.h"
 
+#include "core/design/iir_bilinear.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -187,8 +189,14 @@ ApproximationOutcome approximate(const AnalogSpecFile& spec) {
         return outcome;
     }
 
-    // 2. Band edges; the frequency scale recorded with the design.
-    const BandEdges edges = analogBandEdges(spec);
+    // 2. Band edges; the frequency scale recorded with the design. Digital and
+    //    switched-capacitor designs normalise to the prewarped edges of the bilinear transform.
+    const bool digital = spec.active == Kind::Digital || spec.active == Kind::SwitchedCapacitor;
+    BandEdges edges = analogBandEdges(spec);
+    if (digital) {
+        const auto warped = prewarpEdges(spec);
+        edges = {warped.bandRatio, warped.omegaA};
+    }
     const double scale = bandstopScale(spec.butter, request.n, request.apDb, request.asDb,
                                        family.prototype.stopbandEdge);
     const bool elliptic = spec.butter == Family::Elliptic;
@@ -213,7 +221,18 @@ ApproximationOutcome approximate(const AnalogSpecFile& spec) {
     }
     outcome.design = withPoleZeroSet(frame, design);
 
-    // 5. Hand-offs and the family report.
+    // 5. Digital kinds: bilinear sections ("quad", "iircoefs") and the design in Z^(-1).
+    if (digital) {
+        const auto sections = applyBilinear(spec, outcome.design);
+        outcome.reports.emplace_back(quadFileName, sections.quadText);
+        if (spec.active == Kind::Digital) {
+            outcome.reports.emplace_back(iirCoefsFileName, sections.iirCoefsText);
+        }
+    } else {
+        outcome.reports.emplace_back(quadFileName, "");
+    }
+
+    // 6. Hand-offs and the family report.
     outcome.passive = passiveHandoff(spec);
     outcome.reports.emplace_back(family.prototype.reportName,
                                  joinLines(family.prototype.reportLines));
