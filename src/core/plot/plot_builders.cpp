@@ -103,7 +103,7 @@ std::vector<std::string> symmetricCaptions(double half, bool descending) {
     std::vector<std::string> captions;
     for (int step = 0; step <= 4; ++step) {
         const int halves = descending ? 2 - step : step - 2;
-        captions.push_back(numberText(half * halves / 2.0));
+        captions.push_back(singleText(half * halves / 2.0));
     }
     return captions;
 }

@@ -55,7 +55,7 @@ double logMagnitudeTop(std::span<const double> dB) {
 std::array<std::string, 5> logMagnitudeLabels(double top) {
     std::array<std::string, 5> labels;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        labels[i] = numberText(top - dbStep * static_cast<double>(i)) + " dB";
+        labels[i] = singleText(top - dbStep * static_cast<double>(i)) + " dB";
     }
     return labels;
 }
@@ -63,7 +63,7 @@ std::array<std::string, 5> logMagnitudeLabels(double top) {
 std::array<std::string, 5> linearScaleLabels(double top) {
     std::array<std::string, 5> labels;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        labels[i] = numberText(top * static_cast<double>(4 - i) / 4);
+        labels[i] = singleText(top * static_cast<double>(4 - i) / 4);
     }
     return labels;
 }
@@ -71,7 +71,7 @@ std::array<std::string, 5> linearScaleLabels(double top) {
 std::array<std::string, 6> frequencyLabels(double fe) {
     std::array<std::string, 6> labels;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        labels[i] = numberText(2 * fe * static_cast<double>(i) / frequencyDivisions) + " Hz";
+        labels[i] = singleText(2 * fe * static_cast<double>(i) / frequencyDivisions) + " Hz";
     }
     return labels;
 }
@@ -80,8 +80,14 @@ DrawingList resultsPlot(ResultsPlot choice, const ResponsePlotData& data, Canvas
     switch (choice) {
         case ResultsPlot::LogMagnitude: {
             const double top = logMagnitudeTop(data.dB);
-            return frequencyGraph(data, data.dB, {top - valueDivisions * dbStep, top},
-                                  logMagnitudeLabels(top), logMagnitudeTitle, size);
+            const double bottom = top - valueDivisions * dbStep;
+            // Points below the scale are drawn on its bottom line.
+            std::vector<double> dB = data.dB;
+            for (double& v : dB) {
+                if (v < bottom) v = bottom;
+            }
+            return frequencyGraph(data, dB, {bottom, top}, logMagnitudeLabels(top),
+                                  logMagnitudeTitle, size);
         }
         case ResultsPlot::LinearMagnitude:
             return linearGraph(data, data.magnitude, linearMagnitudeTitle, size);

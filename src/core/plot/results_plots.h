@@ -3,7 +3,9 @@
 //
 // Frequency graphs: a 5 x 4 grid in the standard frame; the horizontal axis runs from 0 to
 // 2*fe Hz with six labels (0, 0.4*fe, ..., 2*fe, each followed by " Hz"); the vertical axis
-// has five labels, the scale top first. Points beyond the scale are clipped at the grid.
+// has five labels, the scale top first. Labels show values in the single-precision number
+// text form. Log magnitude points below the scale are drawn on its bottom line; elsewhere
+// points beyond the scale are clipped at the grid.
 #pragma once
 
 #include <array>
@@ -52,7 +54,7 @@ DrawingList resultsPlot(ResultsPlot choice, const ResponsePlotData& data, Canvas
 double logMagnitudeTop(std::span<const double> dB);
 // "top dB", "top-20 dB", ..., "top-80 dB".
 std::array<std::string, 5> logMagnitudeLabels(double top);
-// The values top, 0.75*top, 0.5*top, 0.25*top, 0 in the number text form.
+// The values top, 0.75*top, 0.5*top, 0.25*top, 0.
 std::array<std::string, 5> linearScaleLabels(double top);
 // 0, 0.4*fe, 0.8*fe, 1.2*fe, 1.6*fe, 2*fe, each followed by " Hz".
 std::array<std::string, 6> frequencyLabels(double fe);

@@ -86,6 +86,9 @@ TEST(ScaleLabels, TextsOfTheThreeScalesAndTheFrequencyAxis) {
     EXPECT_EQ(frequencyLabels(2500.5),
               (Six{" 0 Hz", " 1000.2 Hz", " 2000.4 Hz", " 3000.6 Hz", " 4000.8 Hz", " 5001 Hz"}));
     EXPECT_EQ(frequencyLabels(3.3e6)[5], " 6600000 Hz");
+    // Single precision: no run of digits from the double.
+    EXPECT_EQ(frequencyLabels(1234.5678), (Six{" 0 Hz", " 493.8271 Hz", " 987.6542 Hz",
+                                               " 1481.481 Hz", " 1975.308 Hz", " 2469.135 Hz"}));
 }
 
 struct PlotCase {
@@ -157,6 +160,22 @@ TEST(ResultsPlot, CurvePointsSitAtTheirScaleValues) {
     const DrawingList phase = resultsPlot(ResultsPlot::Phase, data, size);
     EXPECT_NEAR(phase.lines[11].from.y, frame.top + height / 2, 1e-12);
     EXPECT_NEAR(phase.lines[11 + 50].from.y, frame.top + height * 3 / 4, 1e-9);
+}
+
+TEST(ResultsPlot, LogMagnitudeBelowTheScaleRunsAlongTheBottomLine) {
+    ResponsePlotData data;
+    data.fe = 100;
+    data.frequency = {0, 50, 100, 150, 200};
+    data.dB = {0, -300, -1000, nan, -20};  // top 10, bottom -70
+    const CanvasSize size{640, 480};
+    const Frame frame = standardFrame(size);
+    const DrawingList list = resultsPlot(ResultsPlot::LogMagnitude, data, size);
+    const std::vector<Line> curve(list.lines.begin() + 11, list.lines.end());
+    ASSERT_EQ(curve.size(), 2u);  // the point that is not a number breaks the line
+    EXPECT_NEAR(curve[0].to.y, frame.bottom, eps);
+    EXPECT_NEAR(curve[1].from.y, frame.bottom, eps);
+    EXPECT_NEAR(curve[1].to.y, frame.bottom, eps);
+    EXPECT_NEAR(curve[1].to.x, (frame.left + frame.right) / 2, eps);
 }
 
 TEST(ResultsPlot, PoleZeroHeadingFollowsThePlane) {
