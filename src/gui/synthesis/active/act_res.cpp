@@ -1,0 +1,67 @@
+#include "gui/synthesis/active/act_res.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quarnel::gui {
+
+Act_res::Act_res(core::workfiles::WorkFolder folder, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(std::move(folder)) {
+    setObjectName("Act_res");
+    setWindowTitle("Standard Resistor");
+    whiteBackground(this);
+    auto* layout = new QVBoxLayout(this);
+    report_ = new QLabel(this);
+    report_->setObjectName("Report");
+    report_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    report_->setTextFormat(Qt::PlainText);
+    report_->setFont(fixedPitchFont(9.75));
+    report_->setMinimumSize(560, 220);
+    layout->addWidget(report_, 1);
+    auto* row = new QHBoxLayout;
+    print_ = new QPushButton("&Print", this);
+    print_->setObjectName("Print");
+    save_ = new QPushButton("&Save", this);
+    save_->setObjectName("Save");
+    return_ = new QPushButton("&Return", this);
+    return_->setObjectName("Return");
+    row->addStretch();
+    row->addWidget(print_);
+    row->addWidget(save_);
+    row->addWidget(return_);
+    layout->addLayout(row);
+    connect(print_, &QPushButton::clicked, this, [this] { printPicture(); });
+    connect(save_, &QPushButton::clicked, this, [this] { savePicture(); });
+    connect(return_, &QPushButton::clicked, this, [this] {
+        hide();
+        emit returned();
+    });
+}
+
+void Act_res::showReport(const QString& report) {
+    report_->clear();
+    report_->setText(report);
+    show();
+    raise();
+}
+
+QString Act_res::text() const {
+    return report_->text();
+}
+
+QList<QWidget*> Act_res::buttons() const {
+    return {print_, save_, return_};
+}
+
+bool Act_res::savePicture() {
+    return saveWindowPicture(this, buttons(), folder_, dialogs);
+}
+
+bool Act_res::printPicture() {
+    return printWindowPicture(this, buttons(), dialogs);
+}
+
+}  // namespace quarnel::gui

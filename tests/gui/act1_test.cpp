@@ -1,0 +1,197 @@
+// The multiple-feedback window drives core's stage synthesis: the first stage appears when the
+// window is shown, a zero gain is refused with core's message, "&Continue" walks through the
+// stages to DEFAULT.NET and the rewritten TFILE, and the table and plot windows get the data.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include "core/synthesis/netlist.h"
+#include "core/workfiles/design_file.h"
+#include "gui/plot/plotform.h"
+#include "gui/synthesis/active/act1.h"
+#include "gui/synthesis/active/act1tab.h"
+#include "support/temp_folder.h"
+
+using quarnel::core::Band;
+using quarnel::core::Topology;
+using quarnel::core::workfiles::DesignFile;
+using quarnel::core::workfiles::WorkFolder;
+using quarnel::gui::Act1;
+
+namespace {
+
+// A fifth-order Butterworth lowpass at 1 kHz, poles in ascending Q with the real pole first:
+// a first-order stage and two second-order lowpass stages.
+DesignFile butterworth5() {
+    DesignFile d;
+    d.lowpass = Band::Lowpass;
+    d.familyCode = 0;
+    const double a = std::numbers::pi / 5;
+    d.poles = {{-1, 0},
+               {-std::cos(a), std::sin(a)},
+               {-std::cos(a), -std::sin(a)},
+               {-std::cos(2 * a), std::sin(2 * a)},
+               {-std::cos(2 * a), -std::sin(2 * a)}};
+    d.denorm = 6283.185308;
+    d.fl = 1000;
+    d.gain = 1;
+    return d;
+}
+
+// The window on a working folder holding a design, with its messages recorded.
+struct Session {
+    explicit Session(const DesignFile* design = nullptr) : folder(temp.path()), window(folder) {
+        folder.ensureExists();
+        if (design) quarnel::core::workfiles::writeDesignFile(folder, *design);
+        window.dialogs.showMessage = [this](const QString& text) { messages << text; };
+    }
+    template <typename T = QPushButton>
+    T* child(const char* name) {
+        auto* found = window.findChild<T*>(name);
+        if (!found) qFatal("no child %s", name);
+        return found;
+    }
+    void click(const char* name) { child<QPushButton>(name)->click(); }
+
+    TempFolder temp;
+    WorkFolder folder;
+    Act1 window;
+    QStringList messages;
+};
+
+}  // namespace
+
+class Act1Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void showingTheWindowShowsTheFirstStage() {
+        const auto design = butterworth5();
+        Session s(&design);
+        s.window.show();
+        QVERIFY(s.messages.isEmpty());
+        const QString heading = s.child<QLabel>("Heading")->text();
+        QVERIFY2(heading.contains("FOR STAGE 1 OF 3 IS"), qPrintable(heading));
+        QVERIFY(s.child<QWidget>("Schematic")->isVisible());
+        QVERIFY(!s.child<QWidget>("GainEntry")->isVisible());
+        QVERIFY(s.child<QLabel>("Components")->text().contains(" R1= "));
+        const auto net = s.folder.readLines("DEFAULT.NET");
+        QVERIFY(net.has_value());
+        QCOMPARE(net->size(), std::size_t{1});  // the comment line until a stage is committed
+    }
+
+    void missingDesignFileIsAMessage() {
+        Session s;
+        s.window.show();
+        QCOMPARE(s.messages, QStringList{"Cannot read TFILE"});
+        QVERIFY(!s.window.synthesis().inProgress());
+    }
+
+    void gainEntry_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("u");
+        QTest::newRow("zero") << "0" << false << 1.0;
+        QTest::newRow("not a number") << "abc" << false << 1.0;
+        QTest::newRow("empty") << "" << false << 1.0;
+        QTest::newRow("two") << "2" << true << 2.0;
+        QTest::newRow("leading number") << " 0.5 V" << true << 0.5;
+    }
+    void gainEntry() {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(double, u);
+        const auto design = butterworth5();
+        Session s(&design);
+        s.window.show();
+        s.click("Gain");
+        QVERIFY(s.child<QWidget>("GainEntry")->isVisible());
+        QVERIFY(!s.child("Continue")->isEnabled());
+        s.child<QLineEdit>("GainText")->setText(typed);
+        s.click("Submit");
+        QCOMPARE(s.messages, accepted ? QStringList{} : QStringList{"Gain Cannot Be Zero"});
+        QCOMPARE(s.window.synthesis().view().u, u);
+        QVERIFY(!s.child<QWidget>("GainEntry")->isVisible());
+        QVERIFY(s.child("Continue")->isEnabled());
+    }
+
+    void continueCommitsEveryStageThenFinishes() {
+        auto design = butterworth5();
+        design.gain = 0.75;
+        Session s(&design);
+        QSignalSpy finished(&s.window, &Act1::finished);
+        s.window.show();
+        s.click("Continue");
+        QVERIFY(s.child<QLabel>("Heading")->text().contains("FOR STAGE 2 OF 3"));
+        s.click("Gain");
+        s.child<QLineEdit>("GainText")->setText("2");
+        s.click("Submit");
+        s.click("Continue");
+        QCOMPARE(s.child<QLineEdit>("GainText")->text(), QString("1"));
+        QCOMPARE(finished.count(), 0);
+        s.click("Continue");
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!s.window.isVisible());
+        QVERIFY(!s.window.synthesis().inProgress());
+
+        const auto parsed =
+            quarnel::core::synthesis::parseDefaultNet(s.folder.readLines("DEFAULT.NET").value());
+        QVERIFY(!parsed.error);
+        QCOMPARE(std::count_if(parsed.records.begin(), parsed.records.end(),
+                               [](const auto& r) { return r.letter == 'O'; }),
+                 3);
+        const auto rewritten = quarnel::core::workfiles::readDesignFile(s.folder).value();
+        QCOMPARE(rewritten.gain, 0.75 * 2);
+    }
+
+    void tableShowsTheCascadeResponse() {
+        const auto design = butterworth5();
+        Session s(&design);
+        s.window.show();
+        s.click("Table");
+        auto* table = s.window.tableWindow();
+        QVERIFY(table->isVisible());
+        QVERIFY(table->text().startsWith("FREQUENCY         MAG            MAG(dB)\n 0 "));
+        QCOMPARE(table->text(), QString::fromStdString(s.window.synthesis().tableText()));
+        QVERIFY(!s.child("Continue")->isEnabled());
+        table->findChild<QPushButton*>("Return")->click();
+        QVERIFY(!table->isVisible());
+        QVERIFY(table->text().isEmpty());
+        QVERIFY(s.child("Continue")->isEnabled());
+    }
+
+    void plotsGoToThePlotWindowAsAct1() {
+        const auto design = butterworth5();
+        Session s(&design);
+        s.window.show();
+        s.click("PltLog");
+        auto* plot = s.window.plotWindow();
+        QVERIFY(plot->isVisible());
+        QCOMPARE(plot->wherefrom(), QString("Act1"));
+        const auto& labels = plot->drawing().labels;
+        QCOMPARE(labels[quarnel::core::plot::titleLabel].caption,
+                 std::string("Magnitude plot in dB"));
+        QCOMPARE(labels[0].caption, std::string(" 10 dB"));  // 0 dB peak: top of -210 + 20k
+        s.click("PltLin");
+        QCOMPARE(plot->drawing().labels[quarnel::core::plot::titleLabel].caption,
+                 std::string("Magnitude plot in volts"));
+    }
+
+    void factoryOpensOnlyTheBuiltTopologies() {
+        TempFolder temp;
+        QWidget parent;
+        QVERIFY(qobject_cast<Act1*>(quarnel::gui::openActiveSynthesis(
+            Topology::MultipleFeedback, WorkFolder(temp.path()), &parent)));
+        for (const auto t : {Topology::SkipSynthesis, Topology::StateVariable, Topology::Vcvs,
+                             Topology::HighQ, Topology::SingleOpAmp})
+            QVERIFY(!quarnel::gui::openActiveSynthesis(t, WorkFolder(temp.path()), &parent));
+    }
+};
+
+QTEST_MAIN(Act1Test)
+#include "act1_test.moc"
