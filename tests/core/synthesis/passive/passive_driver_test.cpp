@@ -1,0 +1,92 @@
+#include "core/synthesis/passive/passive_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/design/approximation.h"
+#include "core/workfiles/spec_files.h"
+#include "ladder_fixture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using quarnel::core::Band;
+using quarnel::core::Family;
+using quarnel::core::synthesis::passive::runPassiveDesign;
+using quarnel::core::workfiles::WorkFolder;
+
+// Order-3 Butterworth bandpass between 50 ohms, first component series: sections 1 and 3 are
+// series resonators, section 2 a shunt resonator.
+class PassiveDriver : public ::testing::Test {
+  protected:
+    PassiveDriver() {
+        const quarnel::test::PassiveCase c{Family::Butterworth, Band::Bandpass, 3, 50, 50, 1};
+        folder_.writeLines(
+            "TFILE", quarnel::core::workfiles::formatAnalogSpec(quarnel::test::analogRequest(c)));
+        EXPECT_FALSE(quarnel::core::design::runApproximation(folder_).failure);
+    }
+    TempFolder temp_;
+    WorkFolder folder_{temp_.path()};
+};
+
+TEST_F(PassiveDriver, AppliesTheTransformsInOrderAndLeavesTheNetlist) {
+    const auto run = runPassiveDesign(folder_, {}, {{1, 0.5}, {3, 4}});
+    EXPECT_FALSE(run.failure);
+    EXPECT_EQ(run.caption, "Passive");
+    EXPECT_DOUBLE_EQ(run.kforward, 2);
+    EXPECT_FALSE(run.message);
+    ASSERT_FALSE(run.report.empty());
+    EXPECT_EQ(run.report.front().find("INPUT"), 21u);
+    EXPECT_EQ(run.report.back().find("OUTPUT"), 21u);
+    const auto lines = folder_.readLines("DEFAULT.NET");
+    ASSERT_TRUE(lines);
+    std::string file;
+    for (const auto& line : *lines)
+        file += line + "\n";
+    EXPECT_EQ(run.defaultNet, file);
+    EXPECT_EQ(file.rfind("; PASSIVE BUTTERWORTHBANDPASS \n", 0), 0u);
+}
+
+// A refused transform ends the run with the window's text; what was implemented stays.
+struct Refusal {
+    std::vector<std::pair<int, double>> transforms;
+    const char* failure;
+    double kforward;
+};
+
+class PassiveDriverRefusal : public PassiveDriver, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(PassiveDriverRefusal, StopsWithTheWindowsText) {
+    const auto run = runPassiveDesign(folder_, {}, GetParam().transforms);
+    EXPECT_EQ(run.failure, std::string(GetParam().failure));
+    EXPECT_DOUBLE_EQ(run.kforward, GetParam().kforward);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PassiveDriverRefusal, ::testing::Values(
+    Refusal{{{2, 0.5}}, "Section 2. No transforms are available for this section.", 1},
+    Refusal{{{1, 0.5}, {4, 2}}, "Section 4. No transforms are available for this section.", 0.5},
+    Refusal{{{41, 2}}, "Section 41. No transforms are available for this section.", 1},
+    Refusal{{{1, -1}}, "Error in K value", 1},
+    Refusal{{{1, 0}}, "Error in K value", 1}));
+// clang-format on
+
+TEST_F(PassiveDriver, FactorOneDoesNothingAndNamingASectionAgainReverses) {
+    EXPECT_DOUBLE_EQ(runPassiveDesign(folder_, {}, {{1, 1}}).kforward, 1);
+    const auto plain = runPassiveDesign(folder_, {}, {});
+    const auto twice = runPassiveDesign(folder_, {}, {{3, 0.5}, {3, 0.5}});
+    EXPECT_FALSE(twice.failure);
+    EXPECT_EQ(twice.defaultNet, plain.defaultNet);
+    EXPECT_EQ(twice.report, plain.report);
+}
+
+TEST(PassiveDriverFiles, MissingDesignFileIsAFailure) {
+    TempFolder temp;
+    const auto run = runPassiveDesign(WorkFolder(temp.path()), {}, {});
+    EXPECT_EQ(run.failure, std::string("Cannot read TFILE"));
+}
+
+}  // namespace
