@@ -73,6 +73,7 @@ void Act1::buildUi() {
     stageRow_->addSpacing(12);
     stageRow_->addWidget(components_, 1);
     layout->addLayout(stageRow_, 1);
+    layout->addSpacing(8);
 
     gainEntry_ = new QWidget(this);
     gainEntry_->setObjectName("GainEntry");
