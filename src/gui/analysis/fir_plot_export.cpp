@@ -1,0 +1,32 @@
+#include "gui/analysis/fir_plot_export.h"
+
+#include <QString>
+
+#include "core/analysis/fir_plots.h"
+#include "gui/plot/plot_render.h"
+
+namespace quarnel::gui {
+
+bool saveFirPlot(const core::analysis::FirAnalysis& analysis, const std::string& kind,
+                 const std::string& path, std::string* error) {
+    const auto fail = [error](std::string message) {
+        if (error) *error = std::move(message);
+        return false;
+    };
+    const auto choice = core::analysis::firGraphFromName(kind);
+    if (!choice) {
+        return fail("unknown plot \"" + kind + "\" (one of " + core::analysis::firGraphNameList() +
+                    ")");
+    }
+    if (!analysis.errorMessage.empty()) return fail(analysis.errorMessage);
+    const QString file = QString::fromStdString(path);
+    if (!imageFormatFor(file)) return fail("\"" + path + "\": use a .png, .svg or .bmp file name");
+    const core::plot::CanvasSize size{firPlotWidth, firPlotHeight};
+    const auto list = core::analysis::firPlot(analysis, *choice, size);
+    if (!saveDrawing(list, core::workfiles::Palette{}, QSize(firPlotWidth, firPlotHeight), file)) {
+        return fail("cannot write \"" + path + "\"");
+    }
+    return true;
+}
+
+}  // namespace quarnel::gui

@@ -1,0 +1,54 @@
+// What the FIR report windows share: a text box in Courier New, "&Print" and "&Save" of its
+// text, and the dialogs they ask, held as replaceable functions so that tests can answer them.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+#include "core/workfiles/work_folder.h"
+
+class QPlainTextEdit;
+class QPrinter;
+class QWidget;
+
+namespace quarnel::gui {
+
+// The dialogs and message boxes of one report window. The defaults show the real dialogs.
+struct ReportDialogs {
+    explicit ReportDialogs(QWidget* owner);
+
+    // A save dialog starting in `folder` with the filter list `filter`: the chosen path,
+    // empty when cancelled.
+    std::function<QString(const QString& folder, const QString& filter)> askSavePath;
+    // The printer dialog on the given printer; false when cancelled.
+    std::function<bool(QPrinter& printer)> askPrinter;
+    // A text input box; the typed text, empty when cancelled.
+    std::function<QString(const QString& prompt)> askText;
+    // A single-button message box.
+    std::function<void(const QString& title, const QString& text)> showMessage;
+};
+
+inline constexpr const char* textFileFilter = "Text Files (*.txt)";
+
+// Courier New, so that the column layouts of the reports line up.
+QFont reportFont();
+
+// A multi-line report box (named `objectName`) in the report font, with a vertical scroll
+// bar and no line wrapping.
+QPlainTextEdit* makeReportBox(QWidget* parent, const QString& objectName);
+
+// A report text as the box shows it: CR LF and lone CR line breaks become line feeds.
+QString reportDisplayText(const std::string& text);
+
+// "&Print": the printer dialog, then the text in the report font. False when cancelled or
+// when the printer cannot be opened.
+bool printReport(const QString& text, ReportDialogs& dialogs);
+
+// "&Save": a save dialog for text files starting in the folder's "files", then the text
+// followed by a line break written to the chosen file. False when cancelled; a file that
+// cannot be written is also told in a message titled `caption`.
+bool saveReport(const QString& text, const core::workfiles::WorkFolder& folder,
+                ReportDialogs& dialogs, const QString& caption);
+
+}  // namespace quarnel::gui

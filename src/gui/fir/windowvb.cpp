@@ -1,0 +1,97 @@
+#include "gui/fir/windowvb.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "gui/analysis/pzvc.h"
+
+namespace quarnel::gui {
+
+namespace {
+
+const char* const windowCaption = "FIR Equiripple";
+
+}  // namespace
+
+Windowvb::Windowvb(core::workfiles::WorkFolder folder, Pzvc* analysis, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      dialogs(this),
+      folder_(std::move(folder)),
+      analysis_(analysis) {
+    setObjectName("Windowvb");
+    setWindowTitle(windowCaption);
+
+    auto* layout = new QVBoxLayout(this);
+    text_ = makeReportBox(this, "Text1");
+    text_->setPlainText("Please Wait\n");
+    layout->addWidget(text_);
+
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const char* caption, const char* name) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        buttons->addWidget(button);
+        return button;
+    };
+    connect(addButton("&Print", "Command1"), &QPushButton::clicked, this, &Windowvb::printText);
+    connect(addButton("&Save", "Command3"), &QPushButton::clicked, this, &Windowvb::saveText);
+    connect(addButton("&Continue", "Command2"), &QPushButton::clicked, this,
+            &Windowvb::continueToAnalysis);
+    layout->addLayout(buttons);
+    setFixedSize(640, 520);
+
+    // Leaving the analysis for the main window leaves this window hidden as well.
+    if (analysis_) connect(analysis_, &Pzvc::returnToMain, this, &QWidget::hide);
+}
+
+bool Windowvb::cal1() {
+    try {
+        result_ = core::fir::runEquiripple(folder_);
+    } catch (const std::exception& e) {
+        result_ = {};
+        result_.errorMessage = e.what();
+    }
+    if (!result_.errorMessage.empty()) {
+        hide();
+        dialogs.showMessage(windowCaption, QString::fromStdString(result_.errorMessage));
+        emit returnToMain();
+        return false;
+    }
+    text_->setPlainText(reportDisplayText(result_.report));
+    if (!result_.fileError.empty()) {
+        dialogs.showMessage(windowCaption, QString::fromStdString(result_.fileError));
+    }
+    return true;
+}
+
+bool Windowvb::start() {
+    if (!cal1()) return false;
+    show();
+    raise();
+    return true;
+}
+
+void Windowvb::continueToAnalysis() {
+    hide();
+    if (analysis_) analysis_->response();
+}
+
+bool Windowvb::printText() {
+    return printReport(text_->toPlainText(), dialogs);
+}
+
+bool Windowvb::saveText() {
+    return saveReport(text_->toPlainText(), folder_, dialogs, windowCaption);
+}
+
+void Windowvb::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    continueToAnalysis();
+}
+
+}  // namespace quarnel::gui
