@@ -31,8 +31,10 @@ void printBlock(std::ostream& out, const std::string& caption, const std::string
 }
 
 // The results window: its display texts, and its save menu for --save NAME.
+// `synthesised` tells whether a synthesis window wrote this design's DEFAULT.NET; without one
+// (Skip Synthesis) there is no circuit to save, and an older DEFAULT.NET must not pass for it.
 int runResultsWindow(const core::workfiles::WorkFolder& folder, const DesignOptions& options,
-                     std::ostream& out, std::ostream& err) {
+                     bool synthesised, std::ostream& out, std::ostream& err) {
     const auto run = core::design::runResults(folder);
     if (!run.designRead) {
         err << "Cannot read TFILE\n";
@@ -59,7 +61,7 @@ int runResultsWindow(const core::workfiles::WorkFolder& folder, const DesignOpti
     // Save menu: the transfer-function file, and the circuit file of an analog design.
     const auto designName = folder.filesDir() / *options.saveName;
     core::design::saveTransferFunctionFile(designName, run.design);
-    if (analog) {
+    if (analog && synthesised) {
         const auto saved = core::synthesis::saveCirFile(folder, *options.saveName);
         if (saved.failure) {
             err << *saved.failure << "\n";
@@ -135,7 +137,7 @@ int runAnalogPath(const core::app::SpecModel& model, const core::workfiles::Work
         err << "The passive synthesis window is not available yet.\n";
         return 1;
     }
-    return runResultsWindow(folder, options, out, err);
+    return runResultsWindow(folder, options, synthesise, out, err);
 }
 
 // FIR equiripple: the design window's report, then the FIR analysis window's texts.

@@ -1,6 +1,8 @@
 // quarnel-cli design: whole standard output, standard error and exit status of a few runs.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "core/app/parameter_file.h"
 #include "core/app/spec_model.h"
 #include "core/workfiles/work_folder.h"
@@ -53,25 +55,36 @@ TEST(DesignCommand, SeveralMessagesComeOneALineInWindowOrder) {
               "Upper Band Edge Frequency Must Be Greater Than Lower Band Edge\n");
 }
 
-TEST(DesignCommand, PassiveInfiniteLoadWritesSpecificationAndCreatesFolders) {
+TEST(DesignCommand, SkipSynthesisRunsTheResultsWindowAndCreatesFolders) {
     TempFolder temp;
     SpecModel m;
-    m.selectKind(Kind::Passive);
-    m.selectFamily(Family::Butterworth);
-    m.editText(0, "3");
+    m.selectTopology(quarnel::core::Topology::SkipSynthesis);
+    m.editText(0, "2");
     m.editText(1, "1000");
-    m.editText(5, "50");
     m.editText(6, "inf");
     const auto work = temp.path() / "new" / "work";
-    const auto run = cli(temp, {"design", writePar(temp, m), "--workdir", work.string()});
+    const auto run =
+        cli(temp, {"design", writePar(temp, m), "--workdir", work.string(), "--save", "lp2"});
     EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     WorkFolder folder(work);
     EXPECT_TRUE(folder.exists("files"));
     EXPECT_TRUE(folder.exists("config"));
+    EXPECT_TRUE(folder.exists("tfile2"));
+    EXPECT_TRUE(std::filesystem::exists(work / "files" / "lp2.TFL"));
     EXPECT_EQ(folder.readLines("filter.par")->size(), 42u);
-    // The approximation may already have replaced the specification with the design
-    // layout; the stored parameter file keeps what was typed.
-    EXPECT_EQ(folder.readLines("filter.par")->at(6), "inf");
+    EXPECT_EQ(folder.readLines("filter.par")->at(6), "inf");  // typed text is kept
+    // A second-order Butterworth at 1 kHz: -3.01 dB and -90 degrees at the cutoff, the 51st
+    // line of the frequency-response table.
+    const auto table = run.out.find("== Results: Frequency Response ==");
+    ASSERT_NE(table, std::string::npos) << run.out;
+    std::istringstream lines(run.out.substr(table));
+    std::string line;
+    for (int i = 0; i < 53 && std::getline(lines, line); ++i) {
+    }
+    EXPECT_EQ(line.rfind(" 1000 ", 0), 0u) << line;
+    EXPECT_NE(line.find("-3.01"), std::string::npos) << line;
+    EXPECT_NE(line.find("-90"), std::string::npos) << line;
 }
 
 struct UsageCase {
