@@ -121,6 +121,8 @@ void Pzvc::buildUi() {
                     addButton(this, commands, "&Return To Main Menu", "Command5"),
                     addButton(this, commands, "&Quit", "Command6")};
     saveMenu_ = mainButtons_[3];
+    for (QPushButton* button : mainButtons_)
+        button->setMinimumWidth(button->sizeHint().width() + 24);
     commands->addStretch(1);
     connect(mainButtons_[0], &QPushButton::clicked, this, &Pzvc::showDisplayMenu);
     connect(mainButtons_[1], &QPushButton::clicked, this, &Pzvc::showPlotMenu);
@@ -176,7 +178,7 @@ void Pzvc::buildUi() {
     connect(closeText_, &QPushButton::clicked, this, &Pzvc::closeTextDisplay);
     content->addStretch(0);
 
-    resize(820, 560);
+    resize(780, 520);
 }
 
 void Pzvc::setMainButtonsEnabled(bool enabled) {
