@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/cli_options.h"
+#include "cli/plot_output.h"
 #include "core/analysis/fir_analysis.h"
 #include "core/app/continue_design.h"
 #include "core/app/parameter_file.h"
@@ -13,6 +14,8 @@
 #include "core/fir/equiripple_design.h"
 #include "core/synthesis/active/active_driver.h"
 #include "core/synthesis/netlist.h"
+#include "core/synthesis/passive/butterandtcheb.h"
+#include "core/synthesis/passive/passive_driver.h"
 #include "core/workfiles/default_folder.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
@@ -56,6 +59,11 @@ int runResultsWindow(const core::workfiles::WorkFolder& folder, const DesignOpti
     }
     for (const auto& message : run.dspMessages)
         err << message << "\n";
+    if (const auto problem = writeResultsPlots(options.plots, folder, run.design, run.results);
+        !problem.empty()) {
+        err << "quarnel-cli design: " << problem << "\n";
+        return 1;
+    }
     if (!options.saveName) return 0;
 
     // Save menu: the transfer-function file, and the circuit file of an analog design.
@@ -114,12 +122,50 @@ int runActiveSynthesis(const core::workfiles::WorkFolder& folder, core::Topology
 
 // Analog paths: the approximation writes the design file, the prototype and the reports;
 // then the synthesis window of the chosen topology runs.
+// The passive ladder window: the ladder, the transforms in the order given, the report.
+int runPassiveWindow(const core::workfiles::WorkFolder& folder,
+                     const core::workfiles::UnitSettings& units, const DesignOptions& options,
+                     std::ostream& out, std::ostream& err) {
+    const auto run = core::synthesis::passive::runPassiveDesign(folder, units, options.transforms);
+    std::string report;
+    for (const auto& line : run.report)
+        report += line + "\n";
+    printBlock(out, run.caption.empty() ? "Passive" : run.caption, report);
+    if (run.message) err << *run.message << "\n";
+    if (run.failure) {
+        err << *run.failure << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// Analog paths: the approximation writes the design file, the prototype and the reports; the
+// passive ladder follows every Butterworth and Tchebyscheff design; then the synthesis
+// window of the chosen kind and topology, and the results window.
 int runAnalogPath(const core::app::SpecModel& model, const core::workfiles::WorkFolder& folder,
                   const DesignOptions& options, std::ostream& out, std::ostream& err) {
     const auto outcome = core::design::runApproximation(folder);
     if (outcome.failure) {
         err << *outcome.failure << "\n";
         return 1;
+    }
+    const auto units =
+        core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder));
+    const bool ladderFamily =
+        model.butter() == core::Family::Butterworth || model.butter() == core::Family::Tchebyscheff;
+    const bool passive = model.active() == core::Kind::Passive;
+    if (passive && !ladderFamily) {
+        err << "The elliptic ladder windows are not available yet.\n";
+        return 1;
+    }
+    if (passive) {
+        if (const int status = runPassiveWindow(folder, units, options, out, err)) return status;
+        return runResultsWindow(folder, options, true, out, err);
+    }
+    if (ladderFamily) {
+        // The ladder is computed for every such design; its DEFAULT.NET is replaced by an
+        // active synthesis.
+        core::synthesis::passive::runButterandtcheb(folder, units, {});
     }
     const bool synthesise =
         model.active() == core::Kind::Active && model.syn() != core::Topology::SkipSynthesis;
@@ -132,10 +178,6 @@ int runAnalogPath(const core::app::SpecModel& model, const core::workfiles::Work
         if (const int status = runActiveSynthesis(folder, model.syn(), options, out, err)) {
             return status;
         }
-    }
-    if (model.active() == core::Kind::Passive) {
-        err << "The passive synthesis window is not available yet.\n";
-        return 1;
     }
     return runResultsWindow(folder, options, synthesise, out, err);
 }
@@ -175,6 +217,10 @@ int runEquiripplePath(const core::workfiles::WorkFolder& folder, const DesignOpt
                core::analysis::fileDisplayText(folder, "dspfilter.asm"));
     if (!analysis.fileError.empty()) {
         err << analysis.fileError << "\n";
+        return 1;
+    }
+    if (const auto problem = writeFirPlots(options.plots, analysis); !problem.empty()) {
+        err << "quarnel-cli design: " << problem << "\n";
         return 1;
     }
     return 0;

@@ -1,0 +1,23 @@
+// --plot KIND=FILE: the results window's and the FIR analysis window's graphs as image files.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/analysis/fir_analysis.h"
+#include "core/design/analogpz.h"
+#include "core/workfiles/design_file.h"
+#include "core/workfiles/work_folder.h"
+
+namespace quarnel::cli {
+
+using PlotRequests = std::vector<std::pair<std::string, std::string>>;  // kind, file
+
+// Each returns an empty text on success, else what went wrong (the first failure).
+std::string writeResultsPlots(const PlotRequests& plots, const core::workfiles::WorkFolder& folder,
+                              const core::workfiles::DesignFile& design,
+                              const core::design::ResultsComputation& results);
+std::string writeFirPlots(const PlotRequests& plots, const core::analysis::FirAnalysis& analysis);
+
+}  // namespace quarnel::cli

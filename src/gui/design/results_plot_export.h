@@ -1,0 +1,21 @@
+// The results window's graphs as image files, without any window: for the command line.
+#pragma once
+
+#include <string>
+
+#include "core/design/analogpz.h"
+#include "core/workfiles/design_file.h"
+#include "core/workfiles/settings_files.h"
+
+namespace quarnel::gui {
+
+// Writes the graph named `kind` ("linmag", "logmag", "phase", "delay", "pz") to `path` as
+// PNG, SVG or BMP by its extension, 800 x 600 pixels, in the given colours. False with a
+// readable message in `error` for an unknown kind or extension, or a failed write. Needs a
+// QGuiApplication (the offscreen platform will do) for the fonts.
+bool saveResultsPlot(const core::workfiles::DesignFile& design,
+                     const core::design::ResultsComputation& results, const std::string& kind,
+                     const core::workfiles::Palette& palette, const std::string& path,
+                     std::string* error);
+
+}  // namespace quarnel::gui
