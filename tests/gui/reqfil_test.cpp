@@ -118,6 +118,56 @@ class ReqfilTest : public QObject {
         QCOMPARE(w.model().syn(), quarnel::core::Topology::SingleOpAmp);
     }
 
+    void continueDispatchesToTheWindowOfThePath() {
+        TempFolder temp;
+        Reqfil w{quarnel::core::workfiles::WorkFolder(temp.path())};
+        w.startUp();
+        w.show();
+        QStringList shown;
+        w.showMessage = [&](const QString&, const QString& text) { shown << text; };
+
+        // An active multiple-feedback design opens its synthesis window.
+        child<QRadioButton>(w, "topology1")->click();
+        type(w, 1, "4");
+        type(w, 2, "1000");
+        QVERIFY(w.continueDesign());
+        QVERIFY(shown.isEmpty());
+        QVERIFY(!w.isVisible());
+        auto* act1 = w.findChild<QWidget*>("Act1");
+        QVERIFY(act1 && act1->isVisible());
+        QVERIFY(w.folder().exists("DEFAULT.NET"));
+        act1->hide();
+
+        // An equiripple FIR design opens its report window.
+        w.show();
+        child<QRadioButton>(w, "kind2")->click();
+        child<QRadioButton>(w, "firMethod1")->click();
+        type(w, 1, "31");
+        type(w, 4, "1");
+        type(w, 5, "40");
+        type(w, 6, "8000");
+        type(w, 8, "1000");
+        type(w, 9, "1500");
+        QVERIFY(w.continueDesign());
+        auto* report = w.findChild<QWidget*>("Windowvb");
+        QVERIFY(report && report->isVisible());
+        report->hide();
+
+        // An elliptic requirement too severe for the approximation brings the main window back.
+        w.show();
+        child<QRadioButton>(w, "kind0")->click();
+        child<QRadioButton>(w, "family3")->click();
+        type(w, 1, "20");
+        type(w, 2, "1000");
+        type(w, 4, "0.001");
+        type(w, 5, "200");
+        shown.clear();
+        QVERIFY(w.continueDesign());
+        QCOMPARE(shown, QStringList{"Filter order, passband ripple, and stopband ripple are too "
+                                    "severe. Retry"});
+        QVERIFY(w.isVisible());
+    }
+
     void startUpCreatesConfigAndLoadsStoredSpecification() {
         TempFolder temp;
         quarnel::core::workfiles::WorkFolder folder(temp.path());

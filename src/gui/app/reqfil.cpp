@@ -20,9 +20,15 @@
 #include "core/app/continue_design.h"
 #include "core/app/parameter_file.h"
 #include "core/design/approximation.h"
+#include "core/synthesis/passive/butterandtcheb.h"
+#include "gui/analysis/pzvc.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
+#include "gui/fir/windowvb.h"
+#include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"
+#include "gui/synthesis/active/synthesis_window.h"
+#include "gui/synthesis/stdform1.h"
 
 namespace quarnel::gui {
 
@@ -98,15 +104,22 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
         QMessageBox::information(this, title, text);
     };
     buildUi();
-    buildMenus();
     configuration_ = new Configuration(folder_, this);
     editwin_ = new Editwin(folder_, this);
     symb_ = new Symb(folder_, this);
     connect(symb_, &Symb::returnToMain, this, &QWidget::show);
+    stdform1_ = new Stdform1(folder_, this);
+    connect(stdform1_, &Stdform1::returnToMain, this, &QWidget::show);
+    plotform_ = new Plotform(folder_, this);
+    pzvc_ = new Pzvc(folder_, plotform_, this);
+    windowvb_ = new Windowvb(folder_, pzvc_, this);
+    connect(windowvb_, &Windowvb::returnToMain, this, &QWidget::show);
+    connect(pzvc_, &Pzvc::returnToMain, this, &QWidget::show);
     connect(configuration_, &Configuration::returned, this, [this] {
         units_ = configuration_->units();
         setEnabled(true);
     });
+    buildMenus();
     refresh();
 }
 
@@ -300,16 +313,19 @@ void Reqfil::buildMenus() {
                  "Polynomial Root Finder", "Simultaneous Equation Solver",
                  "Tchebyscheff Polynomial Generator", "DSP Sine Wave Synthesis",
                  "Symbolic Generator For  Pspice (*.CIR) Circuits"});
+    // Entries whose windows exist: each hides this window while it is open.
     for (auto* action : utilities->actions()) {
-        if (action->text() == "Symbolic Generator For  Pspice (*.CIR) Circuits") {
-            action->setEnabled(true);
-            action->setToolTip({});
-            connect(action, &QAction::triggered, this, [this] {
-                symb_->show();
-                symb_->raise();
-                hide();
-            });
-        }
+        QWidget* window = nullptr;
+        if (action->text() == "Symbolic Generator For  Pspice (*.CIR) Circuits") window = symb_;
+        if (action->text() == "Standard Component Values") window = stdform1_;
+        if (!window) continue;
+        action->setEnabled(true);
+        action->setToolTip({});
+        connect(action, &QAction::triggered, this, [this, window] {
+            window->show();
+            window->raise();
+            hide();
+        });
     }
     pending("Phase Locked Loop", {"Phase Locked Loop"});
     pending("Microstrip", {"Microstrip Impedance Calculator", "Stripline Impedance Calculator",
@@ -460,35 +476,90 @@ bool Reqfil::continueDesign() {
 void Reqfil::runDispatch(DesignPath path) {
     emit dispatched(path);
     hide();
-    QString pending;
     switch (path) {
         case DesignPath::FirEquiripple:
-            pending = "The equiripple FIR design window is not available yet.";
-            break;
+            // The equiripple window shows its report and hands on to the FIR analysis; an
+            // input error brings this window back through returnToMain().
+            windowvb_->start();
+            return;
         case DesignPath::FirWindow:
-            pending = "The window-method FIR design is not available yet.";
-            break;
-        case DesignPath::Analog: {
-            // The approximation writes the design file; a failure brings this window back.
-            core::design::ApproximationOutcome outcome;
-            try {
-                outcome = core::design::runApproximation(folder_);
-            } catch (const std::exception& e) {
-                outcome.failure = e.what();
-            }
-            if (outcome.failure) {
-                showMessage(windowCaption, QString::fromStdString(*outcome.failure));
-                show();
-                return;
-            }
-            pending =
-                "The design file is written; the results and synthesis windows are not "
-                "available yet.";
-            break;
+            showMessage(windowCaption, "The window-method FIR design is not available yet.");
+            show();
+            return;
+        case DesignPath::Analog:
+            runAnalogDispatch();
+            return;
+    }
+}
+
+void Reqfil::runAnalogDispatch() {
+    // The approximation writes the design file; a failure brings this window back.
+    core::design::ApproximationOutcome outcome;
+    try {
+        outcome = core::design::runApproximation(folder_);
+    } catch (const std::exception& e) {
+        outcome.failure = e.what();
+    }
+    if (outcome.failure) {
+        showMessage(windowCaption, QString::fromStdString(*outcome.failure));
+        show();
+        return;
+    }
+    const bool ladderFamily =
+        model_.butter() == Family::Butterworth || model_.butter() == Family::Tchebyscheff;
+    if (ladderFamily && model_.active() != Kind::Passive) {
+        // The passive ladder follows every Butterworth and Tchebyscheff design; an active
+        // synthesis replaces its netlist.
+        try {
+            core::synthesis::passive::runButterandtcheb(folder_, units_, {});
+        } catch (const std::exception& e) {
+            showMessage(windowCaption, QString::fromStdString(e.what()));
         }
     }
-    showMessage(windowCaption, pending);
+    if (model_.active() == Kind::Passive) {
+        if (!ladderFamily) {
+            showMessage(windowCaption, "The elliptic ladder windows are not available yet.");
+            show();
+            return;
+        }
+        openPassive();
+        return;
+    }
+    if (model_.active() == Kind::Active && model_.syn() != Topology::SkipSynthesis) {
+        auto* window = synthesisWindow(model_.syn());
+        if (!window) {
+            showMessage(windowCaption, "This synthesis window is not available yet.");
+            show();
+            return;
+        }
+        window->show();
+        window->raise();
+        return;
+    }
+    showResults(false);
+}
+
+void Reqfil::openPassive() {
+    showMessage(windowCaption, "The Passive window is not available yet.");
     show();
+}
+
+void Reqfil::showResults(bool synthesised) {
+    (void)synthesised;
+    showMessage(windowCaption, "The results window is not available yet.");
+    show();
+}
+
+SynthesisWindow* Reqfil::synthesisWindow(Topology topology) {
+    auto& window = synthesisWindows_[core::toCode(topology)];
+    if (!window) {
+        window = openActiveSynthesis(topology, folder_, this);
+        if (window) {
+            window->setPlotWindow(plotform_);
+            connect(window, &SynthesisWindow::finished, this, [this] { showResults(true); });
+        }
+    }
+    return window;
 }
 
 }  // namespace quarnel::gui

@@ -22,7 +22,12 @@ namespace quarnel::gui {
 
 class Configuration;
 class Editwin;
+class Plotform;
+class Pzvc;
+class Stdform1;
 class Symb;
+class SynthesisWindow;
+class Windowvb;
 
 class Reqfil : public QMainWindow {
     Q_OBJECT
@@ -58,6 +63,12 @@ class Reqfil : public QMainWindow {
     void onOpen();
     void onSave();
     void runDispatch(core::app::DesignPath path);
+    void runAnalogDispatch();
+    SynthesisWindow* synthesisWindow(core::Topology topology);
+    void openPassive();
+    // The results window; `synthesised` tells whether a synthesis window wrote this design's
+    // netlist.
+    void showResults(bool synthesised);
 
     core::workfiles::WorkFolder folder_;
     core::app::SpecModel model_;
@@ -83,6 +94,11 @@ class Reqfil : public QMainWindow {
     Configuration* configuration_ = nullptr;
     Editwin* editwin_ = nullptr;
     Symb* symb_ = nullptr;
+    Stdform1* stdform1_ = nullptr;
+    Plotform* plotform_ = nullptr;
+    Pzvc* pzvc_ = nullptr;
+    Windowvb* windowvb_ = nullptr;
+    std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;
 };
 
