@@ -7,7 +7,7 @@
 // - Display menu: 1 pstring, 2 p1string, 3 p4string, 4 p5string ("Show Quadratics" for
 //   Digital and Switched Capacitor, "Mag Squared Equation" for Active and Passive), 5 the
 //   text of "dspfilter.asm", 6 the text of "main.asm".
-// - Plot menu: the scales of results_scales.h over the arrays below.
+// - Plot menu: core::plot::resultsPlot over responsePlotData (results_plot_data.h).
 // - Save menu step 1: saveTransferFunctionFile(design name, design).
 //
 // Units: frequencies in Hz, magnitude in dB, phase in degrees in [−180, 180], group delay in

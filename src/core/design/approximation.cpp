@@ -221,7 +221,11 @@ ApproximationOutcome approximate(const AnalogSpecFile& spec) {
     }
     outcome.design = withPoleZeroSet(frame, design);
 
-    // 5. Digital kinds: bilinear sections ("quad", "iircoefs") and the design in Z^(-1).
+    // 5. Hand-offs and the family report.
+    outcome.passive = passiveHandoff(spec);
+    outcome.reports.emplace_back(family.prototype.reportName,
+                                 joinLines(family.prototype.reportLines));
+    // 6. Digital kinds: bilinear sections ("quad", "iircoefs") and the design in Z^(-1).
     if (digital) {
         const auto sections = applyBilinear(spec, outcome.design);
         outcome.reports.emplace_back(quadFileName, sections.quadText);
@@ -232,10 +236,6 @@ ApproximationOutcome approximate(const AnalogSpecFile& spec) {
         outcome.reports.emplace_back(quadFileName, "");
     }
 
-    // 6. Hand-offs and the family report.
-    outcome.passive = passiveHandoff(spec);
-    outcome.reports.emplace_back(family.prototype.reportName,
-                                 joinLines(family.prototype.reportLines));
     return outcome;
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/common/number_text.h"
-#include "core/design/results_scales.h"
 #include "iir_test_text.h"
 #include "support/temp_folder.h"
 
@@ -223,40 +222,6 @@ TEST(AnalogpzSaveTest, DesignNameGetsTheTflExtensionAppended) {
 TEST(AnalogpzRunTest, MissingDesignFileGivesNothing) {
     TempFolder temp;
     EXPECT_FALSE(runResults(workfiles::WorkFolder(temp.path())).designRead);
-}
-
-// ---- Plot scales ------------------------------------------------------------------------
-
-TEST(ResultsScalesTest, LogMagnitudeTopIsOnTheTwentyDecibelLadder) {
-    // clang-format off
-    const std::vector<std::pair<double, double>> cases = {
-        {0, 10}, {-3, 10}, {-10, -10}, {-15, -10}, {-300, -210}, {25, 30}};
-    // clang-format on
-    for (const auto& [largest, top] : cases)
-        EXPECT_EQ(logMagnitudeTop(largest), top) << largest;
-    const auto s = logMagnitudeScale({-3, -40, -120});
-    EXPECT_EQ(s.title, "Magnitude plot in dB");
-    EXPECT_EQ(s.yLabels[0], " 10 dB");
-    EXPECT_EQ(s.yLabels[4], "-70 dB");
-}
-
-TEST(ResultsScalesTest, LinearTopIsTheNextOneTwoFiveValue) {
-    // clang-format off
-    const std::vector<std::pair<double, double>> cases = {
-        {1, 1}, {0.7071, 1}, {1.2, 2}, {3, 5}, {250, 500}, {0, 1e-30}, {0.05, 0.05}};
-    // clang-format on
-    for (const auto& [largest, top] : cases) {
-        EXPECT_NEAR(oneTwoFiveTop(largest), top, 1e-12 * top) << largest;
-    }
-    const auto s = linearMagnitudeScale({0.2, 1.0});
-    EXPECT_EQ(s.yLabels[1], " .75");
-    EXPECT_EQ(s.yLabels[4], " 0");
-    EXPECT_EQ(groupDelayScale({120, 225}).top, 500);
-    EXPECT_EQ(phaseScale().yLabels[4], "-180");
-    const auto f = frequencyLabels(1000);
-    EXPECT_EQ(f[0], " 0 Hz");
-    EXPECT_EQ(f[1], " 400 Hz");
-    EXPECT_EQ(f[5], " 2000 Hz");
 }
 
 }  // namespace

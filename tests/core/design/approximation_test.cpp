@@ -246,9 +246,12 @@ TEST(Approximation, PassiveHandoffAndReportByFamily) {
         spec.load = 100000000;
         const auto outcome = approximate(spec);
         ASSERT_FALSE(outcome.failure);
-        ASSERT_EQ(outcome.reports.size(), 1u);
+        // The family report, then "quad", written empty for analog designs.
+        ASSERT_EQ(outcome.reports.size(), 2u);
         EXPECT_EQ(outcome.reports[0].first, row.report);
         EXPECT_FALSE(outcome.reports[0].second.empty());
+        EXPECT_EQ(outcome.reports[1].first, "quad");
+        EXPECT_TRUE(outcome.reports[1].second.empty());
         if (row.familyName == nullptr) {
             EXPECT_FALSE(outcome.passive.has_value()) << row.report;
             continue;
