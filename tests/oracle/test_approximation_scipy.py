@@ -19,7 +19,7 @@ BANDS = ("lowpass", "bandpass", "bandstop", "highpass")
 F1 = 1000.0
 TOO_SEVERE = "Filter order, passband ripple, and stopband ripple are too severe. Retry"
 # The pole radii of the elliptic design carry the fixed factor 6.28318/(2*pi).
-RADIUS_FACTOR = 6.28318 / 6.283185308
+RADIUS_FACTOR = 1.0  # the pole radii are at full scale
 
 
 def par_lines(family, band, order, f1, f2, ap, as_):
@@ -219,14 +219,13 @@ def band_frequency(band, ratio, selectivity, lowpass_w):
 
 
 # Elliptic tolerances:
-# - prototype with the radius factor undone, against the definition: loss Ap at 1 to 1e-3 dB;
+# - prototype against the definition: loss Ap at 1 to 1e-3 dB;
 #   at least As from the selectivity up, to 0.2 % of As plus 0.01 dB (the selectivity search
 #   stops when the achievable order is within 0.1 % of n, which moves the stopband loss by
 #   about 0.1 % of As);
-# - the design as built: the radius factor 0.99999915 shifts the poles against the zeros, which
-#   at the steepest edges moves the passband-edge loss (0.036 dB at order 20, 1/70 dB, whose
-#   stopband starts 4e-4 above the edge; 1e-4 dB and less below order 10): checked to 1e-3 dB
-#   below order 10 and 0.1 dB above; bandstop edges to the stopband tolerance above;
+# - the design as built, poles at full radius: passband-edge loss to 1e-3 dB at every order (a
+#   pole radius shortened by 1e-6 relative would move it by 0.036 dB at order 20, 1/70 dB,
+#   whose stopband starts 4e-4 above the edge); bandstop edges to the stopband tolerance above;
 # - transformed design against scipy's lp2*_zpk of our own prototype "tfile2": 1e-3 dB (pi to
 #   ten digits in the bandpass roots, amplified by pole qualities in the thousands at order 20).
 @pytest.mark.parametrize("band", BANDS)
@@ -254,7 +253,7 @@ def test_elliptic_design_meets_its_definition(design, n, ap, as_, band):
     assert np.max(loss(exact, np.linspace(0, 1, 2001))) < ap + 1e-3, label
     assert np.min(loss(exact, r * np.logspace(0, 2, 2001))) > as_ - stop_tolerance, label
 
-    built_tolerance = 1e-3 if n < 10 else 0.1
+    built_tolerance = 1e-3
     edge_loss = ap if band != "bandstop" else as_
     edge_tolerance = stop_tolerance if band == "bandstop" else built_tolerance
     for w in band_frequency(band, ratio, r, 1.0 if band != "bandstop" else r):

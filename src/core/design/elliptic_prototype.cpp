@@ -196,8 +196,10 @@ EllipticOutcome ellipticPrototype(int n, double apDb, double asDb) {
     }
 
     // 8-9. Each factor x² + b·x + c of x = 1 + 1/s² is the pole pair s² + (ω0/Q)s + ω0².
-    // The factor 6.28318/(2π) is a fixed part of the pole radius.
-    const double radiusFactor = 6.28318 / (2.0 * piTen);
+    // The pole radius is taken at full scale: a radius shortened by even 1e-6 relative (as a
+    // 6.28318 for 2π would do) moves the high-Q poles of sharp designs against their zeros and
+    // costs a tenth of a dB at the band edges of an order-20 design.
+    const double radiusFactor = 1.0;
     std::vector<Complex> upper, lower;
     double gain = 1;
     for (const auto& factor : factors->quadratics) {

@@ -97,7 +97,7 @@ TEST(EllipticPrototype, ThirdAndFourthOrderPolesAndZeros) {
 struct EllipticCase {
     int n;
     double ap, as;
-    double toleranceAsBuilt;  // dB at the passband edge, for the pole-radius factor
+    double toleranceAsBuilt;  // dB at the passband edge of the design as built
 };
 
 class EllipticPrototypeTest : public ::testing::TestWithParam<EllipticCase> {};
@@ -108,12 +108,11 @@ class EllipticPrototypeTest : public ::testing::TestWithParam<EllipticCase> {};
 // orders start at a ripple maximum: their gain comes down by 10^(Ap/20) first, as the
 // approximation does. The rows satisfy the main window's check log10(As/Ap) >= 0.08·n.
 //
-// The pole radii carry the fixed factor 6.28318/(2π) = 0.99999915 (the zeros do not), so the
-// defining properties are checked exactly (1e-4 dB) on the poles with that factor undone, and
-// on the design as built with a tolerance for it: for sharp high orders it matters (order 20,
-// 1/60 dB: selectivity 1.00013, loss 1.09 dB at the edge and 59.2 dB at the selectivity).
+// The pole radii are at full scale: a radius shortened by 6.28318/(2π) = 0.99999915 would give
+// an order-20, 1/60 dB design 1.09 dB at the edge and 59.2 dB at the selectivity. The defining
+// properties are checked exactly (1e-4 dB).
 PoleZeroSet withoutRadiusFactor(PoleZeroSet pz) {
-    constexpr double radiusFactor = 6.28318 / 6.283185308;
+    constexpr double radiusFactor = 1.0;
     for (auto& p : pz.poles)
         p /= radiusFactor;
     pz.gain /= std::pow(radiusFactor, static_cast<double>(pz.poles.size()));
@@ -159,10 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Table, EllipticPrototypeTest, ::testing::Values(
     EllipticCase{3,  1.0,  40.0,  1e-4},
     EllipticCase{4,  0.5,  50.0,  1e-4},
     EllipticCase{5,  0.01, 60.0,  1e-4},
-    EllipticCase{8,  3.0,  100.0, 1e-3},
-    EllipticCase{11, 0.1,  80.0,  1e-3},
-    EllipticCase{20, 0.1,  100.0, 0.01},
-    EllipticCase{20, 1.0,  60.0,  0.1}));
+    EllipticCase{8,  3.0,  100.0, 1e-4},
+    EllipticCase{11, 0.1,  80.0,  1e-4},
+    EllipticCase{20, 0.1,  100.0, 1e-4},
+    // Regression: a pole radius shortened by 6.28318/(2π) gave 1.09 dB here.
+    EllipticCase{20, 1.0,  60.0,  1e-4}));
 // clang-format on
 
 TEST(BairstowFactors, SplitsKnownPolynomials) {
