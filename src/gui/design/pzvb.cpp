@@ -1,0 +1,387 @@
+#include "gui/design/pzvb.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "core/analysis/fir_analysis.h"
+#include "core/design/results_plot_data.h"
+#include "core/synthesis/netlist.h"
+#include "gui/plot/plotform.h"
+
+namespace quarnel::gui {
+
+namespace fs = std::filesystem;
+using core::Kind;
+using core::plot::ResultsPlot;
+
+namespace {
+
+const char* const windowCaption = "Results";
+const char* const designFilter = ".trl, .cir, .sw  files (*.*)";
+const char* const dspFileName = "dspfilter.asm";
+const char* const mainAsmName = "main.asm";
+const char* const switchedCapacitorNetName = "DEFAULT.SW";
+
+struct DisplayEntry {
+    const char* caption;  // the fourth entry's caption depends on the design
+    const char* objectName;
+};
+
+// clang-format off
+// The display menu in the order of the display choice 1..6.
+const DisplayEntry displayEntries[] = {
+    {"Transfer Function",      "Option1"},
+    {"Poles and Zeros",        "Option2"},
+    {"Frequency Response",     "Option3"},
+    {"Show Quadratics",        "Option4"},
+    {"Show DSP Coefficients",  "Option10"},
+    {"Show Assembly Language", "Option11"},
+};
+
+struct PlotEntry {
+    const char* caption;
+    const char* objectName;
+    ResultsPlot choice;
+};
+
+// The plot menu as it reads on screen; the plot choice `opt1` numbers it differently.
+const PlotEntry plotEntries[] = {
+    {"Log Magnitude",    "Option5", ResultsPlot::LogMagnitude},
+    {"Linear Magnitude", "Option6", ResultsPlot::LinearMagnitude},
+    {"Phase",            "Option7", ResultsPlot::Phase},
+    {"Group Delay",      "Option8", ResultsPlot::GroupDelay},
+    {"Poles and Zeros",  "Option9", ResultsPlot::PolesAndZeros},
+};
+// clang-format on
+
+QPushButton* addButton(QWidget* parent, QBoxLayout* layout, const char* caption,
+                       const char* objectName) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    layout->addWidget(button);
+    return button;
+}
+
+// A menu panel with its option buttons stacked and "&Display" and "&Close" below them.
+QGroupBox* menuPanel(QWidget* parent, const char* title, const char* objectName) {
+    auto* panel = new QGroupBox(title, parent);
+    panel->setObjectName(objectName);
+    new QVBoxLayout(panel);
+    return panel;
+}
+
+QRadioButton* addOption(QGroupBox* panel, const char* caption, const char* objectName) {
+    auto* option = new QRadioButton(caption, panel);
+    option->setObjectName(objectName);
+    panel->layout()->addWidget(option);
+    return option;
+}
+
+// "&Display" and "&Close" of a panel; returns them in that order.
+std::pair<QPushButton*, QPushButton*> addPanelButtons(QGroupBox* panel, const char* displayName,
+                                                      const char* closeName) {
+    auto* row = new QHBoxLayout;
+    static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
+    QPushButton* display = addButton(panel, row, "&Display", displayName);
+    QPushButton* close = addButton(panel, row, "&Close", closeName);
+    return {display, close};
+}
+
+bool isAnalog(Kind kind) {
+    return kind == Kind::Active || kind == Kind::Passive;
+}
+
+// The design name as a path: names from the dialog are absolute, others lie in "files".
+fs::path designPath(const core::workfiles::WorkFolder& folder, const QString& name) {
+    const fs::path path = name.toStdString();
+    return path.is_absolute() ? path : folder.filesDir() / path;
+}
+
+// Moves a file, copying when a rename cannot cross file systems. Empty on success.
+std::string moveFile(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (!error) return {};
+    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) ||
+        !fs::remove(from, error)) {
+        return "Cannot move " + from.string() + " to " + to.string() + ": " + error.message();
+    }
+    return {};
+}
+
+}  // namespace
+
+Pzvb::Pzvb(core::workfiles::WorkFolder folder, Plotform* plot, QWidget* parent)
+    : QWidget(parent, Qt::Window), dialogs(this), folder_(std::move(folder)), plot_(plot) {
+    setObjectName("Pzvb");
+    setWindowTitle(windowCaption);
+    quit = [] { QCoreApplication::quit(); };
+    buildUi();
+    closePanels();
+}
+
+void Pzvb::buildUi() {
+    auto* body = new QHBoxLayout(this);
+
+    // The main buttons in a column on the left.
+    auto* commands = new QVBoxLayout;
+    body->addLayout(commands);
+    displayMenuButton_ = addButton(this, commands, "&Display Menu", "Command1");
+    plotMenuButton_ = addButton(this, commands, "&Plot Menu", "Command3");
+    saveMenuButton_ = addButton(this, commands, "&Save Menu", "Command4");
+    equalize_ = addButton(this, commands, "Equalize Group Delay", "Command14");
+    returnButton_ = addButton(this, commands, "&Return To Main Menu", "Command5");
+    quitButton_ = addButton(this, commands, "&Quit", "Command6");
+    for (QPushButton* button : {displayMenuButton_, plotMenuButton_, saveMenuButton_, equalize_,
+                                returnButton_, quitButton_})
+        button->setMinimumWidth(button->sizeHint().width() + 24);
+    commands->addStretch(1);
+    connect(displayMenuButton_, &QPushButton::clicked, this, &Pzvb::showDisplayMenu);
+    connect(plotMenuButton_, &QPushButton::clicked, this, &Pzvb::showPlotMenu);
+    connect(saveMenuButton_, &QPushButton::clicked, this, &Pzvb::saveMenu);
+    connect(equalize_, &QPushButton::clicked, this, [this] {
+        dialogs.showMessage(windowCaption, "The group delay equalizer is not available yet.");
+    });
+    connect(returnButton_, &QPushButton::clicked, this, [this] {
+        hide();
+        if (plot_) plot_->hide();
+        emit returnToMain();
+    });
+    connect(quitButton_, &QPushButton::clicked, this, [this] { quit(); });
+
+    // The menus and the text box on the right.
+    auto* content = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(content, 1);
+    buildDisplayMenu(content);
+    buildPlotMenu(content);
+    contentLayout->addWidget(displayMenu_, 0, Qt::AlignTop | Qt::AlignLeft);
+    contentLayout->addWidget(plotMenu_, 0, Qt::AlignTop | Qt::AlignLeft);
+
+    text_ = makeReportBox(content, "Text1");
+    text_->setReadOnly(true);
+    contentLayout->addWidget(text_, 1);
+    auto* textButtons = new QHBoxLayout;
+    contentLayout->addLayout(textButtons);
+    print_ = addButton(content, textButtons, "&Print", "Command10");
+    saveTextButton_ = addButton(content, textButtons, "&Save", "Command13");
+    closeText_ = addButton(content, textButtons, "&Close", "Command12");
+    textButtons->addStretch(1);
+    connect(print_, &QPushButton::clicked, this, &Pzvb::printText);
+    connect(saveTextButton_, &QPushButton::clicked, this, &Pzvb::saveText);
+    connect(closeText_, &QPushButton::clicked, this, [this] {
+        setTextDisplayVisible(false);
+        displayMenu_->show();
+    });
+    contentLayout->addStretch(0);
+
+    resize(880, 560);
+}
+
+void Pzvb::buildDisplayMenu(QWidget* parent) {
+    displayMenu_ = menuPanel(parent, "      Display Menu", "Picture1");
+    for (std::size_t i = 0; i < displayOptions_.size(); ++i)
+        displayOptions_[i] =
+            addOption(displayMenu_, displayEntries[i].caption, displayEntries[i].objectName);
+    displayOptions_[0]->setChecked(true);
+    const auto [display, close] = addPanelButtons(displayMenu_, "Command7", "Command8");
+    connect(display, &QPushButton::clicked, this, &Pzvb::displaySelected);
+    connect(close, &QPushButton::clicked, this, &Pzvb::closePanels);
+}
+
+void Pzvb::buildPlotMenu(QWidget* parent) {
+    plotMenu_ = menuPanel(parent, "        Plot Menu", "Picture2");
+    for (std::size_t i = 0; i < plotOptions_.size(); ++i)
+        plotOptions_[i] = addOption(plotMenu_, plotEntries[i].caption, plotEntries[i].objectName);
+    plotOptions_[0]->setChecked(true);
+    const auto [display, close] = addPanelButtons(plotMenu_, "Command2", "Command9");
+    connect(display, &QPushButton::clicked, this, &Pzvb::plotSelected);
+    connect(close, &QPushButton::clicked, this, &Pzvb::closePanels);
+}
+
+void Pzvb::setMainButtonsEnabled(bool enabled) {
+    for (QPushButton* button : {displayMenuButton_, plotMenuButton_, saveMenuButton_, equalize_,
+                                returnButton_, quitButton_})
+        button->setEnabled(enabled);
+}
+
+void Pzvb::setTextDisplayVisible(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{text_, print_, saveTextButton_, closeText_})
+        w->setVisible(visible);
+}
+
+void Pzvb::closePanels() {
+    displayMenu_->hide();
+    plotMenu_->hide();
+    setTextDisplayVisible(false);
+    setMainButtonsEnabled(true);
+}
+
+void Pzvb::setUpForDesign() {
+    const auto& design = run_.design;
+    const bool digital = design.active == Kind::Digital;
+    displayOptions_[Quadratics - 1]->setText(isAnalog(design.active) ? "Mag Squared Equation"
+                                                                     : "Show Quadratics");
+    displayOptions_[DspCoefficients - 1]->setVisible(digital);
+    displayOptions_[AssemblyLanguage - 1]->setVisible(digital);
+    if (!digital && displayChoice() >= DspCoefficients) displayOptions_[0]->setChecked(true);
+    equalize_->setVisible(design.active == Kind::Active && design.lowpass == core::Band::Lowpass);
+}
+
+void Pzvb::analogpz(bool synthesised) {
+    synthesised_ = synthesised;
+    closePanels();
+    QString failure;
+    try {
+        run_ = core::design::runResults(folder_);
+        if (!run_.designRead) failure = "Cannot read the design file TFILE.";
+    } catch (const std::exception& e) {
+        failure = QString::fromStdString(e.what());
+    }
+    setUpForDesign();
+    show();
+    raise();
+    if (!failure.isEmpty()) dialogs.showMessage(windowCaption, failure);
+    for (const auto& message : run_.dspMessages)
+        dialogs.showMessage(windowCaption, QString::fromStdString(message));
+}
+
+int Pzvb::displayChoice() const {
+    for (std::size_t i = 0; i < displayOptions_.size(); ++i) {
+        if (displayOptions_[i]->isChecked()) return static_cast<int>(i) + 1;
+    }
+    return TransferFunction;
+}
+
+ResultsPlot Pzvb::plotChoice() const {
+    for (std::size_t i = 0; i < plotOptions_.size(); ++i) {
+        if (plotOptions_[i]->isChecked()) return plotEntries[i].choice;
+    }
+    return ResultsPlot::LogMagnitude;
+}
+
+QString Pzvb::displayText(int opt) const {
+    const auto& results = run_.results;
+    switch (opt) {
+        case TransferFunction:
+            return reportDisplayText(results.pstring);
+        case PolesAndZeros:
+            return reportDisplayText(results.p1string);
+        case FrequencyResponse:
+            return reportDisplayText(results.p4string);
+        case Quadratics:
+            return reportDisplayText(results.p5string);
+        case DspCoefficients:
+            return reportDisplayText(core::analysis::fileDisplayText(folder_, dspFileName));
+        case AssemblyLanguage:
+            return reportDisplayText(core::analysis::fileDisplayText(folder_, mainAsmName));
+        default:
+            return {};
+    }
+}
+
+void Pzvb::showDisplayMenu() {
+    plotMenu_->hide();
+    setTextDisplayVisible(false);
+    displayMenu_->show();
+    setMainButtonsEnabled(false);
+}
+
+void Pzvb::showPlotMenu() {
+    displayMenu_->hide();
+    setTextDisplayVisible(false);
+    plotMenu_->show();
+    setMainButtonsEnabled(false);
+}
+
+void Pzvb::display(int opt) {
+    displayMenu_->hide();
+    plotMenu_->hide();
+    setMainButtonsEnabled(false);
+    text_->setPlainText(displayText(opt));
+    setTextDisplayVisible(true);
+}
+
+void Pzvb::displaySelected() {
+    display(displayChoice());
+}
+
+void Pzvb::plot(ResultsPlot choice) {
+    if (!plot_) return;
+    const auto data = core::design::responsePlotData(run_.design, run_.results);
+    plot_->setRequester(wherefrom, [data, choice](core::plot::CanvasSize size) {
+        return core::plot::resultsPlot(choice, data, size);
+    });
+    plot_->setEnabled(true);
+    plot_->show();
+    plot_->raise();
+}
+
+void Pzvb::plotSelected() {
+    plot(plotChoice());
+}
+
+bool Pzvb::saveDesign(const QString& name) {
+    if (name.isEmpty()) return false;
+    const fs::path path = designPath(folder_, name);
+    const Kind kind = run_.design.active;
+    try {
+        core::design::saveTransferFunctionFile(path, run_.design);
+        if (isAnalog(kind) && synthesised_) {
+            const auto saved = core::synthesis::saveCirFile(folder_, path.string());
+            if (saved.failure) {
+                dialogs.showMessage(windowCaption, QString::fromStdString(*saved.failure));
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        dialogs.showMessage(windowCaption, QString::fromStdString(e.what()));
+        return false;
+    }
+    if (kind == Kind::SwitchedCapacitor) {
+        if (!folder_.exists(switchedCapacitorNetName)) {
+            dialogs.showMessage(windowCaption,
+                                "There is no switched-capacitor netlist DEFAULT.SW to save; "
+                                "only the transfer-function file was written.");
+            return false;
+        }
+        const std::string failure =
+            moveFile(folder_.resolve(switchedCapacitorNetName), fs::path(path.string() + ".SW"));
+        if (!failure.empty()) {
+            dialogs.showMessage(windowCaption, QString::fromStdString(failure));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Pzvb::saveMenu() {
+    const QString name =
+        dialogs.askSavePath(QString::fromStdString(folder_.filesDir().string()), designFilter);
+    return saveDesign(name);
+}
+
+bool Pzvb::printText() {
+    return printReport(text_->toPlainText(), dialogs);
+}
+
+bool Pzvb::saveText() {
+    return saveReport(text_->toPlainText(), folder_, dialogs, windowCaption);
+}
+
+void Pzvb::closeEvent(QCloseEvent* event) {
+    event->accept();
+    quit();
+}
+
+}  // namespace quarnel::gui

@@ -1,0 +1,127 @@
+// The results window `Pzvb` ("Results"): a finished design's transfer function, pole-zero
+// table, frequency-response table, approximation reports and DSP files in a text box, its
+// five graphs in the shared plot window, and the save menu that keeps the design as a
+// transfer-function file (".TFL") with its circuit (".CIR") or switched-capacitor netlist
+// (".SW"). Everything shown is computed by core's runResults; the window only shows it.
+//
+// The main window calls analogpz() after the approximation of a Digital or Skip Synthesis
+// design; a synthesis window calls it again when it has finished the design.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "core/design/analogpz.h"
+#include "core/plot/results_plots.h"
+#include "core/workfiles/work_folder.h"
+#include "gui/fir/report_box.h"
+
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quarnel::gui {
+
+class Plotform;
+
+class Pzvb : public QWidget {
+    Q_OBJECT
+  public:
+    // `plot` is the shared plot window (not owned; may be null in tests without plots).
+    Pzvb(core::workfiles::WorkFolder folder, Plotform* plot, QWidget* parent = nullptr);
+
+    // The name this window gives the plot window as its requester.
+    static constexpr const char* wherefrom = "Pzvb";
+
+    // The display choices `opt` of the display menu.
+    enum Display {
+        TransferFunction = 1,
+        PolesAndZeros = 2,
+        FrequencyResponse = 3,
+        Quadratics = 4,  // "Show Quadratics" or "Mag Squared Equation"
+        DspCoefficients = 5,
+        AssemblyLanguage = 6,
+    };
+
+    // Recomputes every result from "TFILE" (and, for a Digital design, writes
+    // "dspfilter.asm"), sets the menus up for the design's kind and band, and shows the
+    // window. `synthesised` tells whether a synthesis window wrote this design's DEFAULT.NET;
+    // without one the save menu writes no circuit file. A design that cannot be read, or a
+    // DSP file that cannot be written, is told in a message box.
+    void analogpz(bool synthesised);
+
+    // The display menu's "&Display" for choice `opt`: fills the text box and shows it.
+    void display(int opt);
+    // The plot menu's "&Display" for one graph: draws it in the plot window and shows that.
+    void plot(core::plot::ResultsPlot choice);
+    // The save menu after its dialog: `name` is the design name, a path without extension
+    // (relative names are taken in the "files" folder). Writes NAME.TFL, NAME.CIR for a
+    // synthesised Active or Passive design, and moves DEFAULT.SW to NAME.SW for a Switched
+    // Capacitor design. False when a file could not be written (a message tells why).
+    bool saveDesign(const QString& name);
+
+    // The dialog-driven slots behind the buttons.
+    void showDisplayMenu();
+    void showPlotMenu();
+    void displaySelected();  // display menu "&Display"
+    void plotSelected();     // plot menu "&Display"
+    bool saveMenu();         // "&Save Menu": false when cancelled or not saved
+    bool printText();        // text box "&Print"
+    bool saveText();         // text box "&Save"
+
+    const core::design::ResultsRun& run() const { return run_; }
+    bool synthesised() const { return synthesised_; }
+    // The display and plot choices currently selected in the menus.
+    int displayChoice() const;
+    core::plot::ResultsPlot plotChoice() const;
+
+    ReportDialogs dialogs;
+    // "&Quit" and closing the window: ends the program; replaceable for tests.
+    std::function<void()> quit;
+
+  signals:
+    // "&Return To Main Menu": this window and the plot window are hidden.
+    void returnToMain();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildUi();
+    void buildDisplayMenu(QWidget* parent);
+    void buildPlotMenu(QWidget* parent);
+    void setMainButtonsEnabled(bool enabled);
+    void setTextDisplayVisible(bool visible);
+    void closePanels();
+    void setUpForDesign();
+    QString displayText(int opt) const;
+
+    core::workfiles::WorkFolder folder_;
+    Plotform* plot_ = nullptr;
+    core::design::ResultsRun run_;
+    bool synthesised_ = false;
+
+    QPushButton* displayMenuButton_ = nullptr;
+    QPushButton* plotMenuButton_ = nullptr;
+    QPushButton* saveMenuButton_ = nullptr;
+    QPushButton* equalize_ = nullptr;
+    QPushButton* returnButton_ = nullptr;
+    QPushButton* quitButton_ = nullptr;
+
+    QGroupBox* displayMenu_ = nullptr;
+    QGroupBox* plotMenu_ = nullptr;
+    // In the order of the display choice 1..6.
+    std::array<QRadioButton*, 6> displayOptions_{};
+    // In the order of the plot choice `opt1` 1..5.
+    std::array<QRadioButton*, 5> plotOptions_{};
+
+    QPlainTextEdit* text_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QPushButton* saveTextButton_ = nullptr;
+    QPushButton* closeText_ = nullptr;
+};
+
+}  // namespace quarnel::gui
