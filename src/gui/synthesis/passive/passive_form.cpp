@@ -40,7 +40,7 @@ void Passive::buildUi() {
     auto* layout = new QHBoxLayout(this);
     report_ = makeReportBox(this, "Text1");
     report_->setReadOnly(true);
-    report_->setMinimumSize(620, 520);
+    report_->setMinimumSize(560, 480);
     layout->addWidget(report_, 1);
 
     auto* side = new QVBoxLayout;
@@ -91,7 +91,7 @@ void Passive::buildUi() {
     connect(save, &QPushButton::clicked, this, [this] { saveReport(); });
     connect(cont, &QPushButton::clicked, this, &Passive::pressContinue);
     showSection();
-    resize(900, 600);
+    resize(800, 560);
 }
 
 void Passive::showSection() {

@@ -1,6 +1,7 @@
 #include "gui/synthesis/passive/transform_pictures.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -85,7 +86,7 @@ double partWidth(Shape shape) {
         case Shape::Transformer:
             return 100;
         case Shape::Load:
-            return 80;
+            return 110;
     }
     return 0;
 }
@@ -105,10 +106,19 @@ double rowWidth(const Row& row) {
     return width;
 }
 
+QFont pictureFont() {
+    QFont font("Sans Serif");
+    font.setPixelSize(13);
+    return font;
+}
+
 QSizeF pictureSize(const Picture& picture) {
     double width = 0;
     for (const Row& row : picture.rows)
         width = std::max(width, rowWidth(row));
+    const QFontMetricsF metrics(pictureFont());
+    for (const QString& note : picture.notes)
+        width = std::max(width, metrics.horizontalAdvance(note));
     const double height = titleHeight + rowHeight * static_cast<double>(picture.rows.size()) +
                           noteHeight * picture.notes.size();
     return {width + 2 * margin, height + 2 * margin};
@@ -251,7 +261,7 @@ void drawPart(QPainter& p, const Part& part, double x, double r, double g) {
             node(p, {a, r});
             node(p, {a, g});
             element(p, {a, r}, {a, g}, part.shape == Shape::ShuntL);
-            label(p, {a + 14, mid}, labelAt(part, 0), Qt::AlignLeft);
+            label(p, {a + 20, mid}, labelAt(part, 0), Qt::AlignLeft);
             break;
         }
         case Shape::ShuntLC: {
@@ -261,8 +271,8 @@ void drawPart(QPainter& p, const Part& part, double x, double r, double g) {
             node(p, {a, g});
             inductor(p, {a, r}, {a, mid});
             capacitor(p, {a, mid}, {a, g});
-            label(p, {a + 14, (r + mid) / 2}, labelAt(part, 0), Qt::AlignLeft);
-            label(p, {a + 14, (mid + g) / 2}, labelAt(part, 1), Qt::AlignLeft);
+            label(p, {a + 20, (r + mid) / 2}, labelAt(part, 0), Qt::AlignLeft);
+            label(p, {a + 20, (mid + g) / 2}, labelAt(part, 1), Qt::AlignLeft);
             break;
         }
         case Shape::ShuntTank: {
@@ -276,13 +286,13 @@ void drawPart(QPainter& p, const Part& part, double x, double r, double g) {
             wire(p, {a, bottom}, {b, bottom});
             inductor(p, {a, top}, {a, bottom});
             capacitor(p, {b, top}, {b, bottom});
-            label(p, {a - 12, mid}, labelAt(part, 0), Qt::AlignRight);
-            label(p, {b + 12, mid}, labelAt(part, 1), Qt::AlignLeft);
+            label(p, {a - 18, mid}, labelAt(part, 0), Qt::AlignRight);
+            label(p, {b + 18, mid}, labelAt(part, 1), Qt::AlignLeft);
             break;
         }
         case Shape::ShuntPair: {
             rails();
-            const double a = x + 40, b = x + 80, top = r + 90, bottom = g - 12;
+            const double a = x + 40, b = x + 86, top = r + 90, bottom = g - 12;
             node(p, {a, r});
             node(p, {a, g});
             capacitor(p, {a, r}, {a, r + 45});
@@ -292,10 +302,10 @@ void drawPart(QPainter& p, const Part& part, double x, double r, double g) {
             wire(p, {a, bottom}, {a, g});
             inductor(p, {a, top}, {a, bottom});
             capacitor(p, {b, top}, {b, bottom});
-            label(p, {a + 14, r + 22}, labelAt(part, 0), Qt::AlignLeft);
-            label(p, {a + 14, r + 66}, labelAt(part, 1), Qt::AlignLeft);
-            label(p, {a - 12, (top + bottom) / 2}, labelAt(part, 2), Qt::AlignRight);
-            label(p, {b + 12, (top + bottom) / 2}, labelAt(part, 3), Qt::AlignLeft);
+            label(p, {a + 20, r + 22}, labelAt(part, 0), Qt::AlignLeft);
+            label(p, {a + 20, r + 66}, labelAt(part, 1), Qt::AlignLeft);
+            label(p, {a - 18, (top + bottom) / 2}, labelAt(part, 2), Qt::AlignRight);
+            label(p, {b + 18, (top + bottom) / 2}, labelAt(part, 3), Qt::AlignLeft);
             break;
         }
         case Shape::Transformer: {
@@ -313,7 +323,7 @@ void drawPart(QPainter& p, const Part& part, double x, double r, double g) {
             break;
         }
         case Shape::Load: {
-            const double c = x + 36;
+            const double c = x + 66;
             wire(p, {x, r}, {c, r});
             wire(p, {x, g}, {c, g});
             const QRectF box(c - 30, r + 42, 60, railHeight - 84);
@@ -417,25 +427,26 @@ Picture pictureOf(int number) {
                                        "L/K², C·K², R/K²."),
                      QString::fromUtf8("A series L-C resonator transforms through its "
                                        "capacitor; its inductor stays in front."),
-                     QString::fromUtf8("K < 1: CK(K−1) is negative and merges into the next "
-                                       "shunt capacitor.  K > 1: C(1−K) merges into the one "
-                                       "before.")}};
+                     QString::fromUtf8(
+                         "K < 1: CK(K−1) is negative and merges into the next shunt capacitor."),
+                     QString::fromUtf8(
+                         "K > 1: C(1−K) is negative and merges into the shunt capacitor before.")}};
         case 2:
             return {"Shunt resonator pair",
                     {Row{{Network{part(Shape::ShuntPair, {"Cs", "Ls", "Lp", "Cp"})},
                           Network{part(Shape::ShuntLC, {"L1", "C1"}),
                                   part(Shape::ShuntLC, {"L2", "C2"})}}}},
-                    {"A series L-C in series with a parallel tank to ground equals two series "
-                     "L-C branches to ground:",
-                     "the same two resonances and the same zero of transmission between them."}};
+                    {"A series L-C in series with a parallel tank to ground equals",
+                     "two series L-C branches to ground: the same two resonances",
+                     "and the same zero of transmission between them."}};
         case 3:
             return {"Series-arm resonator pair",
                     {Row{{Network{part(Shape::SeriesPair, {"Ls", "Cs", "Lp", "Cp"})},
                           Network{part(Shape::SeriesTank, {"L1", "C1"}),
                                   part(Shape::SeriesTank, {"L2", "C2"})}}}},
-                    {"A series L-C in parallel with an inductor and a capacitor equals two "
-                     "parallel L-C tanks in series:",
-                     "the same two zeros of transmission and the same pole between them."}};
+                    {"A series L-C in parallel with an inductor and a capacitor equals",
+                     "two parallel L-C tanks in series: the same two zeros of",
+                     "transmission and the same pole between them."}};
         case 4:
             return {"Tank transform of a parallel L-C tank in the series arm (Norton)",
                     {Row{{Network{part(Shape::SeriesTank, {"L", "C"}), part(Shape::Load, {z})},
@@ -483,25 +494,26 @@ Picture pictureOf(int number) {
                                                       QString::fromUtf8("50 nF − 25 nF\n= 25 nF")}),
                               part(Shape::Load, {QString::fromUtf8("200 Ω")})}},
                      true}},
-                {QString::fromUtf8("C1(1−K) = 50 nF to ground, C1·K = 50 nF in series, "
-                                   "C1·K(K−1) = −25 nF merged into C2·K² = 50 nF."),
+                {QString::fromUtf8("C1(1−K) = 50 nF to ground, C1·K = 50 nF in series,"),
+                 QString::fromUtf8("C1·K(K−1) = −25 nF merged into C2·K² = 50 nF."),
                  QString::fromUtf8("Behind the transform: inductances ×4, capacitances "
                                    "×0.25, load 50 Ω/K² = 200 Ω.")}};
         case 8:
-            return {"Example 2: K = 2 on a bandpass series resonator",
-                    {Row{{Network{part(Shape::ShuntTank, {"L0", "C0 = 300 nF"}),
-                                  part(Shape::SeriesLC, {"L1", "C1 = 100 nF"}),
-                                  part(Shape::Load, {QString::fromUtf8("50 Ω")})}}},
-                     Row{{Network{part(Shape::ShuntTank,
-                                       {"L0", QString::fromUtf8("300 nF − 100 nF\n= 200 nF")}),
-                                  part(Shape::SeriesC, {"200 nF"}), part(Shape::ShuntC, {"200 nF"}),
-                                  part(Shape::SeriesL, {"L1/4"}),
-                                  part(Shape::Load, {QString::fromUtf8("12.5 Ω")})}},
-                         true}},
-                    {QString::fromUtf8("C1(1−K) = −100 nF merged into C0, C1·K = 200 nF in "
-                                       "series, C1·K(K−1) = 200 nF to ground."),
-                     QString::fromUtf8("Behind the transform: inductances ÷4, capacitances ×4, "
-                                       "load 50 Ω/K² = 12.5 Ω.")}};
+            return {
+                "Example 2: K = 2 on a bandpass series resonator",
+                {Row{{Network{part(Shape::ShuntTank, {"L0", "C0 = 300 nF"}),
+                              part(Shape::SeriesLC, {"L1", "C1 = 100 nF"}),
+                              part(Shape::Load, {QString::fromUtf8("50 Ω")})}}},
+                 Row{{Network{part(Shape::ShuntTank,
+                                   {"L0", QString::fromUtf8("300 nF − 100 nF\n= 200 nF")}),
+                              part(Shape::SeriesC, {"200 nF"}), part(Shape::ShuntC, {"200 nF"}),
+                              part(Shape::SeriesL, {"L1/4"}),
+                              part(Shape::Load, {QString::fromUtf8("12.5 Ω")})}},
+                     true}},
+                {QString::fromUtf8("C1(1−K) = −100 nF merged into C0, C1·K = 200 nF in series,"),
+                 QString::fromUtf8("C1·K(K−1) = 200 nF to ground."),
+                 QString::fromUtf8("Behind the transform: inductances ÷4, capacitances ×4, "
+                                   "load 50 Ω/K² = 12.5 Ω.")}};
         case 9:
             return {
                 "Example 3: K = 2 on a series inductor of 10 mH",
@@ -513,8 +525,9 @@ Picture pictureOf(int number) {
                      true}},
                 {QString::fromUtf8("L/(1−K) = −10 mH to ground, L/K = 5 mH in series, "
                                    "L/(K(K−1)) = 5 mH to ground."),
-                 QString::fromUtf8("Inductors in parallel combine by their reciprocals: "
-                                   "1/(1/5 − 1/10) mH = 10 mH; the load 50 Ω/K² = 12.5 Ω.")}};
+                 QString::fromUtf8("Inductors in parallel combine by their reciprocals: 1/(1/5 − "
+                                   "1/10) mH = 10 mH."),
+                 QString::fromUtf8("Behind the transform the load is 50 Ω/K² = 12.5 Ω.")}};
         default:
             return {};
     }
@@ -539,9 +552,7 @@ void paintTransformPicture(QPainter& painter, const QRectF& area, int number) {
     painter.scale(scale, scale);
     painter.translate(-size.width() / 2, -size.height() / 2);
     painter.setPen(QPen(wireColor, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QFont font("Sans Serif");
-    font.setPixelSize(13);
-    painter.setFont(font);
+    painter.setFont(pictureFont());
     drawPicture(painter, picture);
     painter.restore();
 }

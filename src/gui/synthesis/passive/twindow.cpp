@@ -18,7 +18,7 @@
 namespace quarnel::gui {
 namespace {
 
-constexpr double pictureScaleBesideExample = 0.82;
+constexpr double pictureScaleBesideExample = 0.8;
 
 }  // namespace
 
