@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -138,10 +139,37 @@ class ReqfilTest : public QObject {
         QVERIFY(w.folder().exists("DEFAULT.NET"));
         act1->hide();
 
+        // Committing every stage hands the design to the results window.
+        act1->show();
+        auto* next = act1->findChild<QPushButton*>("Continue");
+        for (int stage = 0; stage < 4 && act1->isVisible(); ++stage) {
+            if (next) next->click();
+        }
+        auto* results = w.findChild<QWidget*>("Pzvb");
+        QVERIFY(results && results->isVisible());
+        QVERIFY(!act1->isVisible());
+        results->hide();
+
+        // A passive Butterworth design shows its ladder, then the results.
+        w.show();
+        child<QRadioButton>(w, "kind1")->click();
+        type(w, 1, "3");
+        type(w, 2, "1000");
+        type(w, 6, "50");
+        type(w, 7, "50");
+        QVERIFY(w.continueDesign());
+        auto* ladder = w.findChild<QWidget*>("Passive");
+        QVERIFY(ladder && ladder->isVisible());
+        ladder->findChild<QPushButton*>("Command2")->click();
+        QVERIFY(!ladder->isVisible());
+        QVERIFY(w.findChild<QWidget*>("Pzvb")->isVisible());
+        w.findChild<QWidget*>("Pzvb")->hide();
+
         // An equiripple FIR design opens its report window.
         w.show();
         child<QRadioButton>(w, "kind2")->click();
         child<QRadioButton>(w, "firMethod1")->click();
+        type(w, 7, "");
         type(w, 1, "31");
         type(w, 4, "1");
         type(w, 5, "40");

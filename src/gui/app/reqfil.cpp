@@ -24,10 +24,12 @@
 #include "gui/analysis/pzvc.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
+#include "gui/design/pzvb.h"
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"
 #include "gui/synthesis/active/synthesis_window.h"
+#include "gui/synthesis/passive/passive_form.h"
 #include "gui/synthesis/stdform1.h"
 
 namespace quarnel::gui {
@@ -115,6 +117,8 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     windowvb_ = new Windowvb(folder_, pzvc_, this);
     connect(windowvb_, &Windowvb::returnToMain, this, &QWidget::show);
     connect(pzvc_, &Pzvc::returnToMain, this, &QWidget::show);
+    pzvb_ = new Pzvb(folder_, plotform_, this);
+    connect(pzvb_, &Pzvb::returnToMain, this, &QWidget::show);
     connect(configuration_, &Configuration::returned, this, [this] {
         units_ = configuration_->units();
         setEnabled(true);
@@ -540,14 +544,20 @@ void Reqfil::runAnalogDispatch() {
 }
 
 void Reqfil::openPassive() {
-    showMessage(windowCaption, "The Passive window is not available yet.");
-    show();
+    // The ladder window reads the unit settings of the moment it is made; a later change in
+    // the Configuration window gives a new one.
+    delete passive_;
+    passive_ = new Passive(folder_, units_, this);
+    connect(passive_, &Passive::continued, this, [this] {
+        passive_->hide();
+        showResults(true);
+    });
+    passive_->run();
 }
 
 void Reqfil::showResults(bool synthesised) {
-    (void)synthesised;
-    showMessage(windowCaption, "The results window is not available yet.");
-    show();
+    hide();
+    pzvb_->analogpz(synthesised);
 }
 
 SynthesisWindow* Reqfil::synthesisWindow(Topology topology) {

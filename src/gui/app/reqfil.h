@@ -22,7 +22,9 @@ namespace quarnel::gui {
 
 class Configuration;
 class Editwin;
+class Passive;
 class Plotform;
+class Pzvb;
 class Pzvc;
 class Stdform1;
 class Symb;
@@ -97,6 +99,8 @@ class Reqfil : public QMainWindow {
     Stdform1* stdform1_ = nullptr;
     Plotform* plotform_ = nullptr;
     Pzvc* pzvc_ = nullptr;
+    Pzvb* pzvb_ = nullptr;
+    Passive* passive_ = nullptr;
     Windowvb* windowvb_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;
