@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "core/app/parameter_file.h"
 #include "gui/app/reqfil.h"
 #include "support/temp_folder.h"
 
@@ -194,6 +195,29 @@ class ReqfilTest : public QObject {
         QCOMPARE(shown, QStringList{"Filter order, passband ripple, and stopband ripple are too "
                                     "severe. Retry"});
         QVERIFY(w.isVisible());
+    }
+
+    void storedSpecificationContinuesWithoutRetyping() {
+        TempFolder temp;
+        quarnel::core::workfiles::WorkFolder folder(temp.path());
+        // A digital Tchebyscheff bandstop as saved by an earlier run.
+        quarnel::core::app::SpecModel stored;
+        stored.selectKind(quarnel::core::Kind::Digital);
+        stored.selectFamily(quarnel::core::Family::Tchebyscheff);
+        stored.selectBand(quarnel::core::Band::Bandstop);
+        for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+                 {0, "4"}, {1, "1000"}, {2, "2000"}, {3, "1"}, {4, "40"}, {5, "16000"}}) {
+            stored.editText(field, text);
+        }
+        folder.writeLines("filter.par", quarnel::core::app::formatParameterFile(stored));
+        Reqfil w{folder};
+        w.startUp();
+        w.show();
+        QStringList shown;
+        w.showMessage = [&](const QString&, const QString& text) { shown << text; };
+        QVERIFY2(w.continueDesign(), qPrintable(shown.join("; ")));
+        QVERIFY(shown.isEmpty());
+        QVERIFY(w.findChild<QWidget*>("Pzvb")->isVisible());
     }
 
     void startUpCreatesConfigAndLoadsStoredSpecification() {
