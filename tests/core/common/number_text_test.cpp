@@ -34,6 +34,8 @@ const FormCase formCases[] = {
 };
 // clang-format on
 
+void PrintTo(const FormCase& c, std::ostream* os) { *os << "\"" << c.number << "\""; }
+
 class NumberForm : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(NumberForm, WritesDoubleAndSingleForms) {
@@ -82,6 +84,8 @@ const ValueCase valueCases[] = {
     {"1e999",      0.0},
 };
 // clang-format on
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
 
 class NumericValue : public ::testing::TestWithParam<ValueCase> {};
 

@@ -30,7 +30,7 @@ void PassiveWindow::pressContinue(TransformWindow& transformWindow) {
     state_.sect = 0;
     state_.alt = 0;
     transformWindow.resetForNewDesign();
-    state_.kBox = "1";
+    state_.kBox = std::string(1, '1');  // (a literal here trips a GCC 12 -Wrestrict false alarm)
 }
 
 int PassiveWindow::sectionCode(int section) const {
