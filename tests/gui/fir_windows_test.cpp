@@ -17,6 +17,7 @@
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
 #include "support/temp_folder.h"
+#include "support/widget_helpers.h"
 
 using quarnel::core::Band;
 using quarnel::core::workfiles::EquirippleSpecFile;
@@ -40,20 +41,6 @@ EquirippleSpecFile bandpass101() {
     spec.f3 = 2500;
     spec.f4 = 3000;
     return spec;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <typename T>
-T* child(QWidget& w, const char* name) {
-    auto* found = w.findChild<T*>(name);
-    if (!found) qFatal("no child %s", name);
-    return found;
 }
 
 void click(QWidget& w, const char* name) {

@@ -16,6 +16,7 @@
 #include "gui/design/pzvb.h"
 #include "gui/plot/plotform.h"
 #include "support/temp_folder.h"
+#include "support/widget_helpers.h"
 
 using quarnel::core::Band;
 using quarnel::core::Family;
@@ -46,20 +47,6 @@ AnalogSpecFile designSpec(Kind kind, Family family, Band band, int order) {
     spec.line10 = kind == Kind::Digital || kind == Kind::SwitchedCapacitor ? 8000 : 50;
     spec.load = 50;
     return spec;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <typename T>
-T* child(QWidget& w, const char* name) {
-    auto* found = w.findChild<T*>(name);
-    if (!found) qFatal("no child %s", name);
-    return found;
 }
 
 // The window and the plot window over one scratch folder, every dialog answered here and
