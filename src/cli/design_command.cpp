@@ -11,6 +11,7 @@
 #include "core/app/spec_model.h"
 #include "core/design/analogpz.h"
 #include "core/design/approximation.h"
+#include "core/design/results_save.h"
 #include "core/fir/equiripple_design.h"
 #include "core/synthesis/active/active_driver.h"
 #include "core/synthesis/netlist.h"
@@ -66,15 +67,12 @@ int runResultsWindow(const core::workfiles::WorkFolder& folder, const DesignOpti
     }
     if (!options.saveName) return 0;
 
-    // Save menu: the transfer-function file, and the circuit file of an analog design.
-    const auto designName = folder.filesDir() / *options.saveName;
-    core::design::saveTransferFunctionFile(designName, run.design);
-    if (analog && synthesised) {
-        const auto saved = core::synthesis::saveCirFile(folder, *options.saveName);
-        if (saved.failure) {
-            err << *saved.failure << "\n";
-            return 1;
-        }
+    // Save menu: the transfer-function file, and the circuit file of a synthesised design.
+    const auto saved =
+        core::design::saveResultsDesign(folder, run.design, *options.saveName, synthesised);
+    if (saved.failure) {
+        err << *saved.failure << "\n";
+        return 1;
     }
     return 0;
 }

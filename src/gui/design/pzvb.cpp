@@ -9,17 +9,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "core/analysis/fir_analysis.h"
 #include "core/design/results_plot_data.h"
-#include "core/synthesis/netlist.h"
+#include "core/design/results_save.h"
 #include "gui/plot/plotform.h"
 
 namespace quarnel::gui {
 
-namespace fs = std::filesystem;
 using core::Kind;
 using core::plot::ResultsPlot;
 
@@ -29,7 +26,6 @@ const char* const windowCaption = "Results";
 const char* const designFilter = ".trl, .cir, .sw  files (*.*)";
 const char* const dspFileName = "dspfilter.asm";
 const char* const mainAsmName = "main.asm";
-const char* const switchedCapacitorNetName = "DEFAULT.SW";
 
 struct DisplayEntry {
     const char* caption;  // the fourth entry's caption depends on the design
@@ -101,23 +97,6 @@ bool isAnalog(Kind kind) {
 }
 
 // The design name as a path: names from the dialog are absolute, others lie in "files".
-fs::path designPath(const core::workfiles::WorkFolder& folder, const QString& name) {
-    const fs::path path = name.toStdString();
-    return path.is_absolute() ? path : folder.filesDir() / path;
-}
-
-// Moves a file, copying when a rename cannot cross file systems. Empty on success.
-std::string moveFile(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    fs::rename(from, to, error);
-    if (!error) return {};
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) ||
-        !fs::remove(from, error)) {
-        return "Cannot move " + from.string() + " to " + to.string() + ": " + error.message();
-    }
-    return {};
-}
-
 }  // namespace
 
 Pzvb::Pzvb(core::workfiles::WorkFolder folder, Plotform* plot, QWidget* parent)
@@ -333,34 +312,11 @@ void Pzvb::plotSelected() {
 
 bool Pzvb::saveDesign(const QString& name) {
     if (name.isEmpty()) return false;
-    const fs::path path = designPath(folder_, name);
-    const Kind kind = run_.design.active;
-    try {
-        core::design::saveTransferFunctionFile(path, run_.design);
-        if (isAnalog(kind) && synthesised_) {
-            const auto saved = core::synthesis::saveCirFile(folder_, path.string());
-            if (saved.failure) {
-                dialogs.showMessage(windowCaption, QString::fromStdString(*saved.failure));
-                return false;
-            }
-        }
-    } catch (const std::exception& e) {
-        dialogs.showMessage(windowCaption, QString::fromStdString(e.what()));
+    const auto saved =
+        core::design::saveResultsDesign(folder_, run_.design, name.toStdString(), synthesised_);
+    if (saved.failure) {
+        dialogs.showMessage(windowCaption, QString::fromStdString(*saved.failure));
         return false;
-    }
-    if (kind == Kind::SwitchedCapacitor) {
-        if (!folder_.exists(switchedCapacitorNetName)) {
-            dialogs.showMessage(windowCaption,
-                                "There is no switched-capacitor netlist DEFAULT.SW to save; "
-                                "only the transfer-function file was written.");
-            return false;
-        }
-        const std::string failure =
-            moveFile(folder_.resolve(switchedCapacitorNetName), fs::path(path.string() + ".SW"));
-        if (!failure.empty()) {
-            dialogs.showMessage(windowCaption, QString::fromStdString(failure));
-            return false;
-        }
     }
     return true;
 }

@@ -1,0 +1,28 @@
+// The results window's save menu: a design saved under a name.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/workfiles/design_file.h"
+#include "core/workfiles/work_folder.h"
+
+namespace quarnel::core::design {
+
+struct ResultsSaveOutcome {
+    std::optional<std::string> failure;          // what could not be saved (a readable message)
+    std::vector<std::filesystem::path> written;  // the files made, in order
+};
+
+// Saves the design under `designName` (a relative name lies in the folder's "files"):
+// NAME.TFL always; for Active and Passive designs NAME.CIR from DEFAULT.NET, but only when a
+// synthesis window wrote this design's netlist (`synthesised`), so an older netlist never
+// passes for a design without a circuit; for Switched Capacitor designs DEFAULT.SW is moved
+// to NAME.SW (its absence is reported after the transfer-function file is written).
+ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
+                                     const workfiles::DesignFile& design,
+                                     const std::string& designName, bool synthesised);
+
+}  // namespace quarnel::core::design
