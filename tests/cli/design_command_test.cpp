@@ -87,6 +87,45 @@ TEST(DesignCommand, SkipSynthesisRunsTheResultsWindowAndCreatesFolders) {
     EXPECT_NE(line.find("-90"), std::string::npos) << line;
 }
 
+// Requests a window would refuse end the run with that window's own text and status 1.
+TEST(DesignCommand, RefusedWindowRequestsEndWithTheWindowsText) {
+    TempFolder temp;
+    SpecModel fir;
+    fir.selectKind(Kind::Digital);
+    fir.selectFirMethod(quarnel::core::FirMethod::Equiripple);
+    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+             {0, "31"}, {3, "1"}, {4, "40"}, {5, "8000"}, {7, "1000"}, {8, "1500"}}) {
+        fir.editText(field, text);
+    }
+    SpecModel ladder;  // a passive Butterworth bandpass: section 1 is a shunt resonator
+    ladder.selectKind(Kind::Passive);
+    ladder.selectBand(Band::Bandpass);
+    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+             {0, "3"}, {1, "1000"}, {2, "2000"}, {5, "50"}, {6, "50"}}) {
+        ladder.editText(field, text);
+    }
+    const auto firPar = writePar(temp, fir);
+    const auto firCopy = (temp.path() / "fir.par").string();
+    std::filesystem::copy_file(firPar, firCopy);
+    const auto ladderPar = writePar(temp, ladder);
+    const auto work = (temp.path() / "w").string();
+    // clang-format off
+    const struct { std::vector<std::string> args; std::string errEnd; } cases[] = {
+        {{"design", firCopy, "--workdir", work, "--quant", "40"},
+         "Quantization Bits Must Be In The Range Of 4-32 Bits\n"},
+        {{"design", ladderPar, "--workdir", work, "--transform", "1=0.5"},
+         "Section 1. No transforms are available for this section.\n"},
+        {{"design", ladderPar, "--workdir", work, "--transform", "2=0"}, "Error in K value\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto run = cli(temp, c.args);
+        EXPECT_EQ(run.status, 1) << c.errEnd;
+        ASSERT_GE(run.err.size(), c.errEnd.size()) << run.err;
+        EXPECT_EQ(run.err.substr(run.err.size() - c.errEnd.size()), c.errEnd) << run.err;
+    }
+}
+
 struct UsageCase {
     std::vector<std::string> args;
     int status;
