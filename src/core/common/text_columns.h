@@ -1,6 +1,8 @@
-// Fixed column layouts of reports and files: the one helper that places fields at columns.
+// Fixed column layouts of reports and files: the one helper that places fields at columns,
+// and the hexadecimal form of fixed-point coefficient words.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quarnel::core {
@@ -16,5 +18,9 @@ inline std::string padToColumn(std::string text, std::size_t column) {
 inline std::string atColumn(std::string line, std::size_t column, const std::string& field) {
     return padToColumn(std::move(line), column > 0 ? column - 1 : 0) + field;
 }
+
+// A 32-bit signed word in upper-case hexadecimal without leading zeros; negative words as
+// the eight digits of their two's complement ("FFFFFFFF" for -1).
+std::string hexWord(std::int32_t word);
 
 }  // namespace quarnel::core

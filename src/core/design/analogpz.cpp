@@ -4,13 +4,12 @@
 #include <limits>
 
 #include "core/common/number_text.h"
+#include "core/common/text_columns.h"
 #include "core/design/dsp_iir_file.h"
 #include "core/design/iir_bilinear.h"
-#include "core/fir/text_columns.h"
 
 namespace quarnel::core::design {
 
-using fir::padToColumn;
 using workfiles::DesignFile;
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/common/number_text.h"
-#include "core/fir/text_columns.h"
+#include "core/common/text_columns.h"
 
 namespace quarnel::core::design {
 
@@ -17,7 +17,7 @@ constexpr double preloadSpan = 65536.0;     // one 16-bit timer register
 
 // Eight hexadecimal digits of a word, two's complement for negative words.
 std::string hexWord8(std::int32_t word) {
-    std::string hex = fir::hexWord(word);
+    std::string hex = hexWord(word);
     return std::string(8 - std::min<std::size_t>(8, hex.size()), '0') + hex;
 }
 

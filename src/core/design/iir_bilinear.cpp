@@ -5,12 +5,11 @@
 #include <limits>
 
 #include "core/common/number_text.h"
-#include "core/fir/text_columns.h"
+#include "core/common/text_columns.h"
 #include "core/workfiles/work_folder.h"
 
 namespace quarnel::core::design {
 
-using fir::padToColumn;
 using workfiles::AnalogSpecFile;
 using workfiles::DesignFile;
 
@@ -208,7 +207,7 @@ IirCoefficients iirCoefficients(const BilinearSection& b) {
 
 std::string word16Text(double value) {
     const auto word = static_cast<std::int32_t>(std::nearbyint(value * 32767.0));
-    std::string hex = fir::hexWord(word);
+    std::string hex = hexWord(word);
     if (word < 0) hex = hex.substr(hex.size() - 4);
     return hex + "H";
 }

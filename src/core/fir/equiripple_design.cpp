@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "core/common/number_text.h"
+#include "core/common/text_columns.h"
 #include "core/fir/fir_handoff.h"
-#include "core/fir/text_columns.h"
 
 namespace quarnel::core::fir {
 namespace {

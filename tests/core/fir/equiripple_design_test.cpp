@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/common/text_columns.h"
 #include "core/fir/fir_handoff.h"
-#include "core/fir/text_columns.h"
 #include "core/fir/work_folder_fixture.h"
 
 namespace quarnel::core::fir {

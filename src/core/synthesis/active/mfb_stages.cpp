@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/common/number_text.h"
-#include "core/fir/text_columns.h"
+#include "core/common/text_columns.h"
 #include "core/synthesis/standard_values.h"
 
 namespace quarnel::core::synthesis::active {
@@ -23,7 +23,7 @@ std::string microfarads(const std::string& label, double farads) {
 
 // Three entries on a line, starting at columns 1, 25 and 50.
 std::string threeColumns(const std::string& a, const std::string& b, const std::string& c) {
-    return fir::padToColumn(fir::padToColumn(a, 24) + b, 49) + c;
+    return padToColumn(padToColumn(a, 24) + b, 49) + c;
 }
 
 void secondOrderLowpass(const StageInput& in, MfbValues& v) {

@@ -6,15 +6,13 @@
 #include <stdexcept>
 
 #include "core/common/number_text.h"
-#include "core/fir/text_columns.h"
+#include "core/common/text_columns.h"
 #include "core/plot/plot_builders.h"
 #include "core/plot/results_plots.h"
 #include "core/synthesis/standard_values.h"
 
 namespace quarnel::core::synthesis::active {
 namespace {
-
-using fir::padToColumn;
 
 constexpr double twoPi = 6.283185308;
 

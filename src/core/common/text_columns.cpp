@@ -1,8 +1,8 @@
-#include "core/fir/text_columns.h"
+#include "core/common/text_columns.h"
 
 #include <cstdio>
 
-namespace quarnel::core::fir {
+namespace quarnel::core {
 
 std::string hexWord(std::int32_t word) {
     char buffer[16];
@@ -11,4 +11,4 @@ std::string hexWord(std::int32_t word) {
     return buffer;
 }
 
-}  // namespace quarnel::core::fir
+}  // namespace quarnel::core
