@@ -1,6 +1,7 @@
 // A small modified nodal analysis of DEFAULT.NET records for the tests: the complex voltage
-// gain from node 1 (driven by 1 V) to a chosen node at one angular frequency. Op-amp records
-// are voltage-controlled voltage sources of their written gain, as a simulator models them.
+// gain from node 1 (driven by 1 V) to a chosen node at one angular frequency. R, C and L
+// records are admittances; op-amp records are voltage-controlled voltage sources of their
+// written gain, as a simulator models them.
 #pragma once
 
 #include <complex>
@@ -54,6 +55,7 @@ inline std::complex<double> nodalGain(const std::vector<core::synthesis::ParsedR
         const auto n = [&r](std::size_t k) { return static_cast<int>(r.fields[k]); };
         if (r.letter == 'R') stamp(n(0), n(1), 1.0 / r.fields[2]);
         if (r.letter == 'C') stamp(n(0), n(1), C(0, omega * r.fields[2]));
+        if (r.letter == 'L') stamp(n(0), n(1), C(0, -1.0 / (omega * r.fields[2])));
         if (r.letter == 'O') {
             // V(out) - V(ref) - gain·(V(in+) - V(in-)) = 0
             source(n(2), n(3));

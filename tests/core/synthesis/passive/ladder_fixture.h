@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/design/approximation.h"
-#include "core/synthesis/active/nodal_analysis.h"  // parsedRecords
+#include "core/synthesis/active/nodal_analysis.h"
 #include "core/synthesis/passive/butterandtcheb.h"
 
 namespace quarnel::test {
@@ -73,44 +73,14 @@ inline double designMagnitude(const core::workfiles::DesignFile& d, double f) {
 }
 
 // V(load) / V(source) of a ladder's records at f Hz: node 1 held at 1 V, the load node the
-// highest one. Nodal analysis of R, L and C admittances, Gaussian elimination with pivoting.
+// highest one.
 inline std::complex<double> ladderGain(const std::vector<core::synthesis::NetRecord>& records,
                                        double f) {
-    using C = std::complex<double>;
     const auto parsed = parsedRecords(records);
-    int nodes = 0;
+    int load = 0;
     for (const auto& r : parsed)
-        nodes = std::max({nodes, static_cast<int>(r.fields[0]), static_cast<int>(r.fields[1])});
-    const double w = 2 * M_PI * f;
-    // Unknowns: nodes 2..nodes (node 1 is the source, node 0 ground).
-    const int size = nodes - 1;
-    std::vector<std::vector<C>> a(size, std::vector<C>(size + 1, 0.0));
-    const auto voltageRow = [](int node) { return node - 2; };
-    for (const auto& r : parsed) {
-        const int i = static_cast<int>(r.fields[0]);
-        const int j = static_cast<int>(r.fields[1]);
-        const double v = r.fields[2];
-        const C y = r.letter == 'R' ? C(1 / v) : r.letter == 'C' ? C(0, w * v) : C(0, -1 / (w * v));
-        for (const auto& [from, to] : {std::pair{i, j}, std::pair{j, i}}) {
-            if (from < 2) continue;
-            a[voltageRow(from)][voltageRow(from)] += y;
-            if (to >= 2) a[voltageRow(from)][voltageRow(to)] -= y;
-            if (to == 1) a[voltageRow(from)][size] += y;  // the 1 V source
-        }
-    }
-    for (int c = 0; c < size; ++c) {
-        int pivot = c;
-        for (int i = c + 1; i < size; ++i)
-            if (std::abs(a[i][c]) > std::abs(a[pivot][c])) pivot = i;
-        std::swap(a[c], a[pivot]);
-        for (int i = 0; i < size; ++i) {
-            if (i == c || a[i][c] == 0.0) continue;
-            const C factor = a[i][c] / a[c][c];
-            for (int j = c; j <= size; ++j)
-                a[i][j] -= factor * a[c][j];
-        }
-    }
-    return a[size - 1][size] / a[size - 1][size - 1];
+        load = std::max({load, static_cast<int>(r.fields[0]), static_cast<int>(r.fields[1])});
+    return nodalGain(parsed, load, 2 * M_PI * f);
 }
 
 // Letters and nodes of the records, e.g. "R 1 2|C 2 0|L 2 3|...", for topology checks.
