@@ -1,42 +1,52 @@
 #include "cli/plot_output.h"
 
-#ifdef QUARNEL_CLI_PLOTS
-#include <QGuiApplication>
-#include <filesystem>
-
+#include <dlfcn.h>
 #include <unistd.h>
 
-#include "core/workfiles/settings_files.h"
-#include "gui/analysis/fir_plot_export.h"
-#include "gui/design/results_plot_export.h"
-#endif
+#include <climits>
+#include <filesystem>
+
+#include "cli/plots/plot_module.h"
 
 namespace quarnel::cli {
 
-#ifdef QUARNEL_CLI_PLOTS
 namespace {
 
-// Text needs fonts, and fonts need a Qt application; the offscreen platform needs no display.
-// The application lives until the process ends: Qt's own teardown at exit must not run after
-// the objects it refers to are gone.
-void ensureGuiApplication() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // Qt wants a private runtime folder; make one rather than warn on every run.
-        namespace fs = std::filesystem;
-        const fs::path runtime =
-            fs::temp_directory_path() / ("quarnel-runtime-" + std::to_string(::getuid()));
-        std::error_code ec;
-        fs::create_directories(runtime, ec);
-        fs::permissions(runtime, fs::perms::owner_all, ec);
-        if (!ec) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+// The plot module lives beside the quarnel-cli executable. It is opened by its full path (no
+// library search path, so nothing in the environment can substitute another file) and only
+// when a plot is requested.
+void* plotModule(std::string* error) {
+    static void* handle = nullptr;
+    static std::string loadError;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        char self[PATH_MAX];
+        const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (length <= 0) {
+            loadError = "plots: cannot locate quarnel-cli";
+        } else {
+            self[length] = '\0';
+            const auto path = std::filesystem::path(self).parent_path() / QUARNEL_PLOT_MODULE_FILE;
+            handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!handle) {
+                const char* why = ::dlerror();
+                loadError = "plots need " + path.string() + " (the Qt build of quarnel-cli)" +
+                            (why ? std::string(": ") + why : std::string());
+            }
+        }
     }
-    static int argc = 1;
-    static char name[] = "quarnel-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    if (!handle) *error = loadError;
+    return handle;
+}
+
+template <typename Fn>
+Fn plotEntry(const char* name, std::string* error) {
+    void* handle = plotModule(error);
+    if (!handle) return nullptr;
+    void* symbol = ::dlsym(handle, name);
+    if (!symbol) *error = std::string("plots: the plot module has no ") + name;
+    return reinterpret_cast<Fn>(symbol);
 }
 
 }  // namespace
@@ -45,37 +55,16 @@ std::string writeResultsPlots(const PlotRequests& plots, const core::workfiles::
                               const core::workfiles::DesignFile& design,
                               const core::design::ResultsComputation& results) {
     if (plots.empty()) return {};
-    ensureGuiApplication();
-    const auto palette = core::workfiles::readPalette(folder);
-    for (const auto& [kind, file] : plots) {
-        std::string error;
-        if (!gui::saveResultsPlot(design, results, kind, palette, file, &error)) return error;
-    }
-    return {};
+    std::string error;
+    const auto entry = plotEntry<QuarnelResultsPlotsFn>("quarnelWriteResultsPlots", &error);
+    return entry ? entry(plots, folder, design, results) : error;
 }
 
 std::string writeFirPlots(const PlotRequests& plots, const core::analysis::FirAnalysis& analysis) {
     if (plots.empty()) return {};
-    ensureGuiApplication();
-    for (const auto& [kind, file] : plots) {
-        std::string error;
-        if (!gui::saveFirPlot(analysis, kind, file, &error)) return error;
-    }
-    return {};
+    std::string error;
+    const auto entry = plotEntry<QuarnelFirPlotsFn>("quarnelWriteFirPlots", &error);
+    return entry ? entry(plots, analysis) : error;
 }
-
-#else
-
-std::string writeResultsPlots(const PlotRequests& plots, const core::workfiles::WorkFolder&,
-                              const core::workfiles::DesignFile&,
-                              const core::design::ResultsComputation&) {
-    return plots.empty() ? std::string() : "plots need the Qt build of quarnel-cli";
-}
-
-std::string writeFirPlots(const PlotRequests& plots, const core::analysis::FirAnalysis&) {
-    return plots.empty() ? std::string() : "plots need the Qt build of quarnel-cli";
-}
-
-#endif
 
 }  // namespace quarnel::cli
