@@ -187,13 +187,15 @@ def test_classical_design_matches_scipy(design, family, n, ap, as_, band):
 def required_selectivity(n, ap, as_):
     """The exact selectivity of the degree equation n = K(k)K'(k1)/(K'(k)K(k1)), k = 1/r."""
     k1 = math.sqrt(ripple_squared(ap) / ripple_squared(as_))
-    target = special.ellipk(1 - k1 ** 2) / special.ellipk(k1 ** 2)
+    # ellipkm1(p) is K at the parameter 1 - p without forming 1 - p, which would lose most
+    # digits of K(k1') for the k1 ~ 1e-6 of large attenuations.
+    target = special.ellipkm1(k1 ** 2) / special.ellipk(k1 ** 2)
 
     def excess(r):
         m = 1 / r ** 2
-        return n - target * special.ellipk(m) / special.ellipk(1 - m)
+        return n - target * special.ellipk(m) / special.ellipkm1(m)
 
-    return optimize.brentq(excess, 1 + 1e-12, 1e6)
+    return optimize.brentq(excess, 1 + 1e-12, 1e6, xtol=1e-15, rtol=1e-15)
 
 
 # Elliptic rows pass the main window's check log10(As) - log10(Ap) >= 1.6 n / 20.
