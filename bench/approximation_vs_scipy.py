@@ -18,9 +18,10 @@ import os
 import pathlib
 import subprocess
 import sys
-import time
 
 import scipy.signal as signal
+
+from remez_vs_scipy import cpu_seconds
 
 W1, W2 = 2 * math.pi * 1000, 2 * math.pi * 3000
 SCIPY = {
@@ -29,16 +30,6 @@ SCIPY = {
     "ellipticBandpassOrder20":
         lambda: signal.ellip(20, 0.1, 100, [W1, W2], "bandpass", analog=True, output="zpk"),
 }
-
-
-def cpu_seconds(call, minimum=0.3):
-    runs, start = 0, time.process_time()
-    while True:
-        call()
-        runs += 1
-        elapsed = time.process_time() - start
-        if elapsed >= minimum and runs >= 3:
-            return elapsed / runs
 
 
 def ours_seconds(binary, name):
