@@ -4,9 +4,8 @@ Each case is designed end to end by `quarnel-cli design PARFILE --workdir DIR` (
 Synthesis), which leaves the design file "TFILE" and the prototype file "tfile2" in DIR. The
 magnitude response of the design file (gain, zeros, poles, frequencies normalised to `denorm`)
 is compared with scipy's prototypes (buttap, cheb1ap, cheb2ap) carried through lp2lp_zpk,
-lp2hp_zpk, lp2bp_zpk and lp2bs_zpk. The elliptic family is checked by its defining properties
-instead: our selectivity search meets the order only to 0.1 %, so its poles are not those of
-scipy's ellipap (which solves the degree equation exactly).
+lp2hp_zpk, lp2bp_zpk and lp2bs_zpk. The elliptic family is checked here by its defining
+properties; test_elliptic_scipy.py compares it with scipy's exact elliptic designs.
 """
 import math
 
@@ -187,13 +186,15 @@ def test_classical_design_matches_scipy(design, family, n, ap, as_, band):
 def required_selectivity(n, ap, as_):
     """The exact selectivity of the degree equation n = K(k)K'(k1)/(K'(k)K(k1)), k = 1/r."""
     k1 = math.sqrt(ripple_squared(ap) / ripple_squared(as_))
-    target = special.ellipk(1 - k1 ** 2) / special.ellipk(k1 ** 2)
+    # ellipkm1(p) is K at the parameter 1 - p without forming 1 - p, which would lose most
+    # digits of K(k1') for the k1 ~ 1e-6 of large attenuations.
+    target = special.ellipkm1(k1 ** 2) / special.ellipk(k1 ** 2)
 
     def excess(r):
         m = 1 / r ** 2
-        return n - target * special.ellipk(m) / special.ellipk(1 - m)
+        return n - target * special.ellipk(m) / special.ellipkm1(m)
 
-    return optimize.brentq(excess, 1 + 1e-12, 1e6)
+    return optimize.brentq(excess, 1 + 1e-12, 1e6, xtol=1e-15, rtol=1e-15)
 
 
 # Elliptic rows pass the main window's check log10(As) - log10(Ap) >= 1.6 n / 20.
@@ -219,10 +220,9 @@ def band_frequency(band, ratio, selectivity, lowpass_w):
 
 
 # Elliptic tolerances:
-# - prototype against the definition: loss Ap at 1 to 1e-3 dB;
-#   at least As from the selectivity up, to 0.2 % of As plus 0.01 dB (the selectivity search
-#   stops when the achievable order is within 0.1 % of n, which moves the stopband loss by
-#   about 0.1 % of As);
+# - prototype against the definition: loss Ap at 1 to 1e-3 dB; at least As from the
+#   selectivity up, to 1e-3 dB (the selectivity search meets the order to 1e-9, and the
+#   selectivity equals the root of the degree equation to 1e-7);
 # - the design as built, poles at full radius: passband-edge loss to 1e-3 dB at every order (a
 #   pole radius shortened by 1e-6 relative would move it by 0.036 dB at order 20, 1/70 dB,
 #   whose stopband starts 4e-4 above the edge); bandstop edges to the stopband tolerance above;
@@ -242,13 +242,13 @@ def test_elliptic_design_meets_its_definition(design, n, ap, as_, band):
     assert needed < upper * 1.001, label + " passed although the selectivity is out of reach"
     ours, prototype = outcome
     r = prototype["scale"]
-    assert r == pytest.approx(needed, rel=0.01), label
+    assert r == pytest.approx(needed, rel=1e-7), label
     assert ours["ap"] == ap and ours["as"] == as_ and ours["scale"] == r
 
     exact = dict(prototype, poles=prototype["poles"] / RADIUS_FACTOR,
                  gain=prototype["gain"] / RADIUS_FACTOR ** n)
     loss = lambda d, w: -20 * np.log10(response(d, np.atleast_1d(w)))  # noqa: E731
-    stop_tolerance = 0.002 * as_ + 0.01
+    stop_tolerance = 1e-3
     assert loss(exact, 1.0)[0] == pytest.approx(ap, abs=1e-3), label
     assert np.max(loss(exact, np.linspace(0, 1, 2001))) < ap + 1e-3, label
     assert np.min(loss(exact, r * np.logspace(0, 2, 2001))) > as_ - stop_tolerance, label

@@ -38,12 +38,12 @@ FLOOR_DB = -90.0
 # Magnitude (dB) and phase (degree) tolerances by family. The design data pass through text
 # files with 15 significant digits. Butterworth and both Tchebyscheff families have poles and
 # zeros in closed form on both sides, so a cascade of up to 20 poles agrees to far below
-# 1e-5 dB and 1e-4 degree; the tolerance leaves a margin of ten. The elliptic prototype is
-# computed from a selectivity found by bisection to 0.1 % of the order equation and from
-# truncated elliptic-function series, so it departs from scipy's exact elliptic design by up to
-# 2e-3 dB and 0.02 degree at order 10 (measured); its tolerance leaves a margin of five.
+# 1e-5 dB and 1e-4 degree; the tolerance leaves a margin of ten. The elliptic prototype meets
+# its order equation to 1e-9 and is now the exact elliptic design as well, so it shares the
+# tolerance (a selectivity met only to 0.1 % of the order departed by 2e-3 dB and 0.02 degree
+# at order 10).
 TOLERANCES = {BUTTERWORTH: (1e-4, 1e-3), TCHEBYSCHEFF: (1e-4, 1e-3), INVERSE: (1e-4, 1e-3),
-              ELLIPTIC: (1e-2, 0.1)}
+              ELLIPTIC: (1e-4, 1e-3)}
 
 
 def bool_text(flag):

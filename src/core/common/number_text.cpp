@@ -1,6 +1,8 @@
 #include "core/common/number_text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,16 @@ std::string magnitudeText(double value, int digits, int fixedLimit) {
     if (value == 0.0) return "0";
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return "Inf";
+
+    // A whole number with no more digits than are kept and below the exponent-form limit is
+    // its own digits: orders, counts and polynomial coefficients skip the rounding round trip.
+    const double wholeLimit = std::pow(10.0, std::min(digits, fixedLimit));
+    if (value < wholeLimit && value == std::floor(value)) {
+        char digitsText[24];
+        const auto end =
+            std::to_chars(digitsText, digitsText + sizeof digitsText, static_cast<long long>(value));
+        return std::string(digitsText, end.ptr);
+    }
 
     // Round to the wanted significant digits first; the exponent is that of the rounded value.
     char buffer[64];

@@ -1,6 +1,7 @@
 #include "core/design/band_transforms.h"
 
 #include <cmath>
+#include <numbers>
 #include <tuple>
 #include <utility>
 
@@ -30,13 +31,17 @@ std::pair<Complex, Complex> bandpassRoots(Complex p, double bandwidth, double ce
     const double b2 = bandwidth * bandwidth;
     const double re = b2 * (p.real() * p.real() - p.imag() * p.imag()) - 4.0 * centreSquared;
     const double im = 2.0 * b2 * p.real() * p.imag();
+    // The full double π: √D of a high-Q pole points almost along the imaginary axis, and
+    // its small real part is the pole's damping; π to ten digits would turn the angle by
+    // 2e-10 rad and move the real part of poles with Q in the hundred thousands by percents.
+    constexpr double pi = std::numbers::pi;
     double angle = 0;
     if (re != 0) {
         angle = std::atan(im / re);
     } else if (im != 0) {
-        angle = im > 0 ? piTen / 2.0 : -piTen / 2.0;
+        angle = im > 0 ? pi / 2.0 : -pi / 2.0;
     }
-    if (re < 0) angle += piTen;
+    if (re < 0) angle += pi;
     angle /= 2.0;
     const Complex root = std::polar(std::sqrt(std::hypot(re, im)), angle);
     const Complex bp = bandwidth * p;

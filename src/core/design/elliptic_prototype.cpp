@@ -1,45 +1,73 @@
 #include "core/design/elliptic_prototype.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "core/design/classical_prototypes.h"
 
 namespace quarnel::core::design {
 
-std::optional<double> completeEllipticIntegral(double k, LandenStepCounter& counter) {
+std::optional<double> completeEllipticIntegral(double k, double kPrime,
+                                               LandenStepCounter& counter) {
     // Ascending Landen steps raise the modular angle α towards π/2 (modulus towards 1),
     // where F(φ|1) = ln tan(π/4 + φ/2); each step contributes the factor 1 + cos α.
-    double alpha = std::atan2(k, std::sqrt(1.0 - k * k));
-    double phi = piTen / 2.0;
+    // Every step is written in terms of sin α and cos α, both kept to full relative
+    // precision: near k = 1 (the K(k1') of a large attenuation, k1 ~ 1e-7) the forms
+    // 1 − sin α, arcsin(sin α·sin φ) and tan(π/4 + φ/2) cancel away most of the digits, and
+    // the integral, the degree equation and the realised stopband loss with them. π is the
+    // full double value here for the same reason: tan(π/4 + φ/2) is taken within 1e-7 of its
+    // pole.
+    const double pi = std::numbers::pi;
+    double sinAlpha = k;
+    double cosAlpha = kPrime;
+    double phi = pi / 2.0;
     double product = 1.0;
     do {
         if (++counter.steps > LandenStepCounter::limit) return std::nullopt;
-        const double sinAlpha = std::sin(alpha);
-        const double m = (1.0 - sinAlpha) / (1.0 + sinAlpha);
-        phi = (phi + std::asin(sinAlpha * std::sin(phi))) / 2.0;
-        alpha = std::acos(m);
-        product *= 1.0 + std::cos(alpha);
-    } while (1.0 - 2.0 * alpha / piTen > 1e-7);
-    return product * std::log(std::tan(piTen / 4.0 + phi / 2.0));
+        // sin(φ_next) = (φ + arcsin(sin α·sin φ))/2, the arcsine from its sine and cosine:
+        // cos² = 1 − sin²α·sin²φ = cos²φ + cos²α·sin²φ.
+        const double sinPhi = std::sin(phi);
+        const double cosPhi = std::cos(phi);
+        const double lifted = std::atan2(
+            sinAlpha * sinPhi, std::sqrt(cosPhi * cosPhi + cosAlpha * cosAlpha * sinPhi * sinPhi));
+        phi = (phi + lifted) / 2.0;
+        // M = (1 − sin α)/(1 + sin α) = (cos α/(1 + sin α))², the next cos α; the next sin α
+        // is √((1 − M)(1 + M)) with 1 − M = 2 sin α/(1 + sin α).
+        const double ratio = cosAlpha / (1.0 + sinAlpha);
+        const double m = ratio * ratio;
+        sinAlpha = std::sqrt(2.0 * sinAlpha / (1.0 + sinAlpha) * (1.0 + m));
+        cosAlpha = m;
+        product *= 1.0 + cosAlpha;
+    } while (1.0 - 2.0 * std::atan2(sinAlpha, cosAlpha) / pi > 1e-7);
+    // ln tan(π/4 + φ/2) = ln((1 + sin φ)/cos φ).
+    return product * std::log((1.0 + std::sin(phi)) / std::cos(phi));
+}
+
+std::optional<double> completeEllipticIntegral(double k, LandenStepCounter& counter) {
+    return completeEllipticIntegral(k, std::sqrt((1.0 - k) * (1.0 + k)), counter);
 }
 
 std::optional<SelectivitySearch> ellipticSelectivity(int n, double k1, LandenStepCounter& counter) {
-    const double k1Prime = std::sqrt(1.0 - k1 * k1);
+    const double k1Prime = std::sqrt((1.0 - k1) * (1.0 + k1));
     double lo = 1.0;
     double hi = 10.0 - n / 3.0;
     SelectivitySearch search;
     double r = hi;
     for (;;) {
         ++search.trials;
+        // k = 1/r and k' = √(1 − k²) = √((r − 1)(r + 1))/r, each to full relative precision
+        // and handed to the integrals as a pair.
         const double k = 1.0 / r;
-        const double kPrime = std::sqrt(1.0 - k * k);
-        const auto kk = completeEllipticIntegral(k, counter);
-        const auto kk1Prime = completeEllipticIntegral(k1Prime, counter);
-        const auto kkPrime = completeEllipticIntegral(kPrime, counter);
-        const auto kk1 = completeEllipticIntegral(k1, counter);
+        const double kPrime = std::sqrt((r - 1.0) * (r + 1.0)) / r;
+        const auto kk = completeEllipticIntegral(k, kPrime, counter);
+        const auto kk1Prime = completeEllipticIntegral(k1Prime, k1, counter);
+        const auto kkPrime = completeEllipticIntegral(kPrime, k, counter);
+        const auto kk1 = completeEllipticIntegral(k1, k1Prime, counter);
         if (!kk || !kk1Prime || !kkPrime || !kk1) return std::nullopt;
         const double achievable = *kk * *kk1Prime / (*kkPrime * *kk1);
-        if (std::abs((achievable - n) / achievable) < 0.001) {
+        // The order must be met closely: the stopband loss follows the selectivity, and a
+        // search stopped at 0.1 % of the order leaves As off by about 0.1 % of its value.
+        if (std::abs((achievable - n) / achievable) < selectivityOrderTolerance) {
             search.selectivity = r;
             search.kOfK = *kk;
             search.kOfKPrime = *kkPrime;
@@ -60,7 +88,7 @@ double jacobiSn(double u, double k, double kOfK, double q) {
     for (int w = 0;; ++w) {
         const double qw = std::pow(q, w + 0.5);
         sum += qw * std::sin((2 * w + 1) * v) / (1.0 - std::pow(q, 2 * w + 1));
-        if (!(qw > 1e-7)) break;
+        if (!(qw > thetaSeriesTermLimit)) break;
     }
     return 2.0 * piTen / (k * kOfK) * sum;
 }
@@ -89,7 +117,12 @@ std::optional<BairstowFactors> bairstowFactors(std::vector<double> a, int maxIte
             const double dv = (-b[0] * c[2] + b[1] * c[1]) / det;
             u += du;
             v += dv;
-            settled = std::abs(du + dv) <= 1e-6;
+            // Settled once the correction is at rounding level: the poles next to the
+            // transmission zeros of a sharp, low-ripple design are near-double roots of the
+            // loss polynomial, where Newton converges slowly, and a factor accepted at a
+            // correction of 1e-6 left the stopband of an order-20, 0.01 dB / 30 dB design
+            // 0.09 dB short.
+            settled = std::abs(du + dv) <= bairstowTolerance * (1.0 + std::abs(u) + std::abs(v));
         }
         if (!settled || !std::isfinite(u) || !std::isfinite(v)) return std::nullopt;
         // Deflate with the quotient of the last division (by the settled factor).

@@ -29,7 +29,11 @@ struct LandenStepCounter {
 };
 
 // Complete elliptic integral of the first kind K(k), modulus 0 < k < 1 (not the parameter
-// m = k²): K(0.5) = 1.685750. nullopt once the counter exceeds its limit.
+// m = k²), given with its complementary modulus k' = √(1 − k²): K(0.5) = 1.685750. Passing
+// k' separately keeps K accurate for k within 1e-16 of 1, where 1 − k² cannot be formed.
+// Relative accuracy about 1e-14. nullopt once the counter exceeds its limit.
+std::optional<double> completeEllipticIntegral(double k, double kPrime, LandenStepCounter& counter);
+// The same with k' = √(1 − k²) formed from k.
 std::optional<double> completeEllipticIntegral(double k, LandenStepCounter& counter);
 
 struct SelectivitySearch {
@@ -39,15 +43,28 @@ struct SelectivitySearch {
     double kOfKPrime = 0;    // K(k'), k' = √(1 − k²)
 };
 
+// Relative distance of the achievable order from n at which the selectivity search stops;
+// at 1e-9 the realised Ap and As hold to far better than 0.001 dB.
+inline constexpr double selectivityOrderTolerance = 1e-9;
+
 // Bisection for the selectivity r in [1, 10 − n/3] at which order n meets the
 // discrimination k1 = √((10^(Ap/10) − 1)/(10^(As/10) − 1)), stopping when the achievable
-// order is within 0.1 % of n. A requirement needing r beyond the bracket never settles and
-// ends through the step counter (nullopt).
+// order is within selectivityOrderTolerance (relative) of n. A requirement needing r beyond
+// the bracket never settles and ends through the step counter (nullopt).
 std::optional<SelectivitySearch> ellipticSelectivity(int n, double k1, LandenStepCounter& counter);
 
+// Terms of the sn series are added until one whose q^(w+½) is not above this limit has been
+// included, so sn is exact to double precision. Stopping at 1e-7 would leave sn about 1e-7
+// off, which shifts the transmission zeros of a sharp design (order 20, selectivity 1.0001)
+// by a noticeable part of its transition band: 0.02 dB of stopband loss lost.
+inline constexpr double thetaSeriesTermLimit = 1e-17;
+
 // Jacobi sn(u, k) by its theta (nome) series, q = exp(−π K(k')/K(k)); terms are added until
-// one whose q^(w+½) is not above 1e-7 has been included.
+// one whose q^(w+½) is not above thetaSeriesTermLimit has been included.
 double jacobiSn(double u, double k, double kOfK, double q);
+
+// Relative size of the last Bairstow correction at which a quadratic factor is accepted.
+inline constexpr double bairstowTolerance = 1e-12;
 
 // X² + r·X + s
 struct QuadraticFactor {
@@ -62,7 +79,7 @@ struct BairstowFactors {
 
 // Splits a monic real polynomial (coefficients indexed by power, degree >= 1) into quadratic
 // factors by Bairstow's method, each started from r = s = 0 and accepted when
-// |Δr + Δs| <= 1e-6; a zero Jacobian determinant is replaced by 0.001. nullopt when a factor
+// |Δr + Δs| <= bairstowTolerance·(1 + |r| + |s|); a zero Jacobian determinant is replaced by 0.001. nullopt when a factor
 // does not settle within maxIterations corrections.
 std::optional<BairstowFactors> bairstowFactors(std::vector<double> monic, int maxIterations = 500);
 

@@ -11,11 +11,20 @@ double poleQuality(Complex pole) {
 
 namespace {
 
+// Exchange sort by ascending Q. Its order among equal and nearly equal qualities is the one
+// the sections have always been formed in, so it is kept rather than replaced by std::sort;
+// the qualities are computed once and travel with their poles.
 void sortByQuality(std::vector<Complex>& poles) {
     const std::size_t n = poles.size();
+    std::vector<double> quality(n);
+    for (std::size_t i = 0; i < n; ++i)
+        quality[i] = poleQuality(poles[i]);
     for (std::size_t i = 0; i + 1 < n; ++i) {
         for (std::size_t w = i + 1; w < n; ++w) {
-            if (poleQuality(poles[i]) > poleQuality(poles[w])) std::swap(poles[i], poles[w]);
+            if (quality[i] > quality[w]) {
+                std::swap(poles[i], poles[w]);
+                std::swap(quality[i], quality[w]);
+            }
         }
     }
 }
@@ -41,15 +50,24 @@ void placeConjugatesAdjacent(std::vector<Complex>& poles) {
     for (const auto& p : poles) {
         if (p.imag() == 0) ++m;
     }
+    // Up to n - 2 passes; a pass that exchanges nothing leaves the list as every later pass
+    // would, so the passes stop there (one or two passes suffice for the ordered lists the
+    // approximation produces, which keeps the placement O(n^2)).
     for (int pass = 0; pass < n - 2; ++pass) {
+        bool exchanged = false;
         for (int first = m; first <= n - 2; first += 2) {
+            const Complex anchor = pole(first);
+            double partnerDistance = conjugateDistance(pole(first + 1), anchor);
             for (int g = first; g <= n - 2; ++g) {
-                if (conjugateDistance(pole(g + 2), pole(first)) <
-                    conjugateDistance(pole(first + 1), pole(first))) {
+                const double distance = conjugateDistance(pole(g + 2), anchor);
+                if (distance < partnerDistance) {
                     std::swap(pole(first + 1), pole(g + 2));
+                    partnerDistance = distance;
+                    exchanged = true;
                 }
             }
         }
+        if (!exchanged) break;
     }
 }
 

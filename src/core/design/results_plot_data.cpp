@@ -14,11 +14,20 @@ plot::ResponsePlotData responsePlotData(const workfiles::DesignFile& design,
     data.fe = pair ? design.fh : design.fl;
     const bool analog = design.active == Kind::Active || design.active == Kind::Passive;
     data.plane = analog ? plot::Plane::S : plot::Plane::Z;
-    const double scale = analog ? design.denorm : 1.0;
-    for (const auto& p : design.poles)
-        data.poles.push_back(p * scale);
-    for (const auto& z : design.zeros)
-        data.zeros.push_back(z * scale);
+    // Analog roots are normalised to `denorm`; sampled-data roots are stored as roots r of
+    // polynomials in Z^(-1), whose z-plane position is 1/r. A root at r = 0 lies at z = ∞
+    // and has no place on the chart.
+    const auto place = [&](const std::vector<Complex>& roots, std::vector<Complex>& drawn) {
+        for (const auto& r : roots) {
+            if (analog) {
+                drawn.push_back(r * design.denorm);
+            } else if (r != Complex(0, 0)) {
+                drawn.push_back(1.0 / r);
+            }
+        }
+    };
+    place(design.poles, data.poles);
+    place(design.zeros, data.zeros);
     return data;
 }
 

@@ -13,8 +13,8 @@ namespace quarnel::core::design {
 
 // fe is `fl` for lowpass and highpass and `fh` for bandpass and bandstop. Analog roots are
 // denormalised to rad/s (multiplied by `denorm`); digital and switched-capacitor roots, stored
-// as roots in Z^(-1), are placed in the z-plane (z = 1/r). A root at 0 in Z^(-1) (a pole or
-// zero at infinity) is left at 0.
+// as roots r in Z^(-1), are placed in the z-plane at z = 1/r, so a stable design draws its
+// poles inside the unit circle. A root at r = 0 (a pole or zero at z = ∞) is not drawn.
 plot::ResponsePlotData responsePlotData(const workfiles::DesignFile& design,
                                         const ResultsComputation& results);
 

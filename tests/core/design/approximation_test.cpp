@@ -167,24 +167,25 @@ TEST(Approximation, ThirdOrderBandpassDoublesTheOrder) {
 // ---- Ordering as the synthesis reads it -------------------------------------------------
 
 // Reference values: scipy.signal.ellipap(3, 1, 40) (poles −0.52372, −0.22726 ± 0.97657j,
-// zeros ±2.75834j); ours differ in the fourth digit through the 0.1 % selectivity search.
+// zeros ±2.75834j, selectivity 2.41618 from the degree equation), to 1e-6: the selectivity
+// search meets the order to 1e-9 and the rest is π to ten digits.
 TEST(Approximation, ThirdOrderEllipticLowpassComesOutInSectionOrder) {
     const auto outcome = approximate(makeSpec(Family::Elliptic, Band::Lowpass, 3, 1, 40));
     ASSERT_FALSE(outcome.failure);
     const auto& d = outcome.design;
     ASSERT_EQ(d.poles.size(), 3u);
-    EXPECT_NEAR(d.poles[0].real(), -0.5238, 2e-4);
+    EXPECT_NEAR(d.poles[0].real(), -0.5237210307, 1e-6);
     EXPECT_EQ(d.poles[0].imag(), 0.0);
-    EXPECT_NEAR(d.poles[1].real(), -0.2272, 2e-4);
-    EXPECT_NEAR(std::abs(d.poles[1].imag()), 0.9766, 2e-4);
+    EXPECT_NEAR(d.poles[1].real(), -0.2272597708, 1e-6);
+    EXPECT_NEAR(std::abs(d.poles[1].imag()), 0.9765710117, 1e-6);
     EXPECT_EQ(d.poles[2], std::conj(d.poles[1]));
     // One zero pair, lined up with the pair: same sign of the imaginary part, position by
     // position from the end.
     ASSERT_EQ(d.zeros.size(), 2u);
-    EXPECT_NEAR(std::abs(d.zeros[0].imag()), 2.756, 1e-3);
+    EXPECT_NEAR(std::abs(d.zeros[0].imag()), 2.7583433437, 1e-6);
     EXPECT_EQ(d.zeros[1], std::conj(d.zeros[0]));
     EXPECT_EQ(d.zeros[0].imag() > 0, d.poles[1].imag() > 0);
-    EXPECT_NEAR(d.frequencyScale, 2.414, 1e-3);
+    EXPECT_NEAR(d.frequencyScale, 2.41618360354, 1e-6);
     EXPECT_EQ(d.ellipticAp, 1.0);
     EXPECT_EQ(d.ellipticAs, 40.0);
 }

@@ -44,8 +44,10 @@ TEST(EllipticSelectivity, ThirdOrderOneAndFortyDecibels) {
     LandenStepCounter counter;
     const auto search = ellipticSelectivity(3, k1, counter);
     ASSERT_TRUE(search.has_value());
-    EXPECT_EQ(search->trials, 11);
-    EXPECT_NEAR(search->selectivity, 2.414, 1e-3);
+    // Bisection from the bracket [1, 9]: 30 trials bring the order to 1e-9 of 3. The exact
+    // selectivity from the degree equation (scipy.special.ellipk, brentq) is 2.41618360354.
+    EXPECT_EQ(search->trials, 30);
+    EXPECT_NEAR(search->selectivity, 2.41618360354, 1e-6);
 }
 
 // 80 dB at third order needs a selectivity beyond the bracket's end 9: the search can only
@@ -57,27 +59,29 @@ TEST(EllipticPrototype, TooSevereRequirementFailsWithMessage) {
               "Filter order, passband ripple, and stopband ripple are too severe. Retry");
 }
 
-// Reference poles and zeros: scipy.signal.ellipap(3, 1, 40) and ellipap(4, 0.5, 50). Our
-// selectivity meets the order to 0.1 %, which moves the poles in the fourth digit.
+// Reference poles and zeros: scipy.signal.ellipap(3, 1, 40) and ellipap(4, 0.5, 50), and the
+// selectivities of the degree equation. The search meets the order to 1e-9; the integrals
+// and angles computed with π to ten digits leave differences of about 1e-7, so 1e-6.
 TEST(EllipticPrototype, ThirdAndFourthOrderPolesAndZeros) {
     const auto third = ellipticPrototype(3, 1.0, 40.0);
     ASSERT_FALSE(third.failure);
     const auto& p3 = third.prototype.pz;
     ASSERT_EQ(p3.poles.size(), 3u);
-    EXPECT_NEAR(p3.poles[0].real(), -0.2272, 2e-4);
-    EXPECT_NEAR(p3.poles[0].imag(), 0.9766, 2e-4);
+    EXPECT_NEAR(p3.poles[0].real(), -0.2272597708, 1e-6);
+    EXPECT_NEAR(p3.poles[0].imag(), 0.9765710117, 1e-6);
     EXPECT_EQ(p3.poles[1], std::conj(p3.poles[0]));
-    EXPECT_NEAR(p3.poles[2].real(), -0.5238, 2e-4);
+    EXPECT_NEAR(p3.poles[2].real(), -0.5237210307, 1e-6);
     EXPECT_EQ(p3.poles[2].imag(), 0.0);
     ASSERT_EQ(p3.zeros.size(), 2u);
-    EXPECT_NEAR(p3.zeros[0].imag(), 2.756, 1e-3);
+    EXPECT_NEAR(p3.zeros[0].imag(), 2.7583433437, 1e-6);
     EXPECT_EQ(p3.zeros[1], std::conj(p3.zeros[0]));
-    EXPECT_NEAR(third.prototype.selectivity, 2.414, 1e-3);
+    EXPECT_NEAR(third.prototype.selectivity, 2.41618360354, 1e-6);
+    EXPECT_NEAR(p3.gain, 0.0692014892175, 1e-6 * 0.0692);
 
     const auto fourth = ellipticPrototype(4, 0.5, 50.0);
     ASSERT_FALSE(fourth.failure);
     const auto& p4 = fourth.prototype.pz;
-    EXPECT_NEAR(fourth.prototype.selectivity, 2.071, 1e-3);
+    EXPECT_NEAR(fourth.prototype.selectivity, 2.06923833714, 1e-6);
     ASSERT_EQ(p4.poles.size(), 4u);
     std::vector<Complex> upper;
     for (const auto& p : p4.poles) {
@@ -85,10 +89,10 @@ TEST(EllipticPrototype, ThirdAndFourthOrderPolesAndZeros) {
     }
     ASSERT_EQ(upper.size(), 2u);
     std::sort(upper.begin(), upper.end(), [](Complex a, Complex b) { return a.imag() < b.imag(); });
-    EXPECT_NEAR(upper[0].real(), -0.4409, 2e-4);
-    EXPECT_NEAR(upper[0].imag(), 0.4600, 2e-4);
-    EXPECT_NEAR(upper[1].real(), -0.1524, 2e-4);
-    EXPECT_NEAR(upper[1].imag(), 1.0195, 2e-4);
+    EXPECT_NEAR(upper[0].real(), -0.4409101063, 1e-6);
+    EXPECT_NEAR(upper[0].imag(), 0.4600811370, 1e-6);
+    EXPECT_NEAR(upper[1].real(), -0.1523559095, 1e-6);
+    EXPECT_NEAR(upper[1].imag(), 1.0195468803, 1e-6);
     EXPECT_EQ(p4.zeros.size(), 4u);
     // Unity DC gain before the even-order correction; the loss at DC then equals Ap.
     EXPECT_NEAR(lossDbAt(p4, 0.0), 0.0, 1e-9);
@@ -103,8 +107,7 @@ struct EllipticCase {
 class EllipticPrototypeTest : public ::testing::TestWithParam<EllipticCase> {};
 
 // The defining properties over a range of orders: loss Ap at the passband edge, at least As
-// (to the 0.1 % order tolerance of the selectivity search, about 0.2 % of As) from the
-// selectivity up, zero-loss points wo inside the passband, zeros r/wo on the jω axis. Even
+// (to 0.001 dB: the selectivity search meets the order to 1e-9) from the selectivity up, zero-loss points wo inside the passband, zeros r/wo on the jω axis. Even
 // orders start at a ripple maximum: their gain comes down by 10^(Ap/20) first, as the
 // approximation does. The rows satisfy the main window's check log10(As/Ap) >= 0.08·n.
 //
@@ -139,7 +142,7 @@ TEST_P(EllipticPrototypeTest, MeetsItsLossRequirements) {
         EXPECT_NEAR(e.wz[i] * e.wo[i], e.selectivity, 1e-12 * e.selectivity);
     }
 
-    const double stopbandTolerance = 0.002 * c.as + 0.01;
+    const double stopbandTolerance = 1e-3;
     const auto exact = withoutRadiusFactor(e.pz);
     EXPECT_NEAR(lossDbAt(exact, 1.0), c.ap, 1e-4);
     for (double w = e.selectivity; w < 20 * e.selectivity; w *= 1.0007) {
