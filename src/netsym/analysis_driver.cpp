@@ -13,12 +13,14 @@ namespace quarnel::netsym {
 Network readCards(std::istream& in, std::ostream& out) {
     Network network;
     CardStatus status = CardStatus::Accepted;
-    std::string line;
+    std::string line, refusal;
     for (;;) {
         out << (status == CardStatus::Rejected ? kPromptRejected : kPromptAccepted);
         if (!std::getline(in, line)) break;  // the input ended without an END card
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        status = readCard(network, line);
+        status = readCard(network, line, &refusal);
+        // The reason stands on a line of its own, apart from the run of prompts.
+        if (!refusal.empty()) out << "\n" << refusal << "\n";
         if (status == CardStatus::End) break;
     }
     return network;
@@ -30,7 +32,12 @@ void analyse(Network& network, std::ostream& out) {
     finishNetwork(network);
 
     CoefficientTable table;
-    const auto writeTerm = [&](const Term& term) { out << termText(term, network.elements); };
+    std::string line;
+    const auto writeTerm = [&](const Term& term) {
+        line.clear();
+        appendTermText(line, term, network.elements);
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    };
     const auto start = std::chrono::steady_clock::now();
     out << "\nNumerator:\n";
     table.numeratorTerms = accumulateTerms(network, numeratorReduction(network), table.numerator,

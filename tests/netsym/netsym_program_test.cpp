@@ -14,7 +14,7 @@ using testing::runProgram;
 
 const std::string kBanner =
     "\n\nLinear Network Analysis Program\n\n"
-    "Nodes:       0 (ref node) to 32\n\n"
+    "Nodes:       0 (ref node) to 999999\n\n"
     "Element Types:\n"
     "Resistors:   R***  n1  n2  val\n"
     "Conductor:   G***  n1  n2  val\n"
@@ -131,17 +131,11 @@ TEST_P(NetsymFatalErrors, ReportsAndExitsWithStatusOne) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cards, NetsymFatalErrors, ::testing::Values(
-    FatalCase{"NodeOutOfRange", "R1 1 50 100\n",
-              "Enter > Fatal error: node out of range in branch class\n"},
+    FatalCase{"NodeOutOfRange", "R1 1 1000000 100\n",
+              "Enter > Fatal error: node out of range in branch class: node numbers are 0 to 999999\n"},
     FatalCase{"NegativeNode", "R1 1 2 100\nK1 -1 0 2 0 10\n",
-              "Enter > Enter > Fatal error: node out of range in branch class\n"},
-    FatalCase{"TwentyFifthElement", resistorCards(25),
-              "Enter > Fatal error: branch oflo in void graph::add_branch(branch)\n"},
-    FatalCase{"NinthInternalNode", [] {
-                  std::string s;
-                  for (int k = 1; k <= 9; ++k) s += "K" + std::to_string(k) + " 1 0 2 0 2\n";
-                  return s; }(),
-              "Enter > Fatal error: node limit exceeded int node find_node()\n"}),
+              "Enter > Enter > Fatal error: node out of range in branch class: node numbers are 0 "
+              "to 999999\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -150,6 +144,29 @@ TEST(NetsymProgram, TwentyFourElementsAreAccepted) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.find("Fatal error"), std::string::npos);
     EXPECT_EQ(run.out.find("      > \a"), std::string::npos);
+}
+
+TEST(NetsymProgram, CircuitsBeyondTwentyFourElementsAndFortyNodes) {
+    // Nine stages, each a VCVS of gain 2 (two elements and an internal node) loaded by a
+    // 1k/3k divider that feeds the next stage: 36 elements, nine internal nodes, node
+    // numbers up to 200. Each stage passes 2 * 3/4, so the gain is 1.5^9.
+    std::string cards;
+    std::string in = "1";
+    for (int k = 1; k <= 9; ++k) {
+        const std::string s = std::to_string(k), out = std::to_string(100 + 10 * k + 1),
+                          mid = std::to_string(110 + 10 * k);
+        cards += "K" + s + " " + in + " 0 " + out + " 0 2\n";
+        cards += "RA" + s + " " + out + " " + mid + " 1000\n";
+        cards += "RB" + s + " " + mid + " 0 3000\n";
+        in = mid;
+    }
+    const auto run = runProgram(cards + "I 1\nO " + in + "\nEND\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.find("Fatal error"), std::string::npos);
+    EXPECT_EQ(run.out.find("      > \a"), std::string::npos);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, std::regex("\na0 = +(\\S+)    b0 = +(\\S+)\n")));
+    EXPECT_NEAR(std::stod(m[1]) / std::stod(m[2]), 38.443359375, 38.44 * 1e-6);
 }
 
 struct SweepCase {
@@ -171,15 +188,19 @@ TEST_P(NetsymSweep, EndsAndListsTheseFrequencies) {
     EXPECT_EQ(column, GetParam().frequencies);
 }
 
-// A sweep whose step cannot raise f ends after the frequencies it has reached.
+// A sweep that could not end (a step that does not raise f, non-finite limits, more than
+// 10000 frequencies) is refused: no table.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cards, NetsymSweep, ::testing::Values(
     SweepCase{"Additive",          "F 1 3 1 1",    "1.0000e+000 2.0000e+000 3.0000e+000 "},
     SweepCase{"Multiplicative",    "F 1 100 0 10", "1.0000e+000 1.0000e+001 1.0000e+002 "},
-    SweepCase{"NoStepAtAll",       "F 1 100 0 1",  "1.0000e+000 "},
-    SweepCase{"ZeroStartNoOffset", "F 0 100 0 10", "0.0000e+000 "},
-    SweepCase{"NegativeStartGrowingDownwards", "F -1 100 0 2", "-1.0000e+000 "},
-    SweepCase{"StepLostInRounding", "F 1 2 1e-30 1", "1.0000e+000 "},
+    SweepCase{"RefusedNoStepAtAll",       "F 1 100 0 1",  ""},
+    SweepCase{"RefusedZeroStartNoOffset", "F 0 100 0 10", ""},
+    SweepCase{"RefusedNegativeStartGrowingDownwards", "F -1 100 0 2", ""},
+    SweepCase{"RefusedStepLostInRounding", "F 1 2 1e-30 1", ""},
+    SweepCase{"RefusedEndlessTable", "F 1 1e300 0 1.000000000001", ""},
+    SweepCase{"RefusedInfiniteEnd", "F 1 inf 0 2", ""},
+    SweepCase{"NegativeStartRising", "F -2 1 1 1", "-2.0000e+000 -1.0000e+000 0.0000e+000 1.0000e+000 "},
     SweepCase{"RejectedFmulBelowOne", "F 1 100 0 0.5", ""},
     SweepCase{"RejectedDescending", "F 100 1 0 10", ""}),
     [](const auto& info) { return std::string(info.param.name); });
