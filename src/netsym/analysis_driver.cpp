@@ -28,6 +28,10 @@ Network readCards(std::istream& in, std::ostream& out) {
 
 namespace {
 
+// The report cannot be written (a full disk, a closed pipe): carrying on would only spend
+// the enumeration on text that is lost.
+struct OutputFailed {};
+
 void analyse(Network& network, std::ostream& out) {
     finishNetwork(network);
 
@@ -36,7 +40,7 @@ void analyse(Network& network, std::ostream& out) {
     const auto writeTerm = [&](const Term& term) {
         line.clear();
         appendTermText(line, term, network.elements);
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        if (!out.write(line.data(), static_cast<std::streamsize>(line.size()))) throw OutputFailed{};
     };
     const auto start = std::chrono::steady_clock::now();
     out << "\nNumerator:\n";
@@ -57,7 +61,9 @@ void analyse(Network& network, std::ostream& out) {
         out << "Frequency       Gain(dB)     Phase\n";
         const std::span<const double> a(table.numerator.data(), table.order + 1);
         const std::span<const double> b(table.denominator.data(), table.order + 1);
-        forEachSweepFrequency(sweep, [&](double f) { out << responseLine(responseAt(a, b, f)); });
+        forEachSweepFrequency(sweep, [&](double f) {
+            if (!(out << responseLine(responseAt(a, b, f)))) throw OutputFailed{};
+        });
         out << "\n";
     }
     if (network.timing) out << timingLine(elapsed.count());
@@ -65,18 +71,27 @@ void analyse(Network& network, std::ostream& out) {
 
 }  // namespace
 
-int runNetsym(std::istream& in, std::ostream& out) {
-    out << bannerText();
+int runNetsym(std::istream& in, std::ostream& out, std::ostream& err) {
+    int status = 0;
     try {
+        out << bannerText();
         Network network = readCards(in, out);
+        if (in.bad()) {
+            err << "netsym: cannot read the cards from standard input\n";
+            return kStatusInputOutput;
+        }
         analyse(network, out);
     } catch (const FatalError& error) {
         out << "Fatal error: " << error.what() << "\n";
-        out.flush();
-        return 1;
+        status = kStatusFatal;
+    } catch (const OutputFailed&) {
+        // reported below
     }
-    out.flush();
-    return 0;
+    if (!out.flush()) {
+        err << "netsym: the report could not be written in full\n";
+        return kStatusInputOutput;
+    }
+    return status;
 }
 
 }  // namespace quarnel::netsym

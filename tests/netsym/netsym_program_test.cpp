@@ -2,8 +2,13 @@
 // output, exit status 0 or 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <string>
+
+#include "netsym/analysis_driver.h"
 
 #include "netsym_run.h"
 
@@ -229,6 +234,83 @@ TEST(NetsymProgram, NoCommonSpanningTreeGivesZeroSums) {
               "Frequency       Gain(dB)     Phase\n"
               "1.0000e+000       -0.00     -270.00\n"
               "2.0000e+000       -0.00     -270.00\n\n");
+}
+
+}  // namespace
+}  // namespace quarnel::netsym
+
+namespace quarnel::netsym {
+namespace {
+
+// Accepts `room` bytes, then fails every write, as a full disk does.
+class FullDevice : public std::streambuf {
+  public:
+    explicit FullDevice(std::size_t room) : room_(room) {}
+    std::string kept;
+
+  protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        const auto taken = std::min<std::size_t>(room_ - kept.size(), static_cast<std::size_t>(n));
+        kept.append(s, taken);
+        return static_cast<std::streamsize>(taken);
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()) || kept.size() >= room_)
+            return traits_type::eof();
+        kept.push_back(traits_type::to_char_type(c));
+        return c;
+    }
+
+  private:
+    std::size_t room_;
+};
+
+std::string ladderCards(int sections) {
+    std::string cards;
+    for (int k = 1; k <= sections; ++k) {
+        const std::string a = std::to_string(k), b = std::to_string(k + 1);
+        cards += "R" + a + " " + a + " " + b + " 1000\nC" + a + " " + b + " 0 1e-8\n";
+    }
+    return cards + "I 1\nO " + std::to_string(sections + 1) + "\nF 10 1000 0 2\nEND\n";
+}
+
+TEST(NetsymOutput, ReportThatCannotBeWrittenInFullIsAFailure) {
+    // Full at the banner, among the terms, at the response table, and never.
+    const std::string cards = ladderCards(6);
+    std::ostringstream whole, ignored;
+    std::istringstream wholeIn(cards);
+    ASSERT_EQ(runNetsym(wholeIn, whole, ignored), 0);
+    const std::size_t size = whole.str().size();
+    for (std::size_t room : {std::size_t{10}, size / 2, size - 40, size}) {
+        std::istringstream in(cards);
+        FullDevice device(room);
+        std::ostream out(&device);
+        std::ostringstream err;
+        const int status = runNetsym(in, out, err);
+        if (room == size) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(err.str(), "");
+        } else {
+            EXPECT_EQ(status, kStatusInputOutput) << room;
+            EXPECT_EQ(err.str(), "netsym: the report could not be written in full\n") << room;
+        }
+    }
+}
+
+TEST(NetsymOutput, ProgramWritingToAFullDeviceExitsNonZero) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    char path[] = "/tmp/netsym_cards_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string cards = ladderCards(8);
+    ASSERT_EQ(write(fd, cards.data(), cards.size()), static_cast<ssize_t>(cards.size()));
+    close(fd);
+    const std::string command =
+        std::string("timeout 60 '") + NETSYM_EXE + "' < " + path + " > /dev/full 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    std::remove(path);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), kStatusInputOutput);
 }
 
 }  // namespace
