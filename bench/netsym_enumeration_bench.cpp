@@ -1,5 +1,7 @@
-// Speed of netsym's common-spanning-tree enumeration on the largest circuits its limits
-// allow (24 elements). Reports trees per second and the process's peak resident memory.
+// Speed of netsym's common-spanning-tree enumeration: RC ladders of 12 sections (24
+// elements, 75 thousand trees) and 15 sections (30 elements, 1.35 million trees), a biquad
+// cascade and a resistor wheel. Reports trees per second and the process's peak resident
+// memory. Goals: the 15-section ladder's whole run (every term written) under 5 s.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -13,15 +15,15 @@ namespace {
 
 using namespace quarnel::netsym;
 
-// Twelve RC sections: R k from node k to k+1, C k from node k+1 to ground.
-std::string rcLadderCards() {
+// RC sections: R k from node k to k+1, C k from node k+1 to ground.
+std::string rcLadderCards(int sections) {
     std::string cards;
-    for (int k = 1; k <= 12; ++k) {
+    for (int k = 1; k <= sections; ++k) {
         const std::string a = std::to_string(k), b = std::to_string(k + 1);
         cards += "R" + a + " " + a + " " + b + " 1000\n";
         cards += "C" + a + " " + b + " 0 1e-8\n";
     }
-    return cards + "I 1\nO 13\nF 10 100000 0 1.258925412\nEND\n";
+    return cards + "I 1\nO " + std::to_string(sections + 1) + "\nF 10 100000 0 1.258925412\nEND\n";
 }
 
 // Three Tow-Thomas biquads in cascade: eight elements and three op-amps each.
@@ -94,22 +96,60 @@ void enumerate(benchmark::State& state, const std::string& cards) {
     reportPeakMemory(state);
 }
 
+// A stream buffer that counts what it is given and keeps nothing (the report of a large
+// ladder runs to a hundred megabytes).
+class CountingBuffer : public std::streambuf {
+  public:
+    std::size_t count = 0;
+
+  protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        count += static_cast<std::size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        ++count;
+        return traits_type::not_eof(c);
+    }
+};
+
 // The whole program: reading, analysis, every term line, coefficients and response.
 void wholeRun(benchmark::State& state, const std::string& cards) {
     for (auto _ : state) {
         std::istringstream in(cards);
-        std::ostringstream out;
-        benchmark::DoNotOptimize(runNetsym(in, out));
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(runNetsym(in, out, err));
         benchmark::DoNotOptimize(out.str().size());
     }
     reportPeakMemory(state);
 }
 
-BENCHMARK_CAPTURE(enumerate, rc_ladder_12_sections, rcLadderCards())->Unit(benchmark::kMillisecond);
+// The same, with the report counted instead of kept.
+void wholeRunDiscarded(benchmark::State& state, const std::string& cards) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::istringstream in(cards);
+        CountingBuffer sink;
+        std::ostream out(&sink);
+        std::ostringstream err;
+        benchmark::DoNotOptimize(runNetsym(in, out, err));
+        bytes = sink.count;
+    }
+    state.counters["report_MB"] = static_cast<double>(bytes) / 1e6;
+    reportPeakMemory(state);
+}
+
+BENCHMARK_CAPTURE(enumerate, rc_ladder_12_sections, rcLadderCards(12))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(enumerate, rc_ladder_15_sections, rcLadderCards(15))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(enumerate, tow_thomas_cascade_3, biquadCascadeCards())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(enumerate, resistor_wheel_12, wheelCards())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(wholeRun, rc_ladder_12_sections, rcLadderCards())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeRun, rc_ladder_12_sections, rcLadderCards(12))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeRunDiscarded, rc_ladder_15_sections, rcLadderCards(15))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholeRun, resistor_wheel_12, wheelCards())->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,11 +18,15 @@ namespace {
 
 constexpr const char* caption = "== Symbolic Analysis ==";
 
-std::string slurp(const fs::path& path) {
+// The whole content of a file; false when it cannot be opened or read to its end.
+bool slurp(const fs::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
     std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    if (in.peek() != std::ifstream::traits_type::eof() && !(s << in.rdbuf())) return false;
+    if (in.bad()) return false;
+    text = s.str();
+    return true;
 }
 
 fs::path netsymProgram() {
@@ -69,7 +73,12 @@ int runSymbolicCommand(const std::vector<std::string>& args, std::ostream& out, 
     }
 
     // "Open Pspice File": the card text the window shows.
-    const auto conversion = core::symbolic::convertPspiceNetlist(slurp(resolved));
+    std::string circuitText;
+    if (!slurp(resolved, circuitText)) {
+        err << "quarnel-cli symbolic: cannot read " << circuit << "\n";
+        return 1;
+    }
+    const auto conversion = core::symbolic::convertPspiceNetlist(circuitText);
     if (!conversion.cardsProduced) {
         err << "quarnel-cli symbolic: " << circuit << " holds no circuit element\n";
         return 1;
@@ -91,16 +100,22 @@ int runSymbolicCommand(const std::vector<std::string>& args, std::ostream& out, 
             << "\n";
         return 1;
     }
-    const auto view = core::symbolic::filterSymbolicOutput(
-        slurp(folder.resolve("symout")), {conversion.zeroOhmEntries, conversion.hasAmplifier});
-    out << caption << "\n" << view.text << "\n";
-    if (run.timedOut) {
-        err << "quarnel-cli symbolic: netsym did not finish within " << timeoutSeconds
-            << " s and was ended\n";
+    std::string symout;
+    if (!slurp(folder.resolve("symout"), symout)) {
+        err << "quarnel-cli symbolic: cannot read " << folder.resolve("symout").string() << "\n";
         return 1;
     }
-    if (run.exitStatus != 0) {
-        err << "quarnel-cli symbolic: netsym stopped with status " << run.exitStatus << "\n";
+    const auto view = core::symbolic::filterSymbolicOutput(
+        symout, {conversion.zeroOhmEntries, conversion.hasAmplifier});
+    out << caption << "\n" << view.text << "\n";
+    const std::string failure = core::symbolic::netsymFailureMessage(
+        symout, {run.timedOut, timeoutSeconds, run.exitStatus});
+    if (!failure.empty()) {
+        err << "quarnel-cli symbolic: " << failure << "\n";
+        return 1;
+    }
+    if (!out.flush()) {
+        err << "quarnel-cli symbolic: cannot write the result to standard output\n";
         return 1;
     }
     return 0;

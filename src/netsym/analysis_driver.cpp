@@ -13,12 +13,14 @@ namespace quarnel::netsym {
 Network readCards(std::istream& in, std::ostream& out) {
     Network network;
     CardStatus status = CardStatus::Accepted;
-    std::string line;
+    std::string line, refusal;
     for (;;) {
         out << (status == CardStatus::Rejected ? kPromptRejected : kPromptAccepted);
         if (!std::getline(in, line)) break;  // the input ended without an END card
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        status = readCard(network, line);
+        status = readCard(network, line, &refusal);
+        // The reason stands on a line of its own, apart from the run of prompts.
+        if (!refusal.empty()) out << "\n" << refusal << "\n";
         if (status == CardStatus::End) break;
     }
     return network;
@@ -26,11 +28,20 @@ Network readCards(std::istream& in, std::ostream& out) {
 
 namespace {
 
+// The report cannot be written (a full disk, a closed pipe): carrying on would only spend
+// the enumeration on text that is lost.
+struct OutputFailed {};
+
 void analyse(Network& network, std::ostream& out) {
     finishNetwork(network);
 
     CoefficientTable table;
-    const auto writeTerm = [&](const Term& term) { out << termText(term, network.elements); };
+    std::string line;
+    const auto writeTerm = [&](const Term& term) {
+        line.clear();
+        appendTermText(line, term, network.elements);
+        if (!out.write(line.data(), static_cast<std::streamsize>(line.size()))) throw OutputFailed{};
+    };
     const auto start = std::chrono::steady_clock::now();
     out << "\nNumerator:\n";
     table.numeratorTerms = accumulateTerms(network, numeratorReduction(network), table.numerator,
@@ -50,7 +61,9 @@ void analyse(Network& network, std::ostream& out) {
         out << "Frequency       Gain(dB)     Phase\n";
         const std::span<const double> a(table.numerator.data(), table.order + 1);
         const std::span<const double> b(table.denominator.data(), table.order + 1);
-        forEachSweepFrequency(sweep, [&](double f) { out << responseLine(responseAt(a, b, f)); });
+        forEachSweepFrequency(sweep, [&](double f) {
+            if (!(out << responseLine(responseAt(a, b, f)))) throw OutputFailed{};
+        });
         out << "\n";
     }
     if (network.timing) out << timingLine(elapsed.count());
@@ -58,18 +71,27 @@ void analyse(Network& network, std::ostream& out) {
 
 }  // namespace
 
-int runNetsym(std::istream& in, std::ostream& out) {
-    out << bannerText();
+int runNetsym(std::istream& in, std::ostream& out, std::ostream& err) {
+    int status = 0;
     try {
+        out << bannerText();
         Network network = readCards(in, out);
+        if (in.bad()) {
+            err << "netsym: cannot read the cards from standard input\n";
+            return kStatusInputOutput;
+        }
         analyse(network, out);
     } catch (const FatalError& error) {
         out << "Fatal error: " << error.what() << "\n";
-        out.flush();
-        return 1;
+        status = kStatusFatal;
+    } catch (const OutputFailed&) {
+        // reported below
     }
-    out.flush();
-    return 0;
+    if (!out.flush()) {
+        err << "netsym: the report could not be written in full\n";
+        return kStatusInputOutput;
+    }
+    return status;
 }
 
 }  // namespace quarnel::netsym

@@ -15,8 +15,14 @@ namespace quarnel::netsym {
 // rejected one. Fatal card errors throw FatalError.
 Network readCards(std::istream& in, std::ostream& out);
 
-// Runs a whole analysis from `in` to `out`. Returns the exit status: 0, or 1 after a fatal
-// error, whose message follows "Fatal error: " on its own line.
-int runNetsym(std::istream& in, std::ostream& out);
+inline constexpr int kStatusFatal = 1;        // a fatal error in the cards (told on `out`)
+inline constexpr int kStatusInputOutput = 2;  // the cards could not be read or the report
+                                              // not written in full (told on `err`)
+
+// Runs a whole analysis from `in` to `out`. Returns the exit status: 0, kStatusFatal after a
+// fatal error, whose message follows "Fatal error: " on its own line, or kStatusInputOutput
+// when reading `in` or writing `out` failed; the enumeration stops as soon as a term cannot
+// be written.
+int runNetsym(std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace quarnel::netsym

@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -67,15 +69,11 @@ class FieldScanner {
 
 inline constexpr std::size_t kNameLength = 8;
 
-// Node numbers of an element card: outside 0..40 is fatal (makeBranch), inside 33..40 is
-// reserved for internal nodes and rejects the card.
+// Node numbers of an element card: a number outside 0..kHighestUserNode is fatal.
 template <std::size_t N>
-bool userNodes(const std::array<int, N>& nodes) {
+void checkUserNodes(const std::array<int, N>& nodes) {
     for (int n : nodes)
         makeBranch(n, 0);
-    for (int n : nodes)
-        if (n > kHighestUserNode) return false;
-    return true;
 }
 
 CardStatus twoTerminal(Network& network, std::string_view line, ElementKind kind) {
@@ -86,7 +84,7 @@ CardStatus twoTerminal(Network& network, std::string_view line, ElementKind kind
     if (!scan.word(kNameLength, name) || !scan.integer(n[0]) || !scan.integer(n[1]) ||
         !scan.real(value) || scan.surplusNumber())
         return CardStatus::Rejected;
-    if (!userNodes(n)) return CardStatus::Rejected;
+    checkUserNodes(n);
     const Branch edge = makeBranch(n[0], n[1]);
     addElement(network, {name, value, kind}, edge, edge);
     return CardStatus::Accepted;
@@ -105,7 +103,8 @@ bool scanFourPort(std::string_view line, bool withValue, FourPortCard& card) {
         if (!scan.integer(n)) return false;
     if (withValue && !scan.real(card.value)) return false;
     if (scan.surplusNumber()) return false;
-    return userNodes(card.nodes);
+    checkUserNodes(card.nodes);
+    return true;
 }
 
 CardStatus controlledSource(Network& network, std::string_view line, char letter) {
@@ -163,21 +162,51 @@ CardStatus nodeCard(Network& network, std::string_view line, char letter) {
     return CardStatus::Accepted;
 }
 
-CardStatus sweepCard(Network& network, std::string_view line) {
+// Why a sweep cannot be run, or "" when it can. The table lists f = fstart, then
+// f = f*fmul + fadd while f <= fend; it must consist of finite numbers, every step must raise
+// f, and it may hold at most kMaxSweepPoints frequencies. A sweep with fend <= fstart prints
+// no table and is always accepted.
+std::string sweepProblem(const Sweep& s) {
+    for (double x : {s.fstart, s.fend, s.fadd, s.fmul})
+        if (!std::isfinite(x)) return "the frequencies must be finite numbers";
+    if (s.fstart > s.fend) return "fstart is above fend";
+    if (s.fadd < 0.0) return "fadd is negative";
+    if (s.fmul < 1.0) return "fmul is below 1";
+    if (!(s.fend > s.fstart)) return {};
+    int points = 0;
+    for (double f = s.fstart; f <= s.fend;) {
+        if (++points > kMaxSweepPoints)
+            return "the sweep has more than " + std::to_string(kMaxSweepPoints) + " frequencies";
+        const double next = f * s.fmul + s.fadd;
+        if (!(next > f)) {
+            char at[32];
+            std::snprintf(at, sizeof at, "%.10g", f);
+            return std::string("the sweep does not advance beyond ") + at + " Hz";
+        }
+        f = next;
+    }
+    return {};
+}
+
+CardStatus sweepCard(Network& network, std::string_view line, std::string* refusal) {
     FieldScanner scan(line);
     std::string word;
     Sweep s;
     if (!scan.word(line.size(), word) || !scan.real(s.fstart) || !scan.real(s.fend) ||
         !scan.real(s.fadd) || !scan.real(s.fmul) || scan.surplusNumber())
         return CardStatus::Rejected;
-    if (!(s.fstart <= s.fend && s.fadd >= 0.0 && s.fmul >= 1.0)) return CardStatus::Rejected;
+    if (std::string problem = sweepProblem(s); !problem.empty()) {
+        if (refusal) *refusal = "Frequency card refused: " + problem;
+        return CardStatus::Rejected;
+    }
     network.sweep = s;
     return CardStatus::Accepted;
 }
 
 }  // namespace
 
-CardStatus readCard(Network& network, std::string_view line) {
+CardStatus readCard(Network& network, std::string_view line, std::string* refusal) {
+    if (refusal) refusal->clear();
     if (line.empty()) return CardStatus::Rejected;
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
     switch (letter) {
@@ -201,7 +230,7 @@ CardStatus readCard(Network& network, std::string_view line) {
         case 'X':
             return nodeCard(network, line, letter);
         case 'F':
-            return sweepCard(network, line);
+            return sweepCard(network, line, refusal);
         case 'D':
             network.timing = true;
             return CardStatus::Accepted;

@@ -9,12 +9,14 @@
 //   D             anything: print the enumeration time
 //   E             anything: end of the cards
 // A card is accepted when exactly the fields before the trailing %d were read (the trailing
-// %d catches a surplus number). Element nodes must lie in 0..32; a node outside 0..40 is
-// fatal, one in 33..40 (internal nodes) rejects the card. Node cards need 0..32. The sweep
-// needs fstart <= fend, fadd >= 0 and fmul >= 1. A rejected card changes nothing, except that
-// K and J cards take their internal node before their fields are read.
+// %d catches a surplus number). Element nodes outside 0..kHighestUserNode are fatal; node
+// cards outside that range are rejected. The sweep needs finite numbers with fstart <= fend,
+// fadd >= 0 and fmul >= 1, and when fend > fstart every step must raise f and the table may
+// hold at most kMaxSweepPoints frequencies. A rejected card changes nothing, except that K and
+// J cards take their internal node before their fields are read.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "netsym/network.h"
@@ -23,7 +25,9 @@ namespace quarnel::netsym {
 
 enum class CardStatus { Accepted, Rejected, End };
 
-// Applies one input line (without its line terminator) to the network.
-CardStatus readCard(Network& network, std::string_view line);
+// Applies one input line (without its line terminator) to the network. When a well-formed
+// card is refused for a reason the user should read (a sweep that cannot run), `refusal`
+// (when given) receives it; otherwise it is left empty.
+CardStatus readCard(Network& network, std::string_view line, std::string* refusal = nullptr);
 
 }  // namespace quarnel::netsym

@@ -1,18 +1,22 @@
 #include "netsym/graph.h"
 
+#include <string>
+
 #include "netsym/fatal_error.h"
 
 namespace quarnel::netsym {
 
 Branch makeBranch(int first, int second) {
-    if (first < 0 || first > kHighestNode || second < 0 || second > kHighestNode)
-        throw FatalError("node out of range in branch class");
+    if (first < 0 || first > kHighestUserNode || second < 0 || second > kHighestUserNode)
+        throw FatalError("node out of range in branch class: node numbers are 0 to " +
+                         std::to_string(kHighestUserNode));
     return {first, second};
 }
 
 void addBranch(Graph& graph, Branch branch) {
-    if (static_cast<int>(graph.branches.size()) >= kMaxBranches)
-        throw FatalError("branch oflo in void graph::add_branch(branch)");
+    if (static_cast<int>(graph.branches.size()) >= kMaxElements)
+        throw FatalError("element limit exceeded in void graph::add_branch(branch): at most " +
+                         std::to_string(kMaxElements) + " elements");
     graph.branches.push_back(branch);
 }
 

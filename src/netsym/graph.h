@@ -1,15 +1,19 @@
 // The graphs of the two-graph network model: the voltage graph (where element voltages are
 // taken) and the current graph (where element currents flow). Edge k of either graph belongs
 // to element k of the element table, so both graphs always hold the same number of edges.
+//
+// Sizes are limited by memory, not by fixed tables. Two guards keep a malformed input from
+// asking for absurd amounts of it: at most kMaxElements edges per graph, and node numbers on
+// the cards within 0..kHighestUserNode. Internal nodes (inside controlled-source models) are
+// negative, so they never meet a number typed on a card.
 #pragma once
 
 #include <vector>
 
 namespace quarnel::netsym {
 
-inline constexpr int kMaxBranches = 24;  // edges per graph = elements per network
-inline constexpr int kHighestNode = 40;  // node numbers 0..40 (33..40 internal)
-inline constexpr int kHighestUserNode = 32;
+inline constexpr int kMaxElements = 1000000;     // edges per graph = elements per network
+inline constexpr int kHighestUserNode = 999999;  // card node numbers 0..999999
 
 // One edge: the element's first and second node (orientation matters for signs).
 struct Branch {
@@ -18,7 +22,8 @@ struct Branch {
     bool operator==(const Branch&) const = default;
 };
 
-// A branch from two node numbers of an element card; a number outside 0..40 is fatal.
+// A branch from two node numbers of an element card; a number outside 0..kHighestUserNode is
+// fatal.
 Branch makeBranch(int first, int second);
 
 struct Graph {
@@ -29,7 +34,7 @@ struct Graph {
     int nodeCount = 0;             // nodes 0..nodeCount-1 after renumbering
 };
 
-// Appends an edge; a 25th edge is fatal.
+// Appends an edge; an edge beyond kMaxElements is fatal.
 void addBranch(Graph& graph, Branch branch);
 
 // Removes edge k (1..number of edges); the edges behind it move down. Other k are fatal.

@@ -1,7 +1,8 @@
 #include "netsym/network.h"
 
 #include <algorithm>
-#include <array>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "netsym/fatal_error.h"
@@ -9,8 +10,9 @@
 namespace quarnel::netsym {
 
 int findNode(Network& network) {
-    if (network.internalNode - 1 <= kHighestUserNode)
-        throw FatalError("node limit exceeded int node find_node()");
+    if (network.internalNode <= -kMaxInternalNodes)
+        throw FatalError("node limit exceeded int node find_node(): at most " +
+                         std::to_string(kMaxInternalNodes) + " internal nodes");
     return --network.internalNode;
 }
 
@@ -25,18 +27,12 @@ namespace {
 class NodeLabels {
   public:
     int operator()(int node) {
-        if (label_[node] < 0) label_[node] = count_++;
-        return label_[node];
+        return label_.try_emplace(node, static_cast<int>(label_.size())).first->second;
     }
-    int count() const { return count_; }
+    int count() const { return static_cast<int>(label_.size()); }
 
   private:
-    std::array<int, kHighestNode + 1> label_ = [] {
-        std::array<int, kHighestNode + 1> a{};
-        a.fill(-1);
-        return a;
-    }();
-    int count_ = 0;
+    std::unordered_map<int, int> label_;  // node number as typed (or internal) -> label
 };
 
 void relabel(Graph& graph, NodeLabels& labels) {

@@ -40,7 +40,10 @@ struct Element {
 };
 
 // Frequency sweep of the response table, in Hz: f = fstart, then f = f * fmul + fadd while
-// f <= fend.
+// f <= fend. A table holds at most kMaxSweepPoints frequencies (ten per decade over a
+// thousand decades).
+inline constexpr int kMaxSweepPoints = 10000;
+
 struct Sweep {
     double fstart = 0.0;
     double fend = 0.0;
@@ -48,7 +51,9 @@ struct Sweep {
     double fmul = 1.0;
 };
 
-inline constexpr int kFirstInternalNode = 41;  // internal nodes are handed out 40, 39, ... 33
+// Internal nodes are handed out as -1, -2, ...: card nodes are never negative.
+inline constexpr int kFirstInternalNode = 0;
+inline constexpr int kMaxInternalNodes = kMaxElements;
 
 struct Network {
     std::vector<Element> elements;  // element k at index k - 1, input order
@@ -62,10 +67,10 @@ struct Network {
     bool timing = false;  // print the enumeration time
 };
 
-// Hands out the next internal node (40 down to 33); a ninth request is fatal.
+// Hands out the next internal node (-1, -2, ...); a request beyond kMaxInternalNodes is fatal.
 int findNode(Network& network);
 
-// Adds an element with its voltage-graph and current-graph edges (25th edge fatal).
+// Adds an element with its voltage-graph and current-graph edges (beyond kMaxElements fatal).
 void addElement(Network& network, Element element, Branch voltageEdge, Branch currentEdge);
 
 // Renumbers all nodes densely in order of first appearance (voltage graph X, I, O and edges,

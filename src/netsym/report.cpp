@@ -56,12 +56,15 @@ std::string fixedField(double value, int digits, int width) {
 }
 
 std::string coefficientText(const CoefficientTable& table) {
+    const auto at = [](const std::vector<double>& c, int i) {
+        return i < static_cast<int>(c.size()) ? c[i] : 0.0;
+    };
     std::string text = "Order = " + std::to_string(table.order) + "\n";
     text += "Numerator:            Denominator:\n";
     for (int i = 0; i <= table.order; ++i) {
         const std::string power = std::to_string(i);
-        text += "a" + power + " = " + scientificField(table.numerator[i], 6, 13) + "    b" + power +
-                " = " + scientificField(table.denominator[i], 6, 13) + "\n";
+        text += "a" + power + " = " + scientificField(at(table.numerator, i), 6, 13) + "    b" + power +
+                " = " + scientificField(at(table.denominator, i), 6, 13) + "\n";
     }
     text += "\n";
     return text;

@@ -1,17 +1,17 @@
 #include "netsym/spanning_trees.h"
 
+#include <memory>
 #include <utility>
 
 #include "netsym/fatal_error.h"
 
 namespace quarnel::netsym {
 
-Forest::Forest() {
-    parent_.fill(-1);
-    firstChild_.fill(-1);
-    nextSibling_.fill(-1);
-    for (int n = 0; n < kNodes; ++n)
-        label_[n] = static_cast<std::int8_t>(n);
+Forest::Forest(int nodes)
+    : parent_(nodes, -1), firstChild_(nodes, -1), nextSibling_(nodes, -1), label_(nodes) {
+    for (int n = 0; n < nodes; ++n)
+        label_[n] = n;
+    stack_.reserve(nodes);
 }
 
 void Forest::detach(int node) {
@@ -30,27 +30,27 @@ void Forest::detach(int node) {
 }
 
 void Forest::attach(int child, int parent) {
-    parent_[child] = static_cast<std::int8_t>(parent);
+    parent_[child] = parent;
     nextSibling_[child] = -1;
     if (firstChild_[parent] < 0) {
-        firstChild_[parent] = static_cast<std::int8_t>(child);
+        firstChild_[parent] = child;
         return;
     }
     int c = firstChild_[parent];
     while (nextSibling_[c] >= 0)
         c = nextSibling_[c];
-    nextSibling_[c] = static_cast<std::int8_t>(child);
+    nextSibling_[c] = child;
 }
 
-void Forest::relabel(int root, std::int8_t label) {
-    std::array<std::int8_t, kNodes> stack{};
-    int top = 0;
-    stack[top++] = static_cast<std::int8_t>(root);
-    while (top > 0) {
-        const int n = stack[--top];
+void Forest::relabel(int root, int label) {
+    stack_.clear();
+    stack_.push_back(root);
+    while (!stack_.empty()) {
+        const int n = stack_.back();
+        stack_.pop_back();
         label_[n] = label;
         for (int c = firstChild_[n]; c >= 0; c = nextSibling_[c])
-            stack[top++] = static_cast<std::int8_t>(c);
+            stack_.push_back(c);
     }
 }
 
@@ -71,14 +71,14 @@ void Forest::link(int u, int v) {
 void Forest::cut(int u, int v) {
     const int child = parent_[u] == v ? u : v;
     detach(child);
-    relabel(child, static_cast<std::int8_t>(child));
+    relabel(child, child);
 }
 
-int incidenceDeterminant(std::span<const Branch> edges) {
-    std::array<Branch, kMaxBranches> e{};
-    const int t = static_cast<int>(edges.size());
-    for (int p = 0; p < t; ++p)
-        e[p] = edges[p];
+namespace {
+
+// The elimination of incidenceDeterminant on a working copy that it may change.
+int eliminate(std::span<Branch> e) {
+    const int t = static_cast<int>(e.size());
     int det = 1;
     for (int i = 1; i <= t; ++i) {
         int p = i - 1;
@@ -104,8 +104,74 @@ int incidenceDeterminant(std::span<const Branch> edges) {
     return det;
 }
 
+}  // namespace
+
+int incidenceDeterminant(std::span<const Branch> edges) {
+    std::vector<Branch> copy(edges.begin(), edges.end());
+    return eliminate(copy);
+}
+
+int TreeDeterminant::operator()(std::span<const Branch> edges) {
+    const int t = static_cast<int>(edges.size());
+    const int nodes = t + 1;
+    if (static_cast<int>(head_.size()) < nodes) {
+        head_.resize(nodes);
+        next_.resize(2 * t);
+        parentEdge_.resize(nodes);
+        queue_.resize(nodes);
+    }
+    int* head = head_.data();
+    int* next = next_.data();
+    int* parentEdge = parentEdge_.data();
+    int* queue = queue_.data();
+    for (int n = 0; n < nodes; ++n) {
+        head[n] = -1;
+        parentEdge[n] = -1;
+    }
+    for (int p = 0; p < t; ++p) {
+        const int a = edges[p].first, b = edges[p].second;
+        if (a < 0 || a >= nodes || b < 0 || b >= nodes) return 0;  // no row for that node
+        next[2 * p] = head[a];
+        head[a] = 2 * p;
+        next[2 * p + 1] = head[b];
+        head[b] = 2 * p + 1;
+    }
+    // Breadth-first from the reference node: every other node takes the edge it was reached
+    // by. In that order the matrix is triangular with the diagonal entry of node w equal to
+    // +1 when w is its edge's first node and -1 when it is the second.
+    int det = 1;
+    int tail = 0;
+    queue[tail++] = 0;
+    for (int at = 0; at < tail; ++at) {
+        for (int slot = head[queue[at]]; slot >= 0; slot = next[slot]) {
+            const int p = slot >> 1;
+            const bool fromFirst = (slot & 1) == 0;
+            const int w = fromFirst ? edges[p].second : edges[p].first;
+            if (w == 0 || parentEdge[w] >= 0) continue;
+            parentEdge[w] = p;
+            if (fromFirst) det = -det;  // w is the edge's second node
+            queue[tail++] = w;
+        }
+    }
+    if (tail != nodes) return 0;  // not connected: with t edges on t + 1 nodes, not a tree
+    // The column order that puts each node's edge on the diagonal, node w = 1..t at column
+    // w - 1: its sign is that of the permutation w - 1 -> parentEdge[w].
+    for (int w = 1; w < nodes; ++w) {
+        int length = 0;
+        for (int v = w; parentEdge[v] >= 0; ++length) {
+            const int following = parentEdge[v] + 1;
+            parentEdge[v] = -1;  // counted
+            v = following;
+        }
+        if (length > 0 && length % 2 == 0) det = -det;
+    }
+    return det;
+}
+
 namespace {
 
+// Depth-first enumeration with an explicit stack (a tree may have as many edges as memory
+// allows, more than a call stack would take).
 class Enumeration {
   public:
     Enumeration(const Graph& voltage, const Graph& current, int treeSize, int sign,
@@ -115,80 +181,106 @@ class Enumeration {
           edgeCount_(static_cast<int>(voltage.branches.size())),
           treeSize_(treeSize),
           sign_(sign),
-          report_(report) {
-        inTree_.fill(false);
-    }
+          report_(report),
+          voltageForest_(treeSize + 1),
+          currentForest_(treeSize + 1),
+          stack_(treeSize),
+          elements_(treeSize),
+          inTree_(std::make_unique<bool[]>(edgeCount_)),
+          scratchParent_(treeSize + 1),
+          scratchVoltage_(treeSize),
+          scratchCurrent_(treeSize) {}
 
     long long run() {
-        search(0, 0);
-        return count_;
+        // stack_[0..depth) holds the chosen edges (0-based); `j` is the next candidate at
+        // position `depth`.
+        int depth = 0;
+        int j = 0;
+        for (;;) {
+            if (depth == treeSize_) {
+                reportTree();
+            } else if (const int chosen = nextCandidate(j, depth); chosen >= 0) {
+                take(chosen, depth);
+                ++depth;
+                j = chosen + 1;
+                continue;
+            }
+            // Backtrack: drop the last chosen edge and try the candidates after it.
+            if (depth == 0) return count_;
+            --depth;
+            const int k = stack_[depth];
+            release(k);
+            j = k + 1;
+        }
     }
 
   private:
-    // Chooses the edge at stack position `depth` among candidates first..last (0-based).
-    void search(int first, int depth) {
-        if (depth == treeSize_) {
-            reportTree();
-            return;
-        }
+    // The first edge from `first` on that can join the tree at position `depth`, or -1.
+    // Candidates stop where too few edges remain, and as soon as the chosen edges and those
+    // from the candidate on can no longer span one of the graphs: a later candidate has even
+    // fewer edges to work with.
+    int nextCandidate(int first, int depth) {
         const int last = edgeCount_ - (treeSize_ - depth);
         for (int j = first; j <= last; ++j) {
-            // Edges before j are out of this branch for good: stop as soon as the chosen
-            // edges and those from j on can no longer span one of the graphs.
             if (!canSpan(voltageForest_, voltage_, j) || !canSpan(currentForest_, current_, j))
-                return;
+                return -1;
             const Branch v = voltage_[j];
             const Branch c = current_[j];
             if (voltageForest_.connected(v.first, v.second) ||
                 currentForest_.connected(c.first, c.second))
                 continue;
-            voltageForest_.link(v.first, v.second);
-            currentForest_.link(c.first, c.second);
-            stack_[depth] = j + 1;
-            inTree_[j] = true;
-            search(j + 1, depth + 1);
-            inTree_[j] = false;
-            currentForest_.cut(c.first, c.second);
-            voltageForest_.cut(v.first, v.second);
+            return j;
         }
+        return -1;
+    }
+
+    void take(int j, int depth) {
+        voltageForest_.link(voltage_[j].first, voltage_[j].second);
+        currentForest_.link(current_[j].first, current_[j].second);
+        stack_[depth] = j;
+        inTree_[j] = true;
+    }
+
+    void release(int j) {
+        inTree_[j] = false;
+        currentForest_.cut(current_[j].first, current_[j].second);
+        voltageForest_.cut(voltage_[j].first, voltage_[j].second);
     }
 
     // Whether the forest's trees joined by edges[from..] form one component over the nodes
     // 0..treeSize.
-    bool canSpan(const Forest& forest, const std::vector<Branch>& edges, int from) const {
-        std::array<std::int8_t, kHighestNode + 1> parent{};
+    bool canSpan(const Forest& forest, const std::vector<Branch>& edges, int from) {
+        std::vector<int>& parent = scratchParent_;
         const int nodes = treeSize_ + 1;
-        for (int n = 0; n < nodes; ++n)
-            parent[n] = static_cast<std::int8_t>(forest.label(n));
+        int components = 0;
+        for (int n = 0; n < nodes; ++n) {
+            parent[n] = forest.label(n);
+            components += parent[n] == n ? 1 : 0;
+        }
         const auto find = [&](int x) {
             while (parent[x] != x)
                 x = parent[x] = parent[parent[x]];
             return x;
         };
-        int components = 0;
-        for (int n = 0; n < nodes; ++n)
-            components += parent[n] == n ? 1 : 0;
         for (int k = from; k < edgeCount_ && components > 1; ++k) {
             const int a = find(edges[k].first), b = find(edges[k].second);
             if (a == b) continue;
-            parent[a] = static_cast<std::int8_t>(b);
+            parent[a] = b;
             --components;
         }
         return components == 1;
     }
 
     void reportTree() {
-        std::array<Branch, kMaxBranches> v{};
-        std::array<Branch, kMaxBranches> c{};
         for (int p = 0; p < treeSize_; ++p) {
-            v[p] = voltage_[stack_[p] - 1];
-            c[p] = current_[stack_[p] - 1];
+            scratchVoltage_[p] = voltage_[stack_[p]];
+            scratchCurrent_[p] = current_[stack_[p]];
+            elements_[p] = stack_[p] + 1;
         }
-        const int sign = sign_ * incidenceDeterminant({v.data(), std::size_t(treeSize_)}) *
-                         incidenceDeterminant({c.data(), std::size_t(treeSize_)});
+        const int sign = sign_ * determinant_(scratchVoltage_) * determinant_(scratchCurrent_);
         ++count_;
-        report_(CommonTree{{inTree_.data(), std::size_t(edgeCount_)},
-                           {stack_.data(), std::size_t(treeSize_)},
+        report_(CommonTree{{inTree_.get(), std::size_t(edgeCount_)},
+                           {elements_.data(), elements_.size()},
                            sign});
     }
 
@@ -200,8 +292,13 @@ class Enumeration {
     const TreeCallback& report_;
     Forest voltageForest_;
     Forest currentForest_;
-    std::array<int, kMaxBranches> stack_{};
-    std::array<bool, kMaxBranches> inTree_{};
+    std::vector<int> stack_;     // chosen edges, 0-based
+    std::vector<int> elements_;  // the same as element numbers, for the report
+    std::unique_ptr<bool[]> inTree_;
+    std::vector<int> scratchParent_;
+    std::vector<Branch> scratchVoltage_;
+    std::vector<Branch> scratchCurrent_;
+    TreeDeterminant determinant_;
     long long count_ = 0;
 };
 

@@ -4,10 +4,9 @@
 // the determinant of the node admittance matrix.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "netsym/graph.h"
 
@@ -16,10 +15,10 @@ namespace quarnel::netsym {
 // A spanning forest kept up to date one edge at a time: linking edge (u, v) re-roots u's
 // tree at u, hangs it below v and gives it v's label; cutting an edge relabels only the
 // subtree that comes loose. Two nodes are connected when their component labels are equal
-// (a tree's label is always its root's number). Nodes 0..40.
+// (a tree's label is always its root's number). Nodes 0..nodes-1.
 class Forest {
   public:
-    Forest();
+    explicit Forest(int nodes = 0);
     bool connected(int u, int v) const { return label_[u] == label_[v]; }
     int label(int node) const { return label_[node]; }
     void link(int u, int v);  // u and v must lie in different trees
@@ -28,13 +27,13 @@ class Forest {
   private:
     void detach(int node);
     void attach(int child, int parent);
-    void relabel(int root, std::int8_t label);
+    void relabel(int root, int label);
 
-    static constexpr int kNodes = kHighestNode + 1;
-    std::array<std::int8_t, kNodes> parent_{};
-    std::array<std::int8_t, kNodes> firstChild_{};
-    std::array<std::int8_t, kNodes> nextSibling_{};
-    std::array<std::int8_t, kNodes> label_{};
+    std::vector<int> parent_;
+    std::vector<int> firstChild_;
+    std::vector<int> nextSibling_;
+    std::vector<int> label_;
+    std::vector<int> stack_;  // scratch for relabel
 };
 
 // Determinant (+1, -1 or 0) of the reduced incidence matrix of `edges` over nodes 0..t,
@@ -44,6 +43,19 @@ class Forest {
 // place, changing the sign; -1 when i is its second node), and i is replaced by the pivot's
 // other end in every later edge. A set with a cycle gives 0.
 int incidenceDeterminant(std::span<const Branch> edges);
+
+// The same determinant in O(t) for edge sets over nodes 0..t: a set that is not a spanning
+// tree gives 0; for a tree, ordering the nodes breadth-first from the reference and giving
+// each node the edge it was reached by makes the matrix triangular, so the determinant is
+// the product of those entries (+1 first node, -1 second) times the sign of the column
+// permutation. Keeps its work arrays between calls.
+class TreeDeterminant {
+  public:
+    int operator()(std::span<const Branch> edges);
+
+  private:
+    std::vector<int> head_, next_, parentEdge_, queue_;
+};
 
 // One common spanning tree: inTree[k - 1] tells whether element k belongs to it; `elements`
 // lists the tree's element numbers (1-based) in increasing order; `sign` is the product of

@@ -28,7 +28,14 @@ ReducedGraphs numeratorReduction(const Network& network) {
 
 Term formTerm(const std::vector<Element>& elements, const CommonTree& tree) {
     Term term;
+    formTerm(elements, tree, term);
+    return term;
+}
+
+void formTerm(const std::vector<Element>& elements, const CommonTree& tree, Term& term) {
     term.sign = tree.sign;
+    term.power = 0;
+    term.printed.clear();
     double product = 1.0;
     for (std::size_t k = 0; k < elements.size(); ++k) {
         const ElementKind kind = elements[k].kind;
@@ -40,11 +47,16 @@ Term formTerm(const std::vector<Element>& elements, const CommonTree& tree) {
         term.printed.push_back(static_cast<int>(k));
     }
     term.coefficient = term.sign * product;
-    return term;
 }
 
 std::string termText(const Term& term, const std::vector<Element>& elements) {
-    std::string text = term.sign < 0 ? "- " : "+ ";
+    std::string text;
+    appendTermText(text, term, elements);
+    return text;
+}
+
+void appendTermText(std::string& text, const Term& term, const std::vector<Element>& elements) {
+    text += term.sign < 0 ? "- " : "+ ";
     for (int k : term.printed) {
         text += elements[k].name;
         text += " * ";
@@ -52,15 +64,15 @@ std::string termText(const Term& term, const std::vector<Element>& elements) {
     text += "s^";
     text += std::to_string(term.power);
     text += '\n';
-    return text;
 }
 
 long long accumulateTerms(const Network& network, const ReducedGraphs& reduced,
-                          std::array<double, kMaxPower + 1>& sums, int& order,
+                          std::vector<double>& sums, int& order,
                           const std::function<void(const Term&)>& onTerm) {
+    if (sums.size() < network.elements.size() + 1) sums.resize(network.elements.size() + 1, 0.0);
     return commonSpanningTrees(reduced.voltage, reduced.current, reduced.treeSize, reduced.sign,
-                               [&](const CommonTree& tree) {
-                                   const Term term = formTerm(network.elements, tree);
+                               [&, term = Term{}](const CommonTree& tree) mutable {
+                                   formTerm(network.elements, tree, term);
                                    sums[term.power] += term.coefficient;
                                    if (term.power > order) order = term.power;
                                    if (onTerm) onTerm(term);

@@ -9,7 +9,6 @@
 // the terms of the trees that leave them out.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,9 +17,6 @@
 #include "netsym/spanning_trees.h"
 
 namespace quarnel::netsym {
-
-// Powers of s 0..24: a tree of all 24 elements, every one of them a capacitor, reaches s^24.
-inline constexpr int kMaxPower = kMaxBranches;
 
 // The two graphs after the reduction for one sum, with the sum's sign and tree size.
 struct ReducedGraphs {
@@ -46,25 +42,29 @@ struct Term {
 // inductors raise the power of s, and every contributing element except unit elements
 // multiplies the coefficient and is printed.
 Term formTerm(const std::vector<Element>& elements, const CommonTree& tree);
+// The same into an existing term, reusing its storage.
+void formTerm(const std::vector<Element>& elements, const CommonTree& tree, Term& term);
 
 // "+ " or "- ", then "name * " per printed element, then "s^" and the power, and "\n".
 std::string termText(const Term& term, const std::vector<Element>& elements);
+void appendTermText(std::string& text, const Term& term, const std::vector<Element>& elements);
 
 // Coefficients per power of s, a[i] numerator and b[i] denominator, with the term counts and
-// the highest power met in either sum.
+// the highest power met in either sum. Both arrays hold at least powers 0..order (a sum grows
+// its array to the highest power it meets; a power no term reached reads 0).
 struct CoefficientTable {
-    std::array<double, kMaxPower + 1> numerator{};
-    std::array<double, kMaxPower + 1> denominator{};
+    std::vector<double> numerator = std::vector<double>(1, 0.0);
+    std::vector<double> denominator = std::vector<double>(1, 0.0);
     long long numeratorTerms = 0;
     long long denominatorTerms = 0;
     int order = 0;
 };
 
-// Enumerates one sum, adding every term's coefficient to `sums` and passing each term to
-// `onTerm` (which may be empty). Raises `order` to the highest power met. Returns the number
-// of terms.
+// Enumerates one sum, adding every term's coefficient to `sums` (grown to the number of
+// elements + 1 powers, the most a tree can reach) and passing each term to `onTerm` (which
+// may be empty). Raises `order` to the highest power met. Returns the number of terms.
 long long accumulateTerms(const Network& network, const ReducedGraphs& reduced,
-                          std::array<double, kMaxPower + 1>& sums, int& order,
+                          std::vector<double>& sums, int& order,
                           const std::function<void(const Term&)>& onTerm);
 
 }  // namespace quarnel::netsym

@@ -1,6 +1,10 @@
 // quarnel-cli symbolic: converts a circuit file, runs netsym and prints the window's text.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 
 #include "support/run_program.h"
@@ -64,6 +68,77 @@ TEST(SymbolicCommand, RefusesMissingAndEmptyCircuits) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A netsym stand-in: a shell script with the given body.
+std::filesystem::path fakeNetsym(const TempFolder& temp, const std::string& body) {
+    const auto path = temp.path() / "fake_netsym.sh";
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+TEST(SymbolicCommand, NetsymThatStopsShortIsAFailure) {
+    // clang-format off
+    const struct { const char* name; std::string body; std::string err; } cases[] = {
+        {"fatal error names the limit",
+         "cat > /dev/null; echo 'Fatal error: element limit exceeded in void "
+         "graph::add_branch(branch): at most 1000000 elements'; exit 1",
+         "quarnel-cli symbolic: netsym stopped: element limit exceeded in void "
+         "graph::add_branch(branch): at most 1000000 elements\n"},
+        {"report not written in full", "echo partial; exit 2",
+         "quarnel-cli symbolic: netsym could not write its report (symout) in full\n"},
+        {"other status", "exit 7", "quarnel-cli symbolic: netsym stopped with status 7\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        TempFolder temp;
+        const auto circuit = temp.path() / "divider.cir";
+        std::ofstream(circuit) << dividerCircuit;
+        const auto fake = fakeNetsym(temp, c.body);
+        const auto run = runProgram(
+            "/usr/bin/env",
+            {"QUARNEL_NETSYM=" + fake.string(), QUARNEL_CLI_EXE, "symbolic", circuit.string(),
+             "--workdir", (temp.path() / "work").string()},
+            temp.path());
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+    }
+}
+
+TEST(SymbolicCommand, FullStandardOutputIsAFailure) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    TempFolder temp;
+    const auto circuit = temp.path() / "divider.cir";
+    std::ofstream(circuit) << dividerCircuit;
+    const std::string command = std::string("'") + QUARNEL_CLI_EXE + "' symbolic '" +
+                                circuit.string() + "' --workdir '" +
+                                (temp.path() / "work").string() + "' > /dev/full 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+}
+
+TEST(SymbolicCommand, TabSeparatedAcLineGivesAFiniteSweep) {
+    // The .AC words are read across tabs: the sweep is 20..2000 Hz and the run ends.
+    TempFolder temp;
+    const auto circuit = temp.path() / "tabs.cir";
+    std::ofstream(circuit) << "* RC\n.AC\tLIN\t1000\t20\t2000\nVIN 1 0 AC 1\nR1\t1\t2\t1000\n"
+                              "C1\t2\t0\t1E-06\nR2\t2\t0\t1E+10\n.PROBE VM(2)\n.END\n";
+    const auto run = runProgram(QUARNEL_CLI_EXE,
+                                {"symbolic", circuit.string(), "--workdir",
+                                 (temp.path() / "work").string(), "--timeout", "20"},
+                                temp.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nF  20   2000  0   1.258925412\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("R2"), std::string::npos);  // the leakage resistor is dropped
+    EXPECT_NE(run.out.find("Frequency Response:\nFrequency       Gain(dB)     Phase\n2.0000e+001 "),
+              std::string::npos);
+    EXPECT_NE(run.out.find("\n2.0000e+002 "), std::string::npos);
 }
 
 }  // namespace

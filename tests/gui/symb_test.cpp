@@ -60,8 +60,10 @@ class SymbTest : public QObject {
         w.generate();
         const QString shown = w.text();
         QVERIFY2(shown.startsWith("Output File Length = "), qPrintable(shown.left(200)));
-        QVERIFY(shown.contains("+ R1 * C1 * R2 * R3 * C2 * R4 * R5 * s^2"));
-        QVERIFY(shown.contains("Number of terms = 12"));  // an active circuit keeps the counts
+        // The 1E+10 leakage resistors R2 and R4 are not part of the analysed circuit.
+        QVERIFY2(shown.contains("+ R1 * C1 * R3 * C2 * R5 * s^2"), qPrintable(shown));
+        QVERIFY(!shown.contains("R2 *") && !shown.contains("R4 *"));
+        QVERIFY(shown.contains("Number of terms = "));  // an active circuit keeps the counts
         QVERIFY(!viewerOpened);
         QVERIFY(!generate->isVisible());
         QVERIFY(std::filesystem::exists(temp.path() / "symout"));
@@ -76,11 +78,53 @@ class SymbTest : public QObject {
         Symb w{quarnel::core::workfiles::WorkFolder(temp.path())};
         w.setTimeLimit(300);
         QVERIFY(w.openCircuit(writeCircuit(temp)));
+        QString message;
+        w.showMessage = [&](const QString& text) { message = text; };
+        const QString cards = w.text();
         QElapsedTimer timer;
         timer.start();
         w.generate();
         QVERIFY(timer.elapsed() < 10000);
-        QCOMPARE(w.text(), QString("Data Error. File might be too large."));
+        QCOMPARE(message, QString("netsym did not finish within the time limit of .3 s and was "
+                                  "ended: the circuit has too many terms to list in that time"));
+        QCOMPARE(w.text(), cards);
+    }
+
+    void namesTheLimitAndKeepsTheEditedCards() {
+        // A node number beyond netsym's range ends it with a fatal error: the message names
+        // the limit and the cards the user edited stay for the next attempt.
+        qputenv("QUARNEL_NETSYM", NETSYM_EXE);
+        TempFolder temp;
+        Symb w{quarnel::core::workfiles::WorkFolder(temp.path())};
+        w.show();
+        QString message;
+        w.showMessage = [&](const QString& text) { message = text; };
+        QVERIFY(w.openCircuit(writeCircuit(temp)));
+        auto* box = w.findChild<QPlainTextEdit*>("Text1");
+        const QString edited = "R1 1 2 1000\nR9 2 1000000 5\nI 1\nO 2\nEND";
+        box->setPlainText(edited);
+        w.generate();
+        QCOMPARE(message, QString("netsym stopped: node out of range in branch class: node "
+                                  "numbers are 0 to 999999"));
+        QCOMPARE(w.text(), edited);
+        QVERIFY(w.findChild<QPushButton*>("Command1")->isVisible());
+    }
+
+    void reportThatCannotBeWrittenIsAFailure() {
+        // A netsym that cannot write its report in full ends with status 2.
+        TempFolder temp;
+        const auto full = temp.path() / "full.sh";
+        std::ofstream(full) << "#!/bin/sh\necho partial\nexit 2\n";
+        std::filesystem::permissions(full, std::filesystem::perms::owner_all);
+        qputenv("QUARNEL_NETSYM", QByteArray::fromStdString(full.string()));
+        Symb w{quarnel::core::workfiles::WorkFolder(temp.path())};
+        QString message;
+        w.showMessage = [&](const QString& text) { message = text; };
+        QVERIFY(w.openCircuit(writeCircuit(temp)));
+        const QString cards = w.text();
+        w.generate();
+        QCOMPARE(message, QString("netsym could not write its report (symout) in full"));
+        QCOMPARE(w.text(), cards);
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "netsym/analysis_driver.h"
 #include "netsym/fatal_error.h"
@@ -39,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Cards, ReadCard, ::testing::Values(
     CardCase{"R1 1 2",                 CardStatus::Rejected, 0, 0},  // value missing
     CardCase{"R1 1 2 1000 7",          CardStatus::Rejected, 0, 0},  // surplus number
     CardCase{"R1 1 2 1000 ohms",       CardStatus::Accepted, 1, 0},  // words after are ignored
-    CardCase{"R1 1 33 1000",           CardStatus::Rejected, 0, 0},  // internal node
-    CardCase{"R1 1 32 1000",           CardStatus::Accepted, 1, 0},
+    CardCase{"R1 1 33 1000",           CardStatus::Accepted, 1, 0},  // no fixed node table
+    CardCase{"R1 1 999999 1000",       CardStatus::Accepted, 1, 0},  // highest node number
     CardCase{" R1 1 2 1000",           CardStatus::Rejected, 0, 0},  // first character selects
     CardCase{"",                       CardStatus::Rejected, 0, 0},
     CardCase{"Q1 1 2 3",               CardStatus::Rejected, 0, 0},
@@ -57,11 +59,12 @@ INSTANTIATE_TEST_SUITE_P(Cards, ReadCard, ::testing::Values(
     CardCase{"A1 2 0 3 0",             CardStatus::Accepted, 0, 1},
     CardCase{"a1 2 0 3 0 1",           CardStatus::Rejected, 0, 0},  // a sixth number
     CardCase{"A1 2 0 3",               CardStatus::Rejected, 0, 0},
-    CardCase{"A1 2 0 34 0",            CardStatus::Rejected, 0, 0},
+    CardCase{"A1 2 0 34 0",            CardStatus::Accepted, 0, 1},
     CardCase{"I 1",                    CardStatus::Accepted, 0, 0},
     CardCase{"INPUT 3",                CardStatus::Accepted, 0, 0},
-    CardCase{"I 33",                   CardStatus::Rejected, 0, 0},
-    CardCase{"I 50",                   CardStatus::Rejected, 0, 0},  // node cards never fatal
+    CardCase{"I 33",                   CardStatus::Accepted, 0, 0},
+    CardCase{"I 1000000",              CardStatus::Rejected, 0, 0},  // node cards never fatal
+    CardCase{"I -1",                   CardStatus::Rejected, 0, 0},
     CardCase{"I 1 2",                  CardStatus::Rejected, 0, 0},
     CardCase{"O",                      CardStatus::Rejected, 0, 0},
     CardCase{"x 0",                    CardStatus::Accepted, 0, 0},
@@ -71,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(Cards, ReadCard, ::testing::Values(
     CardCase{"F 10 1000 -1 2",         CardStatus::Rejected, 0, 0},  // fadd < 0
     CardCase{"F 10 1000 0 0.9",        CardStatus::Rejected, 0, 0},  // fmul < 1
     CardCase{"F 10 1000 0 2 5",        CardStatus::Rejected, 0, 0},
+    CardCase{"F 1 1e300 0 1.000000000001", CardStatus::Rejected, 0, 0},  // endless table
+    CardCase{"F 1 inf 0 2",            CardStatus::Rejected, 0, 0},
+    CardCase{"F 1 1e999 0 2",          CardStatus::Rejected, 0, 0},  // overflows to inf
+    CardCase{"F nan 10 0 2",           CardStatus::Rejected, 0, 0},
+    CardCase{"F 1 100 0 1",            CardStatus::Rejected, 0, 0},  // never advances
+    CardCase{"F 0 100 0 10",           CardStatus::Rejected, 0, 0},
+    CardCase{"F 1 2 1e-30 1",          CardStatus::Rejected, 0, 0},  // step lost in rounding
+    CardCase{"F 5 5 0 1",              CardStatus::Accepted, 0, 0},  // no table: nothing to run
+    CardCase{"F 1 10000 1 1",          CardStatus::Accepted, 0, 0},  // exactly 10000 points
+    CardCase{"F 1 10001 1 1",          CardStatus::Rejected, 0, 0},
     CardCase{"D",                      CardStatus::Accepted, 0, 0},
     CardCase{"END",                    CardStatus::End,      0, 0},
     CardCase{"e",                      CardStatus::End,      0, 0}));
@@ -86,8 +99,8 @@ TEST(ReadCard, ElementTableAndEdgesOfEachSourceModel) {
     const std::vector<ElementKind> kinds{Conductance, Resistor, Conductance,
                                          Unit,        Unit,     Conductance};
     const std::vector<double> values{0.5, 100, 10, 1, 1, 20};
-    const std::vector<Branch> voltage{{1, 2}, {3, 4}, {1, 2}, {40, 4}, {39, 4}, {39, 4}};
-    const std::vector<Branch> current{{3, 4}, {1, 2}, {4, 40}, {40, 4}, {1, 2}, {39, 4}};
+    const std::vector<Branch> voltage{{1, 2}, {3, 4}, {1, 2}, {-1, 4}, {-2, 4}, {-2, 4}};
+    const std::vector<Branch> current{{3, 4}, {1, 2}, {4, -1}, {-1, 4}, {1, 2}, {-2, 4}};
     ASSERT_EQ(n.elements.size(), kinds.size());
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         EXPECT_EQ(n.elements[k].kind, kinds[k]) << k;
@@ -97,27 +110,85 @@ TEST(ReadCard, ElementTableAndEdgesOfEachSourceModel) {
     EXPECT_EQ(n.elements[3].name, "K1");
     EXPECT_EQ(n.voltage.branches, voltage);
     EXPECT_EQ(n.current.branches, current);
-    EXPECT_EQ(n.nullators, (std::vector<Branch>{{1, 2}, {3, 40}, {1, 2}}));
-    EXPECT_EQ(n.norators, (std::vector<Branch>{{3, 4}, {3, 4}, {3, 39}}));
+    EXPECT_EQ(n.nullators, (std::vector<Branch>{{1, 2}, {3, -1}, {1, 2}}));
+    EXPECT_EQ(n.norators, (std::vector<Branch>{{3, 4}, {3, 4}, {3, -2}}));
 }
 
 TEST(ReadCard, RejectedVcvsStillUsesUpItsInternalNode) {
     Network n;
     EXPECT_EQ(readCard(n, "K1 1 0 2"), CardStatus::Rejected);
     EXPECT_EQ(readCard(n, "J1 1 0 2 0 5"), CardStatus::Accepted);
-    EXPECT_EQ(n.voltage.branches.front(), (Branch{39, 0}));
+    EXPECT_EQ(n.voltage.branches.front(), (Branch{-2, 0}));
 }
 
-TEST(ReadCard, NinthInternalNodeIsFatal) {
+TEST(ReadCard, InternalNodesAreNotLimitedToATable) {
+    // Internal nodes are negative, so they never meet a node number typed on a card.
     Network n;
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < 200; ++k)
         ASSERT_EQ(readCard(n, "K 1 0 2 0 2"), CardStatus::Accepted);
-    EXPECT_EQ(n.internalNode, 33);
+    EXPECT_EQ(n.internalNode, -200);
+    EXPECT_EQ(n.voltage.branches.back(), (Branch{-200, 0}));
+}
+
+struct FatalCardCase {
+    const char* line;
+    const char* message;
+};
+
+class FatalCard : public ::testing::TestWithParam<FatalCardCase> {};
+
+TEST_P(FatalCard, NamesTheLimit) {
+    Network n;
     try {
-        readCard(n, "K 1 0 2 0 2");
+        readCard(n, GetParam().line);
         FAIL() << "no fatal error";
     } catch (const FatalError& e) {
-        EXPECT_STREQ(e.what(), "node limit exceeded int node find_node()");
+        EXPECT_STREQ(e.what(), GetParam().message);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cards, FatalCard, ::testing::Values(
+    FatalCardCase{"R1 1 1000000 5", "node out of range in branch class: node numbers are 0 to 999999"},
+    FatalCardCase{"R1 -1 2 5",      "node out of range in branch class: node numbers are 0 to 999999"},
+    FatalCardCase{"R1 1 99999999999 5", "node out of range in branch class: node numbers are 0 to 999999"},
+    FatalCardCase{"K1 1 0 2000000 0 5", "node out of range in branch class: node numbers are 0 to 999999"}));
+// clang-format on
+
+TEST(ReadCard, ElementBeyondTheLimitIsFatal) {
+    Network n;
+    n.voltage.branches.resize(kMaxElements - 1);
+    n.current.branches.resize(kMaxElements - 1);
+    n.elements.resize(kMaxElements - 1);
+    ASSERT_EQ(readCard(n, "R1 1 2 5"), CardStatus::Accepted);
+    try {
+        readCard(n, "R2 1 2 5");
+        FAIL() << "no fatal error";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(),
+                     "element limit exceeded in void graph::add_branch(branch): at most 1000000 "
+                     "elements");
+    }
+}
+
+TEST(ReadCard, RefusedSweepSaysWhy) {
+    // clang-format off
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"F 1 1e300 0 1.000000000001", "Frequency card refused: the sweep has more than 10000 frequencies"},
+        {"F 1 inf 0 2",                "Frequency card refused: the frequencies must be finite numbers"},
+        {"F 0 100 0 10",               "Frequency card refused: the sweep does not advance beyond 0 Hz"},
+        {"F 1 100 0 1",                "Frequency card refused: the sweep does not advance beyond 1 Hz"},
+        {"F 100 10 0 2",               "Frequency card refused: fstart is above fend"},
+        {"F 10 100 -1 2",              "Frequency card refused: fadd is negative"},
+        {"F 10 100 0 0.5",             "Frequency card refused: fmul is below 1"},
+        {"F 10 100 0",                 ""},  // malformed cards are only rejected
+        {"F 10 100 0 10",              ""}};
+    // clang-format on
+    for (const auto& [line, why] : cases) {
+        Network n;
+        std::string refusal = "left over";
+        readCard(n, line, &refusal);
+        EXPECT_EQ(refusal, why) << line;
     }
 }
 
@@ -147,6 +218,15 @@ TEST(ReadCards, PromptsShowWhetherThePreviousLineWasAccepted) {
     const Network n = readCards(in, out);
     EXPECT_EQ(out.str(), "Enter > Enter >       > \aEnter > ");
     EXPECT_EQ(n.elements.size(), 2u);  // nothing after END is read
+}
+
+TEST(ReadCards, RefusedSweepReasonStandsOnItsOwnLine) {
+    std::istringstream in("R1 1 2 3\nF 1 inf 0 2\nEND\n");
+    std::ostringstream out;
+    readCards(in, out);
+    EXPECT_EQ(out.str(),
+              "Enter > Enter > \nFrequency card refused: the frequencies must be finite "
+              "numbers\n      > \a");
 }
 
 TEST(ReadCards, CarriageReturnOfWindowsLineEndsIsIgnored) {

@@ -113,9 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ScientificField, ::testing::Values(
 TEST(Report, CoefficientTableAndResponseLine) {
     CoefficientTable t;
     t.order = 1;
-    t.numerator[0] = 1.0;
-    t.denominator[0] = 1.0;
-    t.denominator[1] = -2.5e-4;
+    t.numerator = {1.0};  // a power no term reached prints as 0
+    t.denominator = {1.0, -2.5e-4};
     EXPECT_EQ(coefficientText(t),
               "Order = 1\n"
               "Numerator:            Denominator:\n"

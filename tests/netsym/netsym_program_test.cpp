@@ -2,8 +2,13 @@
 // output, exit status 0 or 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <string>
+
+#include "netsym/analysis_driver.h"
 
 #include "netsym_run.h"
 
@@ -14,7 +19,7 @@ using testing::runProgram;
 
 const std::string kBanner =
     "\n\nLinear Network Analysis Program\n\n"
-    "Nodes:       0 (ref node) to 32\n\n"
+    "Nodes:       0 (ref node) to 999999\n\n"
     "Element Types:\n"
     "Resistors:   R***  n1  n2  val\n"
     "Conductor:   G***  n1  n2  val\n"
@@ -131,17 +136,11 @@ TEST_P(NetsymFatalErrors, ReportsAndExitsWithStatusOne) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cards, NetsymFatalErrors, ::testing::Values(
-    FatalCase{"NodeOutOfRange", "R1 1 50 100\n",
-              "Enter > Fatal error: node out of range in branch class\n"},
+    FatalCase{"NodeOutOfRange", "R1 1 1000000 100\n",
+              "Enter > Fatal error: node out of range in branch class: node numbers are 0 to 999999\n"},
     FatalCase{"NegativeNode", "R1 1 2 100\nK1 -1 0 2 0 10\n",
-              "Enter > Enter > Fatal error: node out of range in branch class\n"},
-    FatalCase{"TwentyFifthElement", resistorCards(25),
-              "Enter > Fatal error: branch oflo in void graph::add_branch(branch)\n"},
-    FatalCase{"NinthInternalNode", [] {
-                  std::string s;
-                  for (int k = 1; k <= 9; ++k) s += "K" + std::to_string(k) + " 1 0 2 0 2\n";
-                  return s; }(),
-              "Enter > Fatal error: node limit exceeded int node find_node()\n"}),
+              "Enter > Enter > Fatal error: node out of range in branch class: node numbers are 0 "
+              "to 999999\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -150,6 +149,29 @@ TEST(NetsymProgram, TwentyFourElementsAreAccepted) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.find("Fatal error"), std::string::npos);
     EXPECT_EQ(run.out.find("      > \a"), std::string::npos);
+}
+
+TEST(NetsymProgram, CircuitsBeyondTwentyFourElementsAndFortyNodes) {
+    // Nine stages, each a VCVS of gain 2 (two elements and an internal node) loaded by a
+    // 1k/3k divider that feeds the next stage: 36 elements, nine internal nodes, node
+    // numbers up to 200. Each stage passes 2 * 3/4, so the gain is 1.5^9.
+    std::string cards;
+    std::string in = "1";
+    for (int k = 1; k <= 9; ++k) {
+        const std::string s = std::to_string(k), out = std::to_string(100 + 10 * k + 1),
+                          mid = std::to_string(110 + 10 * k);
+        cards += "K" + s + " " + in + " 0 " + out + " 0 2\n";
+        cards += "RA" + s + " " + out + " " + mid + " 1000\n";
+        cards += "RB" + s + " " + mid + " 0 3000\n";
+        in = mid;
+    }
+    const auto run = runProgram(cards + "I 1\nO " + in + "\nEND\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.find("Fatal error"), std::string::npos);
+    EXPECT_EQ(run.out.find("      > \a"), std::string::npos);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, std::regex("\na0 = +(\\S+)    b0 = +(\\S+)\n")));
+    EXPECT_NEAR(std::stod(m[1]) / std::stod(m[2]), 38.443359375, 38.44 * 1e-6);
 }
 
 struct SweepCase {
@@ -171,15 +193,19 @@ TEST_P(NetsymSweep, EndsAndListsTheseFrequencies) {
     EXPECT_EQ(column, GetParam().frequencies);
 }
 
-// A sweep whose step cannot raise f ends after the frequencies it has reached.
+// A sweep that could not end (a step that does not raise f, non-finite limits, more than
+// 10000 frequencies) is refused: no table.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cards, NetsymSweep, ::testing::Values(
     SweepCase{"Additive",          "F 1 3 1 1",    "1.0000e+000 2.0000e+000 3.0000e+000 "},
     SweepCase{"Multiplicative",    "F 1 100 0 10", "1.0000e+000 1.0000e+001 1.0000e+002 "},
-    SweepCase{"NoStepAtAll",       "F 1 100 0 1",  "1.0000e+000 "},
-    SweepCase{"ZeroStartNoOffset", "F 0 100 0 10", "0.0000e+000 "},
-    SweepCase{"NegativeStartGrowingDownwards", "F -1 100 0 2", "-1.0000e+000 "},
-    SweepCase{"StepLostInRounding", "F 1 2 1e-30 1", "1.0000e+000 "},
+    SweepCase{"RefusedNoStepAtAll",       "F 1 100 0 1",  ""},
+    SweepCase{"RefusedZeroStartNoOffset", "F 0 100 0 10", ""},
+    SweepCase{"RefusedNegativeStartGrowingDownwards", "F -1 100 0 2", ""},
+    SweepCase{"RefusedStepLostInRounding", "F 1 2 1e-30 1", ""},
+    SweepCase{"RefusedEndlessTable", "F 1 1e300 0 1.000000000001", ""},
+    SweepCase{"RefusedInfiniteEnd", "F 1 inf 0 2", ""},
+    SweepCase{"NegativeStartRising", "F -2 1 1 1", "-2.0000e+000 -1.0000e+000 0.0000e+000 1.0000e+000 "},
     SweepCase{"RejectedFmulBelowOne", "F 1 100 0 0.5", ""},
     SweepCase{"RejectedDescending", "F 100 1 0 10", ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -208,6 +234,83 @@ TEST(NetsymProgram, NoCommonSpanningTreeGivesZeroSums) {
               "Frequency       Gain(dB)     Phase\n"
               "1.0000e+000       -0.00     -270.00\n"
               "2.0000e+000       -0.00     -270.00\n\n");
+}
+
+}  // namespace
+}  // namespace quarnel::netsym
+
+namespace quarnel::netsym {
+namespace {
+
+// Accepts `room` bytes, then fails every write, as a full disk does.
+class FullDevice : public std::streambuf {
+  public:
+    explicit FullDevice(std::size_t room) : room_(room) {}
+    std::string kept;
+
+  protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        const auto taken = std::min<std::size_t>(room_ - kept.size(), static_cast<std::size_t>(n));
+        kept.append(s, taken);
+        return static_cast<std::streamsize>(taken);
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()) || kept.size() >= room_)
+            return traits_type::eof();
+        kept.push_back(traits_type::to_char_type(c));
+        return c;
+    }
+
+  private:
+    std::size_t room_;
+};
+
+std::string ladderCards(int sections) {
+    std::string cards;
+    for (int k = 1; k <= sections; ++k) {
+        const std::string a = std::to_string(k), b = std::to_string(k + 1);
+        cards += "R" + a + " " + a + " " + b + " 1000\nC" + a + " " + b + " 0 1e-8\n";
+    }
+    return cards + "I 1\nO " + std::to_string(sections + 1) + "\nF 10 1000 0 2\nEND\n";
+}
+
+TEST(NetsymOutput, ReportThatCannotBeWrittenInFullIsAFailure) {
+    // Full at the banner, among the terms, at the response table, and never.
+    const std::string cards = ladderCards(6);
+    std::ostringstream whole, ignored;
+    std::istringstream wholeIn(cards);
+    ASSERT_EQ(runNetsym(wholeIn, whole, ignored), 0);
+    const std::size_t size = whole.str().size();
+    for (std::size_t room : {std::size_t{10}, size / 2, size - 40, size}) {
+        std::istringstream in(cards);
+        FullDevice device(room);
+        std::ostream out(&device);
+        std::ostringstream err;
+        const int status = runNetsym(in, out, err);
+        if (room == size) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(err.str(), "");
+        } else {
+            EXPECT_EQ(status, kStatusInputOutput) << room;
+            EXPECT_EQ(err.str(), "netsym: the report could not be written in full\n") << room;
+        }
+    }
+}
+
+TEST(NetsymOutput, ProgramWritingToAFullDeviceExitsNonZero) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    char path[] = "/tmp/netsym_cards_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string cards = ladderCards(8);
+    ASSERT_EQ(write(fd, cards.data(), cards.size()), static_cast<ssize_t>(cards.size()));
+    close(fd);
+    const std::string command =
+        std::string("timeout 60 '") + NETSYM_EXE + "' < " + path + " > /dev/full 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    std::remove(path);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), kStatusInputOutput);
 }
 
 }  // namespace

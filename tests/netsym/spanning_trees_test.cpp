@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <random>
 #include <sstream>
 
 #include "netsym/analysis_driver.h"
@@ -175,15 +177,45 @@ TEST(IncidenceDeterminant, MatchesEliminationOnEveryTreeOfK5) {
         for (int b = 0; b < 5; ++b)
             if (a != b) all.push_back({a, b});  // both orientations of every edge
     int trees = 0;
+    TreeDeterminant treeDeterminant;
     for (std::size_t i = 0; i < all.size(); ++i)
         for (std::size_t j = i + 1; j < all.size(); ++j)
             for (std::size_t k = j + 1; k < all.size(); ++k)
                 for (std::size_t l = k + 1; l < all.size(); ++l) {
                     const std::vector<Branch> e{all[i], all[j], all[k], all[l]};
                     EXPECT_EQ(incidenceDeterminant(e), determinantByElimination(e));
+                    EXPECT_EQ(treeDeterminant(e), determinantByElimination(e));
                     trees += isForest(e, 5) ? 1 : 0;
                 }
     EXPECT_GT(trees, 0);
+}
+
+TEST(TreeDeterminant, MatchesEliminationOnRandomLargeTrees) {
+    // Trees well beyond the K5 cases: random shapes, orientations and edge orders, plus
+    // the same edges with one replaced by a cycle-closing edge (determinant 0).
+    std::mt19937 random(7);
+    TreeDeterminant treeDeterminant;
+    for (int t : {1, 2, 7, 30, 60}) {
+        for (int round = 0; round < 40; ++round) {
+            std::vector<int> order(t + 1);
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), random);
+            std::vector<Branch> edges;
+            for (int k = 1; k <= t; ++k) {
+                const int parent = order[std::uniform_int_distribution<int>(0, k - 1)(random)];
+                Branch e{order[k], parent};
+                if (random() % 2) std::swap(e.first, e.second);
+                edges.push_back(e);
+            }
+            std::shuffle(edges.begin(), edges.end(), random);
+            EXPECT_EQ(treeDeterminant(edges), determinantByElimination(edges)) << t;
+            EXPECT_NE(treeDeterminant(edges), 0) << t;
+            if (t >= 2) {
+                edges.back() = edges.front();  // a parallel pair leaves a node unreached
+                EXPECT_EQ(treeDeterminant(edges), 0) << t;
+            }
+        }
+    }
 }
 
 // ----- terms ------------------------------------------------------------------------------

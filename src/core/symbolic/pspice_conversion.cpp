@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/common/number_text.h"
 #include "core/symbolic/text_lines.h"
@@ -24,6 +25,10 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 
 std::string normalise(std::string_view raw) {
     std::string line(raw);
+    // Tabs and other blanks separate fields as spaces do.
+    std::replace_if(
+        line.begin(), line.end(), [](unsigned char c) { return c == '\t' || c == '\v' || c == '\f'; },
+        ' ');
     for (std::string_view run : {"     ", "    ", "   ", "  "})
         line = replaceAll(line, run, " ");
     std::transform(line.begin(), line.end(), line.begin(),
@@ -50,12 +55,51 @@ class Fields {
     std::vector<std::string> fields_;
 };
 
+// The blank-separated words of a line, however many blanks stand between them.
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> result;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        result.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return result;
+}
+
 bool containsAny(const std::string& line, std::initializer_list<std::string_view> words) {
     return std::any_of(words.begin(), words.end(),
                        [&](std::string_view w) { return line.find(w) != std::string::npos; });
 }
 
 }  // namespace
+
+double spiceValue(std::string_view field) {
+    std::string text(field);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    // The number ends where the first letter after its digits starts (an exponent's E or D
+    // followed by a sign or digit belongs to the number).
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const char c = text[end];
+        const bool exponent = (c == 'E' || c == 'D') && end + 1 < text.size() &&
+                              (std::isdigit(static_cast<unsigned char>(text[end + 1])) ||
+                               text[end + 1] == '+' || text[end + 1] == '-');
+        if (std::isalpha(static_cast<unsigned char>(c)) && !exponent) break;
+        end += exponent ? 2 : 1;
+    }
+    const double number = numericValue(std::string_view(text).substr(0, end));
+    const std::string_view suffix = std::string_view(text).substr(end);
+    // clang-format off
+    static constexpr std::pair<std::string_view, double> kScales[] = {
+        {"MEG", 1e6}, {"MIL", 25.4e-6}, {"T", 1e12}, {"G", 1e9}, {"K", 1e3},
+        {"M", 1e-3},  {"U", 1e-6},      {"N", 1e-9}, {"P", 1e-12}, {"F", 1e-15}};
+    // clang-format on
+    for (const auto& [name, scale] : kScales)
+        if (suffix.starts_with(name)) return number * scale;
+    return number;
+}
 
 PspiceConversion convertPspiceNetlist(std::string_view cirText) {
     PspiceConversion result;
@@ -68,8 +112,9 @@ PspiceConversion convertPspiceNetlist(std::string_view cirText) {
         const Fields fields(normalised);
         std::string line = normalised;
 
-        if (fields(1).starts_with('R')) {
-            const double v = numericValue(fields(4));
+        const bool resistor = fields(1).starts_with('R');
+        if (resistor) {
+            const double v = spiceValue(fields(4));
             if (v != 0.0 && v < 0.06) {
                 if (result.zeroOhmEntries.size() < kZeroOhmListSize)
                     result.zeroOhmEntries.push_back(" " + fields(1));
@@ -88,12 +133,13 @@ PspiceConversion convertPspiceNetlist(std::string_view cirText) {
         }
 
         bool isCard = false;
-        if (containsAny(line, {"*", "10000000000", "1000000000", "WIDTH", "VIN", "PRINT", "END"})) {
+        if (containsAny(line, {"*", "WIDTH", "VIN", "PRINT", "END"}) ||
+            (resistor && spiceValue(fields(4)) >= kLeakageResistance)) {
             // dropped
         } else if (line.find("LIN") != std::string::npos) {
-            const Fields sweep(line);
-            result.fstart = sweep(4);
-            result.fend = sweep(5);
+            const std::vector<std::string> sweep = words(line);
+            result.fstart = sweep.size() > 3 ? sweep[3] : "";
+            result.fend = sweep.size() > 4 ? sweep[4] : "";
         } else if (line.find("PROBE") != std::string::npos) {
             if (const std::size_t at = line.find("VM("); at != std::string::npos)
                 result.outputNode = replaceAll(replaceAll(line.substr(at), "VM(", ""), ")", "");

@@ -1,10 +1,11 @@
 // Conversion of a SPICE circuit file (".CIR", as the workbench writes it) into the card text
 // that netsym reads (its standard input, the file "symin").
 //
-// Each line is normalised (runs of 5, 4, 3 and 2 blanks replaced by one blank, in that
-// order, then upper-cased) and split at single blanks into fields 1, 2, 3, ... (a missing
-// field reads as empty). Then, in this order:
-//  1. A resistor (field 1 starts with "R") whose value (field 4, numeric value of its text)
+// Each line is normalised (tabs become blanks, runs of 5, 4, 3 and 2 blanks are replaced by
+// one blank, in that order, then upper-cased) and split at single blanks into fields 1, 2,
+// 3, ... (a missing field reads as empty). Values are read as SPICE numbers (spiceValue).
+// Then, in this order:
+//  1. A resistor (field 1 starts with "R") whose value (field 4)
 //     is non-zero and below 0.06 ohm is a link: " " + its name joins the zero-ohm list (at
 //     most 41 entries). When its field 2 equals field 3 of the previous input line and the
 //     previous line's name (field 1) contains no "R", the link is absorbed: the previous
@@ -16,9 +17,12 @@
 //     inverting input, gain) becomes fields 1, 5, 4, 2, 3 with "EAMP" replaced by "A": an
 //     op-amp card "A<n> ni1 ni2 no1 no2" with the nullator across the inputs and the norator
 //     from the output to the reference.
-//  3. Lines containing "*", "10000000000", "1000000000" (the bleed resistors across
-//     capacitors), "WIDTH", "VIN", "PRINT" or "END" are dropped; a line containing "LIN" is
-//     dropped after its fields 4 and 5 are kept as fstart and fend (Hz); a line containing
+//  3. Lines containing "*", "WIDTH", "VIN", "PRINT" or "END" are dropped, and so are
+//     leakage resistors: a resistor of kLeakageResistance or more (the 1E+10 ohm across every
+//     capacitor, which gives a SPICE simulator its DC path) is an open circuit to the
+//     symbolic analysis, and every term would carry it. A line containing "LIN" is dropped
+//     after its 4th and 5th words (separated by any run of blanks) are kept as fstart and
+//     fend (Hz); a line containing
 //     "PROBE" is dropped after the text from "VM(" on, without "VM(" and ")", is kept as the
 //     output node.
 //  4. Every other line becomes a card.
@@ -34,6 +38,12 @@
 namespace quarnel::core::symbolic {
 
 inline constexpr std::size_t kZeroOhmListSize = 41;
+inline constexpr double kLeakageResistance = 1e9;  // ohms: resistors from here on are dropped
+
+// The value of a SPICE number field: a number with an optional scale suffix (T, G, MEG, K,
+// M = milli, U, N, P, F, MIL; either case; letters after the suffix are ignored, as SPICE
+// reads "1KOHM"). "1E+10" is 1e10, "10G" is 1e10, "2.2MEG" is 2.2e6, "1M" is 1e-3.
+double spiceValue(std::string_view field);
 
 struct PspiceConversion {
     // The card text in the form the window shows and netsym reads: every line, the first

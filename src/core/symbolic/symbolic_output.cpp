@@ -54,4 +54,20 @@ SymbolicOutputView filterSymbolicOutput(std::string_view symout,
     return view;
 }
 
+std::string netsymFailureMessage(std::string_view symout, const NetsymRunOutcome& run) {
+    if (run.timedOut)
+        return "netsym did not finish within the time limit of " +
+               fieldText(run.timeLimitSeconds) +
+               " s and was ended: the circuit has too many terms to list in that time";
+    if (run.exitStatus == 0) return {};
+    if (run.exitStatus == 1) {
+        constexpr std::string_view fatal = "Fatal error: ";
+        for (const std::string& line : splitLines(symout))
+            if (const std::size_t at = line.find(fatal); at != std::string::npos)
+                return "netsym stopped: " + line.substr(at + fatal.size());
+    }
+    if (run.exitStatus == 2) return "netsym could not write its report (symout) in full";
+    return "netsym stopped with status " + fieldText(run.exitStatus);
+}
+
 }  // namespace quarnel::core::symbolic

@@ -46,4 +46,17 @@ struct SymbolicOutputView {
 SymbolicOutputView filterSymbolicOutput(std::string_view symout,
                                         const SymbolicOutputContext& context);
 
+// How a netsym run ended, as the program that started it saw it.
+struct NetsymRunOutcome {
+    bool timedOut = false;          // ended by the caller after the time limit
+    double timeLimitSeconds = 0.0;  // that limit
+    int exitStatus = 0;             // netsym's exit status when it ended by itself
+};
+
+// What to tell the user when a run gave no complete analysis, or "" when it did. A fatal
+// error names netsym's own limit or fault (its "Fatal error: " line in `symout`); exit status
+// 2 means netsym could not write its report in full (a full disk); a run ended at the time
+// limit says so.
+std::string netsymFailureMessage(std::string_view symout, const NetsymRunOutcome& run);
+
 }  // namespace quarnel::core::symbolic

@@ -26,9 +26,12 @@ QString netsymProgram() {
     return QCoreApplication::applicationDirPath() + "/netsym";
 }
 
-QByteArray readAll(const std::filesystem::path& path) {
+// The whole file, or false when it cannot be opened or read.
+bool readAll(const std::filesystem::path& path, QByteArray& content) {
     QFile file(QString::fromStdString(path.string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    content = file.readAll();
+    return file.error() == QFileDevice::NoError;
 }
 
 }  // namespace
@@ -42,6 +45,7 @@ Symb::Symb(core::workfiles::WorkFolder folder, QWidget* parent)
     openInViewer = [](const QString& path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
+    showMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     auto* layout = new QVBoxLayout(this);
     text_ = new QPlainTextEdit(this);
     text_->setObjectName("Text1");
@@ -88,7 +92,7 @@ void Symb::showEvent(QShowEvent* event) {
 bool Symb::openCircuit(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(this, windowTitle(), "Cannot read " + path);
+        showMessage("Cannot read " + path);
         return false;
     }
     conversion_ = core::symbolic::convertPspiceNetlist(file.readAll().toStdString());
@@ -102,15 +106,24 @@ bool Symb::openCircuit(const QString& path) {
 void Symb::generate() {
     const auto symin = folder_.resolve("symin");
     const auto symout = folder_.resolve("symout");
+    const QString cards = text_->toPlainText();
     try {
-        folder_.writeText("symin", text_->toPlainText().toStdString() + "\n");
+        folder_.writeText("symin", cards.toStdString() + "\n");
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
+        showMessage(QString::fromStdString(e.what()));
         return;
     }
     generate_->setVisible(false);
     open_->setVisible(true);
     text_->clear();
+
+    // A run that gives no analysis leaves the user's cards in the box, ready to be edited
+    // and run again.
+    const auto fail = [&](const QString& message) {
+        text_->setPlainText(cards);
+        generate_->setVisible(true);
+        showMessage(message);
+    };
 
     // netsym reads the cards on its standard input and writes its report on its standard
     // output; a run that overruns the time limit is ended by its process id.
@@ -121,16 +134,32 @@ void Symb::generate() {
     netsym.setStandardOutputFile(QString::fromStdString(symout.string()));
     netsym.start(netsymProgram(), {});
     if (!netsym.waitForStarted(10000)) {
-        QMessageBox::warning(this, windowTitle(), "Cannot start " + netsymProgram());
+        fail("Cannot start " + netsymProgram());
         return;
     }
+    core::symbolic::NetsymRunOutcome outcome;
+    outcome.timeLimitSeconds = timeLimitMs_ / 1000.0;
     if (!netsym.waitForFinished(timeLimitMs_)) {
         netsym.kill();
         netsym.waitForFinished(5000);
+        outcome.timedOut = true;
+    } else {
+        outcome.exitStatus =
+            netsym.exitStatus() == QProcess::NormalExit ? netsym.exitCode() : -1;
     }
 
+    QByteArray report;
+    if (!readAll(symout, report)) {
+        fail("Cannot read " + QString::fromStdString(symout.string()));
+        return;
+    }
     const auto view = core::symbolic::filterSymbolicOutput(
-        readAll(symout).toStdString(), {conversion_.zeroOhmEntries, conversion_.hasAmplifier});
+        report.toStdString(), {conversion_.zeroOhmEntries, conversion_.hasAmplifier});
+    const std::string failure = core::symbolic::netsymFailureMessage(report.toStdString(), outcome);
+    if (!failure.empty()) {
+        fail(QString::fromStdString(failure));
+        return;
+    }
     conversion_.hasAmplifier = false;
     text_->setPlainText(QString::fromStdString(view.text).left(maximumTextLength));
     if (view.openInTextEditor) openInViewer(QString::fromStdString(symout.string()));

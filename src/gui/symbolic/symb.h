@@ -20,7 +20,10 @@ class Symb : public QWidget {
 
     // "Open Pspice File" on a chosen file; false when it cannot be read.
     bool openCircuit(const QString& path);
-    // "Generate Symbolic Output File": runs netsym on the text box content.
+    // "Generate Symbolic Output File": runs netsym on the text box content. When netsym
+    // stops short (a fatal error naming its limit, the time limit, a report it could not
+    // write) or its report cannot be read, the message says why and the cards stay in the
+    // text box with the button shown again.
     void generate();
 
     QString text() const;
@@ -28,6 +31,8 @@ class Symb : public QWidget {
     void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
     // Opens a file in the desktop's text viewer; replaceable for tests.
     std::function<void(const QString& path)> openInViewer;
+    // Shows a warning (a message box); replaceable for tests.
+    std::function<void(const QString& text)> showMessage;
 
   signals:
     void returnToMain();

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace quarnel::core::symbolic {
 namespace {
 
@@ -103,6 +107,97 @@ TEST(ConvertPspiceNetlist, ZeroOhmListHoldsAtMost41Names) {
     for (int k = 1; k <= 45; ++k)
         text += "R" + std::to_string(k) + " 1 0 0.001\n";
     EXPECT_EQ(convertPspiceNetlist(text).zeroOhmEntries.size(), 41u);
+}
+
+}  // namespace
+}  // namespace quarnel::core::symbolic
+
+namespace quarnel::core::symbolic {
+namespace {
+
+// Leakage resistors across capacitors are dropped by their value, however it is written;
+// resistors below the threshold stay.
+struct LeakageCase {
+    const char* line;
+    bool dropped;
+};
+
+class LeakageResistor : public ::testing::TestWithParam<LeakageCase> {};
+
+TEST_P(LeakageResistor, IsDroppedByValueNotBySpelling) {
+    const PspiceConversion c = convertPspiceNetlist(std::string("C1 2 0 1E-08\n") +
+                                                    GetParam().line + "\n.PROBE VM(2)\n");
+    const bool kept = c.cardText.find("\n" + std::string(GetParam().line).substr(0, 3)) !=
+                      std::string::npos;
+    EXPECT_EQ(!kept, GetParam().dropped) << c.cardText;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Values, LeakageResistor, ::testing::Values(
+    LeakageCase{"R4  2  0  1E+10",        true},   // as the workbench's circuit writer spells it
+    LeakageCase{"R4 2 0 10000000000",     true},
+    LeakageCase{"R4 2 0 1e10",            true},
+    LeakageCase{"R4\t2\t0\t1E+10",        true},
+    LeakageCase{"R4 2 0 10G",             true},
+    LeakageCase{"R4 2 0 1000MEG",         true},
+    LeakageCase{"R4 2 0 1E+09",           true},
+    LeakageCase{"R4 2 0 9.9E+08",         false},
+    LeakageCase{"R4 2 0 100MEG",          false},
+    LeakageCase{"R4 2 0 10000",           false},
+    LeakageCase{"C4 2 0 1E+10",           false}),  // only resistors are leakage paths
+    [](const auto& info) { return "Row" + std::to_string(info.index); });
+// clang-format on
+
+TEST(ConvertPspiceNetlist, WorkbenchActiveStageKeepsOnlyItsOwnElements) {
+    // One multiple-feedback stage as the circuit writer saves it: the two 1E+10 resistors
+    // across the capacitors would otherwise appear in every term.
+    const PspiceConversion c = convertPspiceNetlist(
+        "* ACTIVE LOWPASS  BUTTERWORTH ORDER= 2\n.WIDTH OUT=80\n.AC LIN  1000  20  2000\n"
+        "VIN 1 0 AC 1\nR1  1  2  295021.8\nR2  2  4  295021.8\nR3  2  3  8585.905\n"
+        "C1  2  0  1E-08\nR4  2  0  1E+10\nC2  3  4  1E-09\nR5  3  4  1E+10\n"
+        "EAMP1  4  0  0  3  1000000\n.PRINT AC VM( 4 )\n.PROBE VM( 4 )\n.END\n");
+    EXPECT_EQ(c.cardText,
+              "\nR1 1 2 295021.8\nR2 2 4 295021.8\nR3 2 3 8585.905\nC1 2 0 1E-08"
+              "\nC2 3 4 1E-09\nA1 3 0 4 0\nI          1\nO           4 "
+              "\nF  20   2000  0   1.258925412\nEND");
+}
+
+struct SweepLineCase {
+    const char* line;
+    const char* fstart;
+    const char* fend;
+};
+
+class AcLine : public ::testing::TestWithParam<SweepLineCase> {};
+
+TEST_P(AcLine, FieldsAreSeparatedByAnyBlanks) {
+    const PspiceConversion c = convertPspiceNetlist(std::string(GetParam().line) + "\nR1 1 2 5\n");
+    EXPECT_EQ(c.fstart, GetParam().fstart);
+    EXPECT_EQ(c.fend, GetParam().fend);
+    EXPECT_NE(c.cardText.find(std::string("\nF  ") + GetParam().fstart + "   " + GetParam().fend +
+                              "  0   1.258925412"),
+              std::string::npos);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lines, AcLine, ::testing::Values(
+    SweepLineCase{".AC LIN  1000  20  2000",       "20", "2000"},
+    SweepLineCase{".AC\tLIN\t1000\t20\t2000",      "20", "2000"},
+    SweepLineCase{".ac lin 1000\t \t20 \t 2000\t", "20", "2000"},
+    SweepLineCase{"  .AC LIN 100 1E3 1E5",         "1E3", "1E5"},
+    SweepLineCase{".AC          LIN   10   5   50", "5", "50"}));
+// clang-format on
+
+TEST(SpiceValue, ReadsScaleSuffixes) {
+    // clang-format off
+    const std::vector<std::pair<const char*, double>> cases{
+        {"1E+10", 1e10}, {"10000000000", 1e10}, {"10G", 1e10}, {"2.2MEG", 2.2e6},
+        {"2.2meg", 2.2e6}, {"4.7K", 4.7e3}, {"1KOHM", 1e3}, {"1M", 1e-3}, {"3U", 3e-6},
+        {"4.7n", 4.7e-9}, {"22P", 22e-12}, {"1F", 1e-15}, {"1T", 1e12}, {".00001", 1e-5},
+        {"-2D3", -2e3}, {"1E", 1}, {"", 0}, {"X", 0}};
+    // clang-format on
+    for (const auto& [text, value] : cases)
+        EXPECT_DOUBLE_EQ(spiceValue(text), value) << text;
 }
 
 }  // namespace
