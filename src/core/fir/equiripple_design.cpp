@@ -55,6 +55,18 @@ bool inputError(const workfiles::EquirippleSpecFile& spec, EquirippleResult& res
 
 }  // namespace
 
+std::vector<double> highpassFromMirroredLowpass(const std::vector<double>& lowpass) {
+    const std::size_t n = lowpass.size();
+    if (n == 0) return {};
+    // (-1)^(k - m) with m = Int((N - 1)/2): the centre tap (odd N) keeps its sign.
+    const std::size_t m = (n - 1) / 2;
+    std::vector<double> h = lowpass;
+    for (std::size_t k = 0; k < n; ++k) {
+        if ((k + m) % 2 == 1) h[k] = -h[k];
+    }
+    return h;
+}
+
 EquirippleBands equirippleBands(const workfiles::EquirippleSpecFile& spec) {
     EquirippleBands setup;
     setup.band = spec.lowpass;
@@ -103,12 +115,14 @@ EquirippleResult design(const workfiles::EquirippleSpecFile& spec) {
     if (setup.lengthRaised) report += br + raisedLengthText + numberText(n);
 
     const RemezSolution solution = remezExchange(setup.problem);
-    for (std::size_t i = 0; i < solution.iterationDeviations.size(); ++i) {
-        report += "DEVIATION = " + numberText(solution.iterationDeviations[i]) + br;
+    for (const double deviation : solution.iterationDeviations) {
+        // An iteration whose weights could not be levelled has no deviation to show.
+        if (std::isfinite(deviation)) report += "DEVIATION = " + numberText(deviation) + br;
     }
-    if (solution.outcome == RemezOutcome::StoppedImproving) {
+    const bool converged = solution.outcome == RemezOutcome::Converged;
+    if (!converged) {
         const std::vector<std::string> lines = {
-            "************ FAILURE TO CONVERGE **********",
+            failureText,
             "PROBABLE CAUSE IS MACHINE ROUNDING ERROR",
             "NUMBER OF ITERATIONS =" + numberText(solution.iterations),
             "IF THE NUMBER OF ITERATIONS EXCEEDS 3, ",
@@ -125,10 +139,7 @@ EquirippleResult design(const workfiles::EquirippleSpecFile& spec) {
     // The first half as designed; a highpass is the lowpass modulated by (-1)^n.
     const int r = distinctCoefficients(n);
     std::vector<double> h = solution.taps;
-    if (setup.modulate) {
-        for (int k = 1; k < n; k += 2)
-            h[k] = -h[k];
-    }
+    if (setup.modulate) h = highpassFromMirroredLowpass(h);
     bool withinUnity = true;
     for (int j = 0; j < r; ++j)
         withinUnity = withinUnity && std::fabs(solution.taps[j]) <= 1.0;
@@ -162,6 +173,13 @@ EquirippleResult design(const workfiles::EquirippleSpecFile& spec) {
         report += br + numberText(db);
     }
 
+    if (!converged) {
+        // The report shows how far the exchange came; the taps are not a design and are
+        // neither returned nor handed on.
+        result.errorMessage = std::string(failureText) + "\n" + "NUMBER OF ITERATIONS =" +
+                              numberText(solution.iterations) + "\n" + failureAdvice;
+        return result;
+    }
     result.taps = h;
     result.handoff = formatFirHandoff({h, 1.0, spec.fs});
     return result;

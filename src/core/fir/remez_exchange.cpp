@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 namespace quarnel::core::fir {
 namespace {
@@ -13,9 +14,14 @@ constexpr double sentinelAbscissa = -2.0;
 constexpr double closeness = 1E-06;
 constexpr double endSearchFactor = 1.00001;
 constexpr int strideDivisor = 15;
+// The exchange has converged when the weighted error on the grid exceeds the levelled
+// deviation nowhere by more than this fraction of the largest error (beyond rounding).
+constexpr double convergenceTolerance = 1E-9;
+// Iterations in a row whose deviation does not grow before the exchange gives up.
+constexpr int stallLimit = 3;
 
-// Vector lanes for the two hot loops of the exchange. On x86-64 processors with AVX2 and FMA
-// a second build of each hot function with 256-bit vectors is chosen at load time.
+// Vector lanes for the hot loop of the exchange. On x86-64 processors with AVX2 and FMA a
+// second build of the hot function with 256-bit vectors is chosen at load time.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 #define QUARNEL_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #define QUARNEL_FUSED_MULTIPLY_ADD __attribute__((optimize("fp-contract=fast")))
@@ -24,7 +30,20 @@ constexpr int strideDivisor = 15;
 #define QUARNEL_FUSED_MULTIPLY_ADD
 #endif
 
-using Lanes = double __attribute__((vector_size(32), aligned(8), may_alias));
+// Four doubles. The arrays they are read from and written to carry only the alignment of
+// double, so every access goes through memcpy (unaligned vector moves): no alignment is
+// assumed anywhere.
+using Lanes = double __attribute__((vector_size(32)));
+
+// The values pass by reference: a 32-byte vector passed by value would depend on the
+// instruction set the caller was built for.
+inline void loadLanes(Lanes& to, const double* from) {
+    std::memcpy(&to, from, sizeof to);
+}
+
+inline void storeLanes(double* to, const Lanes& from) {
+    std::memcpy(to, &from, sizeof from);
+}
 
 // The sums of the barycentric formula over n points, sum by_j/(t - x_j) / sum beta_j/(t - x_j)
 // with by_j = beta_j y_j. Nearly all the design time is spent here. Divisions are the slow
@@ -39,11 +58,24 @@ QUARNEL_VECTOR_CLONES QUARNEL_FUSED_MULTIPLY_ADD double barycentric(
     const Lanes tt = {t, t, t, t};
     Lanes num0 = {0, 0, 0, 0}, num1 = num0, den0 = num0, den1 = num0;
     int j = 0;
+    Lanes x0, x1, x2, x3, b0, b1, b2, b3, w0, w1, w2, w3;
     for (; j + 16 <= n; j += 16) {
-        const Lanes d0 = tt - *reinterpret_cast<const Lanes*>(x + j);
-        const Lanes d1 = tt - *reinterpret_cast<const Lanes*>(x + j + 4);
-        const Lanes d2 = tt - *reinterpret_cast<const Lanes*>(x + j + 8);
-        const Lanes d3 = tt - *reinterpret_cast<const Lanes*>(x + j + 12);
+        loadLanes(x0, x + j);
+        loadLanes(x1, x + j + 4);
+        loadLanes(x2, x + j + 8);
+        loadLanes(x3, x + j + 12);
+        loadLanes(b0, by + j);
+        loadLanes(b1, by + j + 4);
+        loadLanes(b2, by + j + 8);
+        loadLanes(b3, by + j + 12);
+        loadLanes(w0, beta + j);
+        loadLanes(w1, beta + j + 4);
+        loadLanes(w2, beta + j + 8);
+        loadLanes(w3, beta + j + 12);
+        const Lanes d0 = tt - x0;
+        const Lanes d1 = tt - x1;
+        const Lanes d2 = tt - x2;
+        const Lanes d3 = tt - x3;
         const Lanes p01 = d0 * d1;
         const Lanes p23 = d2 * d3;
         const Lanes inverse = 1.0 / (p01 * p23);
@@ -53,14 +85,14 @@ QUARNEL_VECTOR_CLONES QUARNEL_FUSED_MULTIPLY_ADD double barycentric(
         const Lanes r1 = d0 * inverse01;
         const Lanes r2 = d3 * inverse23;
         const Lanes r3 = d2 * inverse23;
-        num0 += *reinterpret_cast<const Lanes*>(by + j) * r0;
-        num1 += *reinterpret_cast<const Lanes*>(by + j + 4) * r1;
-        num0 += *reinterpret_cast<const Lanes*>(by + j + 8) * r2;
-        num1 += *reinterpret_cast<const Lanes*>(by + j + 12) * r3;
-        den0 += *reinterpret_cast<const Lanes*>(beta + j) * r0;
-        den1 += *reinterpret_cast<const Lanes*>(beta + j + 4) * r1;
-        den0 += *reinterpret_cast<const Lanes*>(beta + j + 8) * r2;
-        den1 += *reinterpret_cast<const Lanes*>(beta + j + 12) * r3;
+        num0 += b0 * r0;
+        num1 += b1 * r1;
+        num0 += b2 * r2;
+        num1 += b3 * r3;
+        den0 += w0 * r0;
+        den1 += w1 * r1;
+        den0 += w2 * r2;
+        den1 += w3 * r3;
     }
     const Lanes num = num0 + num1;
     const Lanes den = den0 + den1;
@@ -86,18 +118,24 @@ QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x,
     const Lanes xx = {xj, xj, xj, xj};
     int k = from;
     for (; k + 4 <= to; k += 4) {
-        Lanes& p = *reinterpret_cast<Lanes*>(product + k);
-        p = 2.0 * p * (*reinterpret_cast<const Lanes*>(x + k) - xx);
+        Lanes p, xk;
+        loadLanes(p, product + k);
+        loadLanes(xk, x + k);
+        p = 2.0 * p * (xk - xx);
+        storeLanes(product + k, p);
     }
     for (; k < to; ++k)
         product[k] = 2.0 * product[k] * (x[k] - xj);
 }
 
-// The exchange works on 1-based arrays as in the published program: index 0 is unused, so
-// the extremal set is ext[1..q] with the sentinel ext[q + 1], and the grid is 1..G.
-class Exchange {
+// The single exchange of the published program, fast on the designs it finishes: each
+// iteration moves every extremal frequency to the neighbouring extremum of the error by a
+// local search and looks beyond the ends. It works on 1-based arrays as that program does:
+// index 0 is unused, so the extremal set is ext[1..q] with the sentinel ext[q + 1], and the
+// grid is 1..G.
+class SingleExchange {
   public:
-    Exchange(const DenseGrid& grid, int r)
+    SingleExchange(const DenseGrid& grid, int r)
         : r_(r),
           q_(r + 1),
           g_(static_cast<int>(grid.frequency.size())),
@@ -153,7 +191,7 @@ class Exchange {
 // the product (passes over j = l, l + M, l + 2M, ...) keep the partial products inside the
 // floating-point range for long filters. Every product takes its factors in that order; the
 // loops run over k innermost so that the q products advance together (and vectorise).
-void Exchange::interpolationWeights() {
+void SingleExchange::interpolationWeights() {
     const int stride = (r_ - 1) / strideDivisor + 1;
     double* product = beta_.data();
     const double* x = x_.data();
@@ -172,11 +210,11 @@ void Exchange::interpolationWeights() {
 
 // Barycentric form of the Lagrange interpolant through (x(j), y(j)), j = 1..q, at the
 // abscissa t = cos(2 pi f): sum c_j y_j / sum c_j with c_j = beta_j / (t - x_j).
-double Exchange::interpolate(double t) const {
+double SingleExchange::interpolate(double t) const {
     return barycentric(x_.data() + 1, beta_.data() + 1, betaY_.data() + 1, y_.data() + 1, q_, t);
 }
 
-double Exchange::weightedError(int l) {
+double SingleExchange::weightedError(int l) {
     const auto index = static_cast<std::size_t>(l);
     if (errorStamp_[index] != iteration_) {
         errorCache_[index] = (interpolate(gridCos_[index]) - desired_[index]) * weight_[index];
@@ -192,7 +230,7 @@ double Exchange::weightedError(int l) {
 // The labels follow the published program: A picks the next extremum, B climbs upward from
 // it, C looks below it, C2 descends, D and E decide when nothing better was found, F to K
 // search beyond the ends and rotate the set.
-bool Exchange::searchExtremals(int nu) {
+bool SingleExchange::searchExtremals(int nu) {
     enum class Step { A, B, BDone, C, C2, D, E, F, G, H, I, J, K };
     int changes = 0;  // number of extremal frequencies moved
     int lower = 0;    // the new position of the previous extremal frequency
@@ -366,7 +404,7 @@ bool Exchange::searchExtremals(int nu) {
 // Coefficients of the cosine series from the interpolant: sample it at the abscissae
 // cos(2 pi (j - 1)/(2r - 1)), j = 1..r (or at their images under the abscissa map), then
 // an inverse DFT; with the map on, the polynomial in the mapped variable is converted back.
-std::vector<double> Exchange::recoverCoefficients() {
+std::vector<double> SingleExchange::recoverCoefficients() {
     const double cn = 2.0 * r_ - 1.0;
     const double step = 1.0 / cn;
     x_[q_ + 1] = sentinelAbscissa;
@@ -461,7 +499,7 @@ std::vector<double> Exchange::recoverCoefficients() {
     return std::vector<double>(alpha.begin() + 1, alpha.end());
 }
 
-RemezSolution Exchange::run() {
+RemezSolution SingleExchange::run() {
     RemezSolution solution;
     double previous = -1.0;
     for (;;) {
@@ -515,6 +553,420 @@ RemezSolution Exchange::run() {
     return solution;
 }
 
+// The multiple exchange, for the designs the single exchange does not finish (long filters,
+// narrow transition bands, heavy weights). Same 1-based arrays. Each iteration levels the error on the current set (barycentric interpolation with
+// weights and deviation in long double), evaluates the weighted error on the whole grid,
+// and replaces the set at once by the alternating local extrema of that error (the
+// multiple exchange): every extremum at least as large as the levelled deviation is a
+// candidate, neighbours of one sign keep the larger, and the set is cut to r + 1 points by
+// dropping the smallest ones (at an end alone, inside in pairs, so that the signs keep
+// alternating). The largest error is always kept, so the deviation grows from iteration to
+// iteration until it meets the largest error.
+class MultipleExchange {
+  public:
+    MultipleExchange(const DenseGrid& grid, int r, const std::vector<double>& start)
+        : r_(r),
+          q_(r + 1),
+          g_(static_cast<int>(grid.frequency.size())),
+          frequency_(oneBased(grid.frequency)),
+          desired_(oneBased(grid.desired)),
+          weight_(oneBased(grid.weight)),
+          gridCos_(static_cast<std::size_t>(g_) + 1),
+          error_(static_cast<std::size_t>(g_) + 1),
+          bandStart_(static_cast<std::size_t>(g_) + 2, 0),
+          ext_(static_cast<std::size_t>(q_) + 2),
+          x_(static_cast<std::size_t>(q_) + 2),
+          beta_(static_cast<std::size_t>(q_) + 2),
+          y_(static_cast<std::size_t>(q_) + 2),
+          betaY_(static_cast<std::size_t>(q_) + 2) {
+        for (int g = 1; g <= g_; ++g)
+            gridCos_[g] = std::cos(firTwoPi * frequency_[g]);
+        for (int start : grid.bandStart)
+            bandStart_[static_cast<std::size_t>(start) + 1] = 1;
+        bandStart_[1] = 1;
+        bandStart_[static_cast<std::size_t>(g_) + 1] = 1;
+        initialSet(start);
+    }
+
+    RemezSolution run();
+
+  private:
+    static std::vector<double> oneBased(const std::vector<double>& values) {
+        std::vector<double> shifted(values.size() + 1);
+        std::copy(values.begin(), values.end(), shifted.begin() + 1);
+        return shifted;
+    }
+
+    void initialSet(const std::vector<double>& start);
+    bool level();
+    struct GridScan {
+        double largest = 0;  // largest |E(g)|
+        double excess = 0;   // largest |E(g)| - deviation - rounding level at g
+    };
+    GridScan gridErrors();
+    bool exchange();
+    double interpolate(double t) const;
+    std::vector<double> recoverCoefficients();
+
+    int r_, q_, g_;
+    std::vector<double> frequency_, desired_, weight_, gridCos_;
+    std::vector<double> error_;           // weighted error at every grid point
+    std::vector<unsigned char> bandStart_;  // 1 where a band begins (and one past the end)
+    std::vector<int> ext_;
+    std::vector<double> x_, beta_, y_;
+    std::vector<double> betaY_;  // beta(j) y(j)
+    double signedDeviation_ = 0;  // as the interpolation formula gives it
+    double deviation_ = 0;        // its magnitude
+};
+
+// Starting set: the grid points nearest the given frequencies (ascending, r + 1 of them),
+// moved apart where two fall on one point; without them, r + 1 points equally spaced over
+// the grid, the last on its end. The grid lays its points equally in frequency, so that set
+// is spread over the bands in proportion to their widths.
+void MultipleExchange::initialSet(const std::vector<double>& start) {
+    if (static_cast<int>(start.size()) == q_ && g_ >= q_) {
+        int g = 1;
+        for (int j = 1; j <= q_; ++j) {
+            while (g < g_ && std::fabs(frequency_[g + 1] - start[j - 1]) <=
+                                 std::fabs(frequency_[g] - start[j - 1]))
+                ++g;
+            ext_[j] = g;
+        }
+        // Strictly ascending, inside 1..G.
+        for (int j = 2; j <= q_; ++j)
+            ext_[j] = std::max(ext_[j], ext_[j - 1] + 1);
+        ext_[q_] = std::min(ext_[q_], g_);
+        for (int j = q_ - 1; j >= 1; --j)
+            ext_[j] = std::min(ext_[j], ext_[j + 1] - 1);
+        return;
+    }
+    const double spacing = static_cast<double>(g_ - 1) / r_;
+    for (int j = 1; j <= r_; ++j)
+        ext_[j] = static_cast<int>((j - 1) * spacing + 1.0);
+    ext_[q_] = g_;
+}
+
+// Interpolation weights beta(k) = 1 / prod_{j != k} 2 (x(k) - x(j)), the levelled deviation
+// delta = sum beta d / sum (-1)^j beta / w and the interpolated values y(j) = d + (+-)delta/w.
+// The products run over up to 513 factors and the sums cancel heavily for long filters, so
+// they are formed in long double, whose wide exponent range also removes any overflow; the
+// weights are then scaled to a largest magnitude of 1 (the formulas are homogeneous in beta).
+// Returns false when the set cannot be interpolated (two equal abscissae).
+bool MultipleExchange::level() {
+    std::vector<long double> product(static_cast<std::size_t>(q_) + 1, 1.0L);
+    for (int j = 1; j <= q_; ++j)
+        x_[j] = gridCos_[ext_[j]];
+    for (int k = 1; k <= q_; ++k) {
+        const long double xk = x_[k];
+        long double p = 1.0L;
+        for (int j = 1; j <= q_; ++j) {
+            if (j != k) p *= 2.0L * (xk - static_cast<long double>(x_[j]));
+        }
+        product[k] = p;
+    }
+    long double largest = 0;
+    for (int k = 1; k <= q_; ++k) {
+        if (product[k] == 0.0L) return false;
+        product[k] = 1.0L / product[k];
+        largest = std::max(largest, std::fabs(product[k]));
+    }
+    long double num = 0, den = 0, sign = 1;
+    for (int j = 1; j <= q_; ++j) {
+        product[j] /= largest;
+        const int l = ext_[j];
+        num += product[j] * desired_[l];
+        den += sign * product[j] / weight_[l];
+        sign = -sign;
+    }
+    // The interpolant goes through the first r points only: a polynomial of degree r - 1, the
+    // cosine series itself, whatever rounding left of the levelling at the last point. Its
+    // weights follow from those of all q points by taking the factor of x(q) off again.
+    long double largestR = 0;
+    for (int j = 1; j < q_; ++j) {
+        product[j] *= 2.0L * (static_cast<long double>(x_[j]) - x_[q_]);
+        largestR = std::max(largestR, std::fabs(product[j]));
+    }
+    for (int j = 1; j < q_; ++j)
+        beta_[j] = static_cast<double>(product[j] / largestR);
+    const long double dev = num / den;
+    if (!std::isfinite(static_cast<double>(dev))) return false;
+    signedDeviation_ = static_cast<double>(dev);
+    // The error at the first point has the sign nu = -sign(delta); then it alternates.
+    const long double nu = dev > 0 ? -1.0L : 1.0L;
+    const long double magnitude = std::fabs(dev);
+    deviation_ = static_cast<double>(magnitude);
+    long double k = nu;
+    for (int j = 1; j <= q_; ++j) {
+        const int l = ext_[j];
+        y_[j] = static_cast<double>(desired_[l] + k * magnitude / weight_[l]);
+        if (j < q_) betaY_[j] = beta_[j] * y_[j];
+        k = -k;
+    }
+    return true;
+}
+
+// Barycentric form of the Lagrange interpolant through (x(j), y(j)), j = 1..r, at the
+// abscissa t = cos(2 pi f): sum c_j y_j / sum c_j with c_j = beta_j / (t - x_j).
+double MultipleExchange::interpolate(double t) const {
+    return barycentric(x_.data() + 1, beta_.data() + 1, betaY_.data() + 1, y_.data() + 1, r_, t);
+}
+
+// The weighted error E(g) = (R(g) - d(g)) w(g) at every grid point. Returns its largest
+// magnitude and the largest excess of |E(g)| over the deviation beyond what rounding alone
+// can put into E(g): 4096 sqrt(r + 1) units in the last place of the largest interpolated
+// value (the rounding of the weights and of the sums, grown by the interpolant's Lebesgue
+// constant, as measured on long designs), times w(g). Below that level no exchange can tell one set from another, so a design whose
+// optimum lies deeper (a long filter with wide transition bands) is finished there.
+MultipleExchange::GridScan MultipleExchange::gridErrors() {
+    double biggest = 0;
+    for (int j = 1; j <= q_; ++j)
+        biggest = std::max(biggest, std::fabs(y_[j]));
+    const double noise = 4096.0 * std::numeric_limits<double>::epsilon() *
+                         std::sqrt(static_cast<double>(q_)) * biggest;
+    GridScan scan;
+    for (int g = 1; g <= g_; ++g) {
+        const double e = (interpolate(gridCos_[g]) - desired_[g]) * weight_[g];
+        error_[g] = e;
+        if (!std::isfinite(e)) {
+            scan.largest = scan.excess = std::numeric_limits<double>::infinity();
+            return scan;
+        }
+        scan.largest = std::max(scan.largest, std::fabs(e));
+        scan.excess = std::max(scan.excess, std::fabs(e) - deviation_ - noise * weight_[g]);
+    }
+    return scan;
+}
+
+// Replaces the set by r + 1 alternating extrema of the grid error (see the class comment).
+// Returns false when the error has fewer alternations than that: rounding has taken over.
+bool MultipleExchange::exchange() {
+    struct Extremum {
+        int at;
+        double error;
+    };
+    const auto collect = [&](double threshold) {
+        std::vector<Extremum> found;
+        for (int g = 1; g <= g_; ++g) {
+            const double e = error_[g];
+            if (e == 0 || std::fabs(e) < threshold) continue;
+            const bool hasLeft = !bandStart_[g];
+            const bool hasRight = !bandStart_[g + 1];
+            bool extremum = false;
+            if (e > 0) {
+                extremum = (!hasLeft || e >= error_[g - 1]) && (!hasRight || e > error_[g + 1]);
+            } else {
+                extremum = (!hasLeft || e <= error_[g - 1]) && (!hasRight || e < error_[g + 1]);
+            }
+            if (!extremum) continue;
+            if (!found.empty() && (found.back().error > 0) == (e > 0)) {
+                if (std::fabs(e) > std::fabs(found.back().error)) found.back() = {g, e};
+            } else {
+                found.push_back({g, e});
+            }
+        }
+        return found;
+    };
+    std::vector<Extremum> set = collect(deviation_);
+    if (static_cast<int>(set.size()) < q_) set = collect(0);
+    if (static_cast<int>(set.size()) < q_) return false;
+
+    while (static_cast<int>(set.size()) > q_) {
+        const std::size_t last = set.size() - 1;
+        if (static_cast<int>(set.size()) == q_ + 1) {
+            set.erase(std::fabs(set.front().error) < std::fabs(set.back().error) ? set.begin()
+                                                                                 : set.end() - 1);
+            continue;
+        }
+        std::size_t smallest = 0;
+        for (std::size_t i = 1; i <= last; ++i) {
+            if (std::fabs(set[i].error) < std::fabs(set[smallest].error)) smallest = i;
+        }
+        if (smallest == 0 || smallest == last) {
+            set.erase(set.begin() + static_cast<std::ptrdiff_t>(smallest));
+            continue;
+        }
+        // Inside: drop it with its smaller neighbour; the points around the pair alternate.
+        const std::size_t first =
+            std::fabs(set[smallest - 1].error) < std::fabs(set[smallest + 1].error) ? smallest - 1
+                                                                                     : smallest;
+        set.erase(set.begin() + static_cast<std::ptrdiff_t>(first),
+                  set.begin() + static_cast<std::ptrdiff_t>(first) + 2);
+    }
+    for (int j = 1; j <= q_; ++j)
+        ext_[j] = set[static_cast<std::size_t>(j - 1)].at;
+    return true;
+}
+
+// Coefficients of the cosine series from the interpolant: sample it at the abscissae
+// cos(2 pi (j - 1)/(2r - 1)), j = 1..r (or at their images under the abscissa map), then
+// an inverse DFT; with the map on, the polynomial in the mapped variable is converted back.
+std::vector<double> MultipleExchange::recoverCoefficients() {
+    const double cn = 2.0 * r_ - 1.0;
+    const double step = 1.0 / cn;
+    const bool mapOff = (frequency_[1] < 0.01 && frequency_[g_] > 0.49) || r_ <= 3;
+    double aa = 0;
+    double bb = 0;
+    if (!mapOff) {
+        const double u0 = std::cos(firTwoPi * frequency_[1]);
+        const double u1 = std::cos(firTwoPi * frequency_[g_]);
+        aa = 2.0 / (u0 - u1);
+        bb = -(u0 + u1) / (u0 - u1);
+    }
+
+    // Samples of the interpolant. Between the bands (where the set has no points) the
+    // barycentric sums cancel to a small part of their terms, so the samples are formed in
+    // long double; an abscissa of the set gives its own value. No sample is snapped to a
+    // nearby extremal value: for long filters abscissae within 1E-6 of each other still
+    // differ in value by much more than the ripple.
+    std::vector<double> a(static_cast<std::size_t>(r_) + 2);
+    for (int j = 1; j <= r_; ++j) {
+        double t = std::cos(firTwoPi * ((j - 1) * step));
+        if (!mapOff) t = (t - bb) / aa;
+        long double num = 0, den = 0;
+        int node = 0;
+        for (int k = 1; k <= r_ && node == 0; ++k) {
+            const long double d = static_cast<long double>(t) - x_[k];
+            if (d == 0) {
+                node = k;
+                break;
+            }
+            num += betaY_[k] / d;
+            den += beta_[k] / d;
+        }
+        a[j] = node ? y_[node] : static_cast<double>(num / den);
+    }
+
+    // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
+    // multiples of one angle come from the rotation recurrence, accurate to a few ulps.
+    std::vector<double> alpha(static_cast<std::size_t>(r_) + 3);
+    const double angleStep = firTwoPi / cn;
+    for (int j = 1; j <= r_; ++j) {
+        const double angle = (j - 1) * angleStep;
+        const double cosAngle = std::cos(angle);
+        const double sinAngle = std::sin(angle);
+        double cosK = 1.0;
+        double sinK = 0.0;
+        double sum = 0.0;
+        for (int k = 1; k <= r_ - 1; ++k) {
+            const double nextCos = cosK * cosAngle - sinK * sinAngle;
+            sinK = sinK * cosAngle + cosK * sinAngle;
+            cosK = nextCos;
+            sum += a[k + 1] * cosK;
+        }
+        alpha[j] = 2.0 * sum + a[1];
+    }
+    for (int j = 2; j <= r_; ++j)
+        alpha[j] = 2.0 * alpha[j] / cn;
+    alpha[1] = alpha[1] / cn;
+
+    if (!mapOff) {
+        // Back from the mapped abscissa u = aa*x + bb to x: the series is re-expanded by the
+        // Chebyshev recurrence T(k+1) = 2 u T(k) - T(k-1) (the program's P and Q arrays).
+        std::vector<double> pp(static_cast<std::size_t>(r_) + 2);
+        std::vector<double> qq(static_cast<std::size_t>(r_) + 2);
+        std::vector<double> tmp(static_cast<std::size_t>(r_) + 2);
+        const int nm1 = r_ - 1;
+        pp[1] = 2.0 * alpha[r_] * bb + alpha[nm1];
+        pp[2] = 2.0 * aa * alpha[r_];
+        qq[1] = alpha[r_ - 2] - alpha[r_];
+        for (int jj = 2; jj <= nm1; ++jj) {
+            if (jj == nm1) {
+                aa *= 0.5;
+                bb *= 0.5;
+            }
+            pp[jj + 1] = 0.0;
+            for (int k = 1; k <= jj; ++k) {
+                tmp[k] = pp[k];
+                pp[k] = 2.0 * bb * tmp[k];
+            }
+            pp[2] += tmp[1] * 2.0 * aa;
+            for (int k = 1; k <= jj - 1; ++k)
+                pp[k] += qq[k] + aa * tmp[k + 1];
+            for (int k = 3; k <= jj + 1; ++k)
+                pp[k] += aa * tmp[k - 1];
+            if (jj != nm1) {
+                for (int k = 1; k <= jj; ++k)
+                    qq[k] = -tmp[k];
+                qq[1] += alpha[r_ - 1 - jj];
+            }
+        }
+        for (int jj = 1; jj <= r_; ++jj)
+            alpha[jj] = pp[jj];
+    }
+    if (r_ <= 3) {
+        alpha[r_ + 1] = 0.0;
+        alpha[r_ + 2] = 0.0;
+    }
+    return std::vector<double>(alpha.begin() + 1, alpha.end());
+}
+
+RemezSolution MultipleExchange::run() {
+    RemezSolution solution;
+    solution.outcome = RemezOutcome::IterationLimit;
+    // The set whose interpolant had the smallest largest error, kept for a design that stops
+    // without converging.
+    std::vector<int> bestSet;
+    double bestError = std::numeric_limits<double>::infinity();
+    double previous = -1.0;
+    int stalls = 0;
+    int iteration = 0;
+    for (;;) {
+        ++iteration;
+        if (iteration > iterationLimit) break;
+        if (!level()) {
+            solution.outcome = RemezOutcome::StoppedImproving;
+            break;
+        }
+        solution.iterationDeviations.push_back(signedDeviation_);
+        const GridScan scan = gridErrors();
+        if (scan.largest < bestError) {
+            bestError = scan.largest;
+            bestSet.assign(ext_.begin(), ext_.end());
+        }
+        if (!std::isfinite(scan.largest)) {
+            solution.outcome = RemezOutcome::StoppedImproving;
+            break;
+        }
+        if (scan.excess <= convergenceTolerance * scan.largest) {
+            solution.outcome = RemezOutcome::Converged;
+            break;
+        }
+        if (!(deviation_ > previous)) {
+            if (++stalls >= stallLimit) {
+                solution.outcome = RemezOutcome::StoppedImproving;
+                break;
+            }
+        } else {
+            stalls = 0;
+        }
+        previous = std::max(previous, deviation_);
+        const std::vector<int> before(ext_.begin(), ext_.end());
+        if (!exchange()) {
+            solution.outcome = RemezOutcome::StoppedImproving;
+            break;
+        }
+        if (ext_ == before) {
+            solution.outcome = RemezOutcome::Converged;
+            break;
+        }
+    }
+    solution.iterations = iteration;
+    if (solution.outcome != RemezOutcome::Converged && !bestSet.empty() && bestSet != ext_) {
+        ext_ = bestSet;
+        level();
+    }
+    solution.deviation = deviation_;
+    for (int j = 1; j <= q_; ++j)
+        solution.extremalFrequencies.push_back(frequency_[ext_[j]]);
+    if (bestSet.empty()) {
+        // Not even the first set could be levelled: there is no interpolant to sample.
+        solution.alpha.assign(static_cast<std::size_t>(r_) + 2, 0.0);
+    } else {
+        solution.alpha = recoverCoefficients();
+    }
+    return solution;
+}
+
 }  // namespace
 
 DenseGrid denseGrid(const RemezProblem& problem) {
@@ -522,6 +974,7 @@ DenseGrid denseGrid(const RemezProblem& problem) {
     const int r = distinctCoefficients(problem.taps);
     const double delta = 0.5 / (problem.gridDensity * r);
     for (const auto& band : problem.bands) {
+        grid.bandStart.push_back(static_cast<int>(grid.frequency.size()));
         double f = band.lower;
         for (;;) {
             grid.frequency.push_back(f);
@@ -571,12 +1024,104 @@ std::vector<double> impulseFromAlpha(const std::vector<double>& alpha, int taps)
     return h;
 }
 
-RemezSolution remezExchange(const RemezProblem& problem) {
+namespace {
+
+// Filters above this number of distinct coefficients start from the extremal set of a filter
+// of half the length.
+constexpr int scalingThreshold = 48;
+
+// The extremal set of a shorter design stretched to r + 1 points (reference scaling, after
+// S.-I. Filip): the optimal extremal frequencies move smoothly with the length, so each band
+// receives its share of the shorter set's points scaled to the new count, placed by linear
+// interpolation between the shorter set's frequencies in that band.
+std::vector<double> scaledExtremals(const RemezProblem& problem, const std::vector<double>& shorter,
+                                    int count) {
+    const std::size_t bands = problem.bands.size();
+    std::vector<std::vector<double>> perBand(bands);
+    for (double f : shorter) {
+        for (std::size_t b = 0; b < bands; ++b) {
+            if (f >= problem.bands[b].lower - 1E-12 && f <= problem.bands[b].upper + 1E-12) {
+                perBand[b].push_back(f);
+                break;
+            }
+        }
+    }
+    std::size_t total = 0;
+    for (const auto& band : perBand)
+        total += band.size();
+    if (total < 2) return {};
+    // Shares in proportion, rounded, the remainder to the band with the most points.
+    std::vector<int> share(bands, 0);
+    int given = 0;
+    std::size_t largest = 0;
+    for (std::size_t b = 0; b < bands; ++b) {
+        share[b] = static_cast<int>(std::lround(static_cast<double>(perBand[b].size()) * count /
+                                                static_cast<double>(total)));
+        given += share[b];
+        if (perBand[b].size() > perBand[largest].size()) largest = b;
+    }
+    share[largest] += count - given;
+    std::vector<double> result;
+    for (std::size_t b = 0; b < bands; ++b) {
+        const auto& old = perBand[b];
+        const int m = share[b];
+        if (m <= 0) continue;
+        if (old.empty()) {
+            // No old point here: spread the share evenly over the band.
+            const auto& band = problem.bands[b];
+            for (int i = 0; i < m; ++i)
+                result.push_back(band.lower + (band.upper - band.lower) * (i + 0.5) / m);
+            continue;
+        }
+        for (int i = 0; i < m; ++i) {
+            const double u =
+                m == 1 ? 0.0 : static_cast<double>(i) * static_cast<double>(old.size() - 1) / (m - 1);
+            const auto k = static_cast<std::size_t>(u);
+            const double frac = u - static_cast<double>(k);
+            const double f = k + 1 < old.size() ? old[k] + frac * (old[k + 1] - old[k]) : old[k];
+            result.push_back(f);
+        }
+    }
+    return result;
+}
+
+// The single exchange first: on the designs it finishes it is the fastest and follows the
+// published program step by step. Where it stops without converging, the multiple exchange
+// starts again, from the scaled extremal set of a half-length design when the filter is long.
+RemezSolution solve(const RemezProblem& problem) {
+    const int r = distinctCoefficients(problem.taps);
     const DenseGrid grid = denseGrid(problem);
-    Exchange exchange(grid, distinctCoefficients(problem.taps));
-    RemezSolution solution = exchange.run();
+    RemezSolution solution = SingleExchange(grid, r).run();
+    if (solution.outcome != RemezOutcome::Converged) {
+        std::vector<double> start;
+        if (r > scalingThreshold) {
+            RemezProblem half = problem;
+            half.taps = problem.taps / 2;
+            if (half.taps % 2 != problem.taps % 2) ++half.taps;
+            start = scaledExtremals(problem, solve(half).extremalFrequencies, r + 1);
+        }
+        solution = MultipleExchange(grid, r, start).run();
+    }
     solution.taps = impulseFromAlpha(solution.alpha, problem.taps);
+    // Degenerate weights (0 or infinite) can leave numbers that are not finite; such a
+    // design did not converge, whatever the exchange concluded, and carries zero taps.
+    bool finite = std::isfinite(solution.deviation);
+    for (double h : solution.taps)
+        finite = finite && std::isfinite(h);
+    if (!finite) {
+        solution.outcome = RemezOutcome::StoppedImproving;
+        solution.deviation = 0;
+        std::fill(solution.alpha.begin(), solution.alpha.end(), 0.0);
+        std::fill(solution.taps.begin(), solution.taps.end(), 0.0);
+    }
     return solution;
 }
 
+}  // namespace
+
+RemezSolution remezExchange(const RemezProblem& problem) {
+    return solve(problem);
+}
+
 }  // namespace quarnel::core::fir
+

@@ -3,10 +3,14 @@
 // The algorithm is the multiple-band Parks-McClellan design in the form of
 // J. H. McClellan, T. W. Parks, L. R. Rabiner, "A Computer Program for Designing Optimum FIR
 // Linear Phase Digital Filters", IEEE Trans. Audio Electroacoust. AU-21 (1973) 506-526:
-// a dense frequency grid, barycentric Lagrange interpolation through the extremal set,
-// the single-point exchange with its searches beyond the ends, and the coefficients by an
-// inverse DFT of the interpolant sampled at equally spaced abscissae (with an abscissa
-// map that stretches the used part of [-1, 1] when the grid does not cover 0..0.5).
+// a dense frequency grid, barycentric Lagrange interpolation through the extremal set, and
+// the coefficients by an inverse DFT of the interpolant sampled at equally spaced abscissae
+// (with an abscissa map that stretches the used part of [-1, 1] when the grid does not cover
+// 0..0.5). The exchange itself replaces the whole extremal set in each iteration by the
+// alternating extrema of the error on the whole grid (the multiple exchange of E. Ya. Remez,
+// as made robust for long filters by S.-I. Filip, "A Robust and Scalable Implementation of
+// the Parks-McClellan Algorithm for Designing FIR Filters", ACM TOMS 43 (2016)), with the
+// interpolation weights and the levelled deviation in long double.
 //
 // All frequencies here are fractions of the sampling frequency, 0..0.5. The program's π is
 // 3.141592654 (not the full double value); every angle below uses it.
@@ -47,14 +51,17 @@ struct DenseGrid {
     std::vector<double> frequency;  // fraction of fs
     std::vector<double> desired;
     std::vector<double> weight;
+    std::vector<int> bandStart;  // index of the first point of each band
 };
 
 DenseGrid denseGrid(const RemezProblem& problem);
 
 enum class RemezOutcome {
-    Converged,         // the extremal set stopped changing
-    IterationLimit,    // 25 iterations without a final set (the design may still be good)
-    StoppedImproving,  // the deviation did not grow: rounding has taken over
+    // The largest weighted error on the grid equals the levelled deviation (to 1E-9 of it, or
+    // to the rounding level of the interpolant when the optimum lies below it).
+    Converged,
+    IterationLimit,    // 25 iterations without convergence
+    StoppedImproving,  // the deviation stopped growing or the error lost its alternation
 };
 
 struct RemezSolution {
@@ -63,6 +70,7 @@ struct RemezSolution {
     std::vector<double> iterationDeviations;
     double deviation = 0;  // final deviation (non-negative), weighted error units
     int iterations = 0;    // iterations counted, 1..26 (26: the limit of 25 was passed)
+    // A design that did not converge carries the set whose interpolant came closest.
     RemezOutcome outcome = RemezOutcome::Converged;
     // Cosine-series coefficients alpha(1..r+2), stored from index 0.
     std::vector<double> alpha;
@@ -72,7 +80,8 @@ struct RemezSolution {
     std::vector<double> extremalFrequencies;
 };
 
-// Designs the filter. Requires 3 <= taps <= 513 and at least one band with a grid point;
+// Designs the filter. Requires taps >= 3 (the workbench asks for at most 513; lengths of a
+// few thousand work) and at least one band with a grid point;
 // callers check their input first (the design driver reports bad input as a message).
 RemezSolution remezExchange(const RemezProblem& problem);
 

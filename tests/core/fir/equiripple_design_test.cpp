@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/common/number_text.h"
 #include "core/common/text_columns.h"
 #include "core/fir/fir_handoff.h"
 #include "core/fir/work_folder_fixture.h"
@@ -117,8 +119,9 @@ TEST(EquirippleDesign, EvenHighpassIsTheModulatedMirrorLowpassListedInFull) {
     const auto lowpass = design(spec(20, Band::Lowpass, 1000, 1500));
     ASSERT_TRUE(highpass.errorMessage.empty());
     ASSERT_EQ(highpass.taps.size(), 20u);
+    // Modulated about the middle: (-1)^(n - 9), since Int((20 - 1)/2) = 9.
     for (int n = 0; n < 20; ++n) {
-        EXPECT_DOUBLE_EQ(highpass.taps[n], (n % 2 ? -1 : 1) * lowpass.taps[n]) << n;
+        EXPECT_DOUBLE_EQ(highpass.taps[n], (n % 2 ? 1 : -1) * lowpass.taps[n]) << n;
     }
     const auto lines = linesStartingWith(highpass.report, "          H(");
     ASSERT_EQ(lines.size(), 20u);
@@ -128,6 +131,61 @@ TEST(EquirippleDesign, EvenHighpassIsTheModulatedMirrorLowpassListedInFull) {
     // The highpass passes fs/2 region and stops the low band.
     EXPECT_LT(magnitude(highpass.taps, 500, 8000), 0.05);
     EXPECT_NEAR(magnitude(highpass.taps, 3500, 8000), 1.0, 0.15);
+}
+
+// The highpass response relative to the linear-phase delay (N - 1)/2 at f Hz: real for
+// odd N (the zero-phase amplitude), j times the amplitude for even N (antisymmetric taps).
+std::complex<double> delayFreeResponse(const std::vector<double>& h, double f, double fs) {
+    const double centre = (static_cast<double>(h.size()) - 1) / 2;
+    std::complex<double> sum = 0;
+    for (std::size_t n = 0; n < h.size(); ++n)
+        sum += h[n] * std::polar(1.0, -2 * std::numbers::pi * f / fs * (n - centre));
+    return sum;
+}
+
+// A highpass passes its band with gain +1 whatever its length, as every FIR design tool
+// builds it: modulating the mirrored lowpass by (-1)^n alone inverts the passband whenever
+// Int((N - 1)/2) is odd (N = 3, 4, 7, 8, 11, ...).
+TEST(EquirippleDesign, HighpassPassbandGainIsPlusOneForEveryLength) {
+    for (int taps = 3; taps <= 60; ++taps) {
+        const auto result = design(spec(taps, Band::Highpass, 2000, 2400));
+        ASSERT_TRUE(result.errorMessage.empty()) << taps;
+        for (double f : {3000.0, 3600.0}) {
+            const auto z = delayFreeResponse(result.taps, f, 8000);
+            const double gain = taps % 2 ? z.real() : z.imag();
+            const double quadrature = taps % 2 ? z.imag() : z.real();
+            // Short filters cannot reach the passband yet; from 15 taps on they do.
+            EXPECT_GT(gain, taps >= 15 ? 0.75 : 0.1) << "N=" << taps << " f=" << f;
+            EXPECT_NEAR(quadrature, 0, 1E-12) << "N=" << taps;
+        }
+        if (taps % 2) {
+            EXPECT_GT(result.taps[(taps - 1) / 2], 0) << "centre tap, N=" << taps;
+        }
+    }
+}
+
+// scipy.signal.remez(51, [0, 2000/8000, 2400/8000, 0.5], [0, 1], weight=[w, 1],
+// grid_density=16), w = (1 - 10^(-1/20))/10^(-40/20), scipy 1.10.1, first 26 taps. Our
+// highpass is the lowpass designed on the mirrored grid, whose points lie elsewhere: the
+// optimal taps then differ by up to 1.4E-5 (the stopband ripple is 1E-3), while a filter of
+// the wrong sign differs by twice the taps (0.88 at the centre).
+TEST(EquirippleDesign, Highpass51MatchesScipyRemez) {
+    // clang-format off
+    const std::vector<double> reference = {
+        -2.427512484312e-03, 4.168654296058e-03, -1.690377992471e-03, -3.231942096883e-03,
+        3.424835778887e-03, 3.029194467797e-03, -6.029046187933e-03, -1.381852363634e-03,
+        8.948093096590e-03, -2.030708645958e-03, -1.111843250447e-02, 7.642562680565e-03,
+        1.163252893367e-02, -1.514227562920e-02, -9.006138394586e-03, 2.421232243033e-02,
+        1.896395527020e-03, -3.384109123432e-02, 1.202045964661e-02, 4.311397689003e-02,
+        -3.700107890100e-02, -5.072310723259e-02, 8.895102052598e-02, 5.581667497575e-02,
+        -3.123549083306e-01, 4.424545974946e-01};
+    // clang-format on
+    const auto result = design(spec(51, Band::Highpass, 2000, 2400));
+    ASSERT_EQ(result.taps.size(), 51u);
+    for (std::size_t n = 0; n < reference.size(); ++n) {
+        EXPECT_NEAR(result.taps[n], reference[n], 5E-5) << n;
+        EXPECT_EQ(result.taps[n], result.taps[50 - n]) << n;
+    }
 }
 
 TEST(EquirippleDesign, ThreeTapLowpass) {
@@ -163,23 +221,37 @@ TEST(EquirippleDesign, HexWordsUseTwosComplementForNegativeValues) {
     EXPECT_EQ(hexWord(-2141454336), "805C0000");
 }
 
-TEST(EquirippleDesign, NonConvergenceIsShownInTheReportAndTheDesignCompletes) {
-    // 255 taps and a wide transition band: the ripple sinks to the rounding level.
-    const auto result = design(spec(255, Band::Lowpass, 1600, 2000, 0, 0, 8000, 1, 60));
-    ASSERT_TRUE(result.errorMessage.empty());
-    ASSERT_EQ(result.outcome, RemezOutcome::StoppedImproving);
-    ASSERT_EQ(result.diagnostics.size(), 5u);
-    EXPECT_EQ(result.diagnostics[0], "************ FAILURE TO CONVERGE **********");
-    EXPECT_EQ(result.diagnostics[2],
-              "NUMBER OF ITERATIONS =" + std::to_string(result.iterations).insert(0, " "));
-    const auto at = result.report.find(result.diagnostics[0]);
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_LT(at, result.report.find("FINITE IMPULSE RESPONSE (FIR)"));
-    EXPECT_NE(result.report.find(
-                  "\r\n THE DESIGN MAY BE CORRECT, BUT SHOULD BE VERIFIED WITH AN FFT)\r\n"),
-              std::string::npos);
-    EXPECT_EQ(linesStartingWith(result.report, "          H(").size(), 128u);
-    EXPECT_EQ(result.taps.size(), 255u);
+// Specifications no exchange can level: a passband ripple below the resolution of the
+// arithmetic (1 - 10^(-Ap/20) rounds to 0, so the stopbands get weight 0) and a stopband
+// attenuation whose deviation 10^(-As/20) underflows (infinite weight). Such a design is a
+// failure: the report shows the diagnostic, no taps are returned and nothing is handed on.
+TEST(EquirippleDesign, AnExchangeThatCannotConvergeIsAFailureWithoutTaps) {
+    // clang-format off
+    const std::vector<EquirippleSpecFile> cases = {
+        spec(51, Band::Lowpass, 1000, 1500, 0, 0, 8000, 1E-20, 40),
+        spec(51, Band::Bandpass, 1000, 1500, 2500, 3000, 8000, 1E-20, 60),
+        spec(40, Band::Highpass, 1000, 1500, 0, 0, 8000, 1, 1E6),
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto result = design(c);
+        EXPECT_NE(result.outcome, RemezOutcome::Converged);
+        EXPECT_EQ(result.errorMessage.rfind(std::string(failureText) + "\n", 0), 0u)
+            << result.errorMessage;
+        EXPECT_NE(result.errorMessage.find("NUMBER OF ITERATIONS ="), std::string::npos);
+        EXPECT_TRUE(result.taps.empty());
+        EXPECT_TRUE(result.handoff.empty());
+        ASSERT_GE(result.diagnostics.size(), 5u);
+        EXPECT_EQ(result.diagnostics[0], failureText);
+        EXPECT_EQ(result.diagnostics[2], "NUMBER OF ITERATIONS =" + numberText(result.iterations));
+        EXPECT_NE(result.report.find(std::string(failureText) + "\r\n"), std::string::npos);
+        EXPECT_NE(result.report.find(
+                      "\r\n THE DESIGN MAY BE CORRECT, BUT SHOULD BE VERIFIED WITH AN FFT)\r\n"),
+                  std::string::npos);
+        // Nothing that is not a number reaches the report.
+        for (const char* bad : {"nan", "NaN", "inf", "INF"})
+            EXPECT_EQ(result.report.find(bad), std::string::npos) << result.report;
+    }
 }
 
 TEST(EquirippleDesign, InputErrorsGiveTheDiagnosticAndNoDesign) {
@@ -231,6 +303,15 @@ TEST_F(EquirippleFolder, ReadsTfileAndReplacesItWithTheHandoff) {
     ASSERT_TRUE(handoff);
     for (std::size_t n = 0; n < 21; ++n)
         EXPECT_NEAR(handoff->taps[n], result.taps[n], 1E-14);
+}
+
+TEST_F(EquirippleFolder, AFailedDesignWritesNoHandoff) {
+    const auto lines =
+        workfiles::formatEquirippleSpec(spec(51, Band::Lowpass, 1000, 1500, 0, 0, 8000, 1E-20));
+    folder().writeLines("tfile", lines);
+    const auto result = runEquiripple(folder());
+    EXPECT_EQ(result.errorMessage.rfind(failureText, 0), 0u);
+    EXPECT_EQ(*folder().readLines("TFILE"), lines);
 }
 
 TEST_F(EquirippleFolder, DamagedBandCodeAndMissingFileAreInputErrors) {

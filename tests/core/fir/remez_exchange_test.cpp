@@ -48,12 +48,6 @@ TEST(RemezExchange, LowpassAndBandpassAreEquirippleAndSymmetricForEveryLength) {
         for (const auto& problem : problems) {
             const RemezSolution solution = remezExchange(problem);
             ASSERT_EQ(solution.taps.size(), static_cast<std::size_t>(taps));
-            // Three taps cannot make a bandpass: the deviation is 0.8 from the start and
-            // the exchange stops at once.
-            if (problem.bands.size() == 3 && taps == 3) {
-                EXPECT_EQ(solution.outcome, RemezOutcome::StoppedImproving);
-                continue;
-            }
             EXPECT_EQ(solution.outcome, RemezOutcome::Converged) << "N=" << taps;
             for (int n = 0; n < taps; ++n) {
                 ASSERT_EQ(solution.taps[n], solution.taps[taps - 1 - n]) << "N=" << taps;
@@ -119,14 +113,47 @@ TEST(RemezExchange, OddLengthGridKeepsHalfAndTheWeights) {
     EXPECT_DOUBLE_EQ(grid.desired.front(), 1.0);
 }
 
-// A long filter with a wide transition band has a ripple near the rounding level; the
-// deviation then stops growing and the exchange ends with the set it has.
-TEST(RemezExchange, StopsWhenRoundingPreventsImprovement) {
-    const RemezProblem problem{255, {{0, 0.2, 1, 1}, {0.25, 0.5, 0, 3}}, 16};
+// Designs the single exchange of the published program does not finish: a ripple near the
+// rounding level (255 taps, wide transition), long filters with narrow transitions and heavy
+// stopband weights (1023 and 1024 taps, transition 0.01 fs, the weight of 0.1 dB / 80 dB).
+// They converge, and the weighted error stays within the deviation on a grid finer than the
+// design grid (a few percent above it between grid points at most).
+TEST(RemezExchange, HardDesignsConvergeAndMeetTheirWeights) {
+    const double w = 114.46905343061141;  // (1 - 10^(-0.1/20)) / 10^(-80/20)
+    // clang-format off
+    const std::vector<RemezProblem> problems = {
+        {255, {{0, 0.2, 1, 1}, {0.25, 0.5, 0, 3}}, 16},
+        {1024, {{0, 0.2, 1, 1}, {0.21, 0.5, 0, w}}, 16},
+        {1023, {{0, 0.2, 1, 1}, {0.21, 0.5, 0, w}}, 16},
+        {1024, {{0, 0.4, 1, 1}, {0.41, 0.5, 0, w}}, 16},
+    };
+    // clang-format on
+    for (const auto& problem : problems) {
+        const RemezSolution solution = remezExchange(problem);
+        ASSERT_EQ(solution.outcome, RemezOutcome::Converged) << "N=" << problem.taps;
+        ASSERT_EQ(solution.taps.size(), static_cast<std::size_t>(problem.taps));
+        double largest = 0;
+        for (const auto& band : problem.bands) {
+            const int points = 3000;
+            for (int i = 0; i <= points; ++i) {
+                const double f = band.lower + (band.upper - band.lower) * i / points;
+                largest = std::max(largest, std::fabs(amplitude(solution.taps, f) - band.desired) *
+                                                band.weight);
+            }
+        }
+        // 2E-10: the rounding of the taps themselves, reached by the 255-tap ripple.
+        EXPECT_LE(largest, solution.deviation * 1.1 + 2E-10) << "N=" << problem.taps;
+        EXPECT_GT(largest, solution.deviation * 0.9) << "N=" << problem.taps;
+    }
+}
+
+// Weights the exchange cannot level (a stopband of weight 0 makes the deviation formula
+// divide by zero) end the exchange as a failure, with finite taps.
+TEST(RemezExchange, UnlevelledProblemStopsWithFiniteTaps) {
+    const RemezProblem problem{31, {{0, 0.2, 1, 1}, {0.25, 0.5, 0, 0}}, 16};
     const RemezSolution solution = remezExchange(problem);
-    EXPECT_EQ(solution.outcome, RemezOutcome::StoppedImproving);
-    EXPECT_EQ(solution.iterationDeviations.size(), static_cast<std::size_t>(solution.iterations));
-    EXPECT_EQ(solution.taps.size(), 255u);
+    EXPECT_NE(solution.outcome, RemezOutcome::Converged);
+    EXPECT_EQ(solution.taps.size(), 31u);
     for (double h : solution.taps)
         EXPECT_TRUE(std::isfinite(h));
 }
