@@ -1,0 +1,23 @@
+// DEFAULT.NET as the results window saves it: the netlist reader, the circuit-file writer
+// and the conversion of that circuit file into netsym cards.
+#include "core/symbolic/pspice_conversion.h"
+#include "core/synthesis/netlist.h"
+#include "fuzz_input.h"
+
+using namespace quarnel::core;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto netlist = synthesis::parseDefaultNet(fuzzLines(data, size));
+    if (netlist.error) {
+        FUZZ_CHECK(netlist.error->starts_with("DEFAULT.NET line "));
+        return 0;
+    }
+    // The heading's frequency comes from the first data line, so it is fuzzed too.
+    synthesis::CirHeading heading;
+    heading.order = static_cast<int>(netlist.records.size());
+    if (!netlist.records.empty()) heading.upperFrequency = netlist.records.front().fields.back();
+    const std::string cir = synthesis::cirFromDefaultNet(netlist.records, heading);
+    const auto cards = symbolic::convertPspiceNetlist(cir);
+    FUZZ_CHECK(cards.cardsProduced == !netlist.records.empty());
+    return 0;
+}
