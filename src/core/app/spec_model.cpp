@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/common/number_text.h"
+#include "core/common/engineering_number.h"
 
 namespace quarnel::core::app {
 namespace {
@@ -10,6 +10,34 @@ namespace {
 // Field indices.
 constexpr int text1 = 0, text2 = 1, text3 = 2, text4 = 3, text5 = 4, text6 = 5, text7 = 6;
 constexpr int text8 = 7, text9 = 8, text10 = 9, text11 = 10;
+
+// The range of frequencies a design accepts, in Hz. Beyond it the products of frequencies
+// that the bilinear transform and the component values need leave double (and, for
+// netlists, single) precision, and a design would come out with infinite or undefined
+// coefficients; no electronic filter or sampled system works outside it.
+constexpr double lowestFrequency = 1E-06;
+constexpr double highestFrequency = 1E+12;
+
+bool outsideFrequencyRange(double f) {
+    return f > 0 && (f < lowestFrequency || f > highestFrequency);
+}
+
+constexpr const char* bandEdgeOutOfRange =
+    "Band Edge Frequencies Must Be Between 1E-06 And 1E+12 Hertz";
+constexpr const char* samplingOutOfRange =
+    "Sampling Frequency Must Be Between 1E-06 And 1E+12 Hertz";
+
+// A band edge at half the sampling frequency or above has no room below the Nyquist limit
+// (the bilinear transform puts an edge at fs/2 on z = -1). Without a positive sampling
+// frequency the plain comparison stands; that fault has a message of its own.
+bool atOrAboveHalfSampling(double f, double fs) {
+    return 2 * f > fs || (fs > 0 && 2 * f == fs);
+}
+
+// The order the approximation designs: the typed value rounded half away from zero.
+double designOrder(double typed) {
+    return std::round(typed);
+}
 
 bool isBandPair(Band band) {
     return band == Band::Bandpass || band == Band::Bandstop;
@@ -90,7 +118,7 @@ void SpecModel::applySingleOpAmpRule() {
 }
 
 double SpecModel::value(int field) const {
-    return numericValue(texts_.at(static_cast<std::size_t>(field)));
+    return engineeringValue(texts_.at(static_cast<std::size_t>(field)));
 }
 
 bool SpecModel::infiniteLoad() const {
@@ -208,9 +236,29 @@ Visibility SpecModel::visibility() const {
     return v;
 }
 
+std::vector<ValidationMessage> SpecModel::refusedNumbers() const {
+    std::vector<ValidationMessage> m;
+    const auto v = visibility();
+    for (int field = 0; field < fieldCount; ++field) {
+        const auto& view = v.fields[static_cast<std::size_t>(field)];
+        const auto& typed = texts_[static_cast<std::size_t>(field)];
+        if (!view.visible || !parseEngineeringNumber(typed).refused()) continue;
+        // An infinite load is written as a word beginning with "i".
+        if (field == text7 && active_ == Kind::Passive && infiniteLoad()) continue;
+        m.push_back({refusedNumberMessage(view.label, typed), field});
+    }
+    return m;
+}
+
 std::vector<ValidationMessage> SpecModel::validate() {
     error1_ = 0;
-    std::vector<ValidationMessage> messages;
+    // Text that is not a number is refused first: the checks below would otherwise judge
+    // a value the user never meant.
+    std::vector<ValidationMessage> messages = refusedNumbers();
+    if (!messages.empty()) {
+        error1_ = 1;
+        return messages;
+    }
     switch (path()) {
         case DesignPath::FirEquiripple:
             messages = validateEquiripple();
@@ -237,14 +285,23 @@ std::vector<ValidationMessage> SpecModel::validateEquiripple() const {
     if (ap <= 0) m.push_back({"Passband Ripple Must Be A Positive Number", text4});
     if (ap >= as) m.push_back({"Stopband Attenuation Must Be Greater Than Passband Ripple", text5});
     if (fs <= 0) m.push_back({"Sampling Frequency Must Be Greater Than Zero Hertz", text6});
+    if (outsideFrequencyRange(fs)) m.push_back({samplingOutOfRange, text6});
     if (f1 <= 0) m.push_back({"Frequency F1 Must Be Greater Than Zero Hertz", text8});
     if (f1 >= f2) m.push_back({"Frequency F2 Must Be Greater Than F1", text9});
     if (f3Shown && f2 >= f3) m.push_back({"Frequency F3 Must Be Greater Than F2", text10});
     if (f4Shown && f3 >= f4) m.push_back({"Frequency F4 Must Be Greater Than F3", text11});
-    if (f4Shown && 2 * f4 > fs) {
+    const int edges[] = {text8, text9, text10, text11};
+    for (const int edge : edges) {
+        if (v.fields[static_cast<std::size_t>(edge)].visible &&
+            outsideFrequencyRange(value(edge))) {
+            m.push_back({bandEdgeOutOfRange, edge});
+            break;
+        }
+    }
+    if (f4Shown && atOrAboveHalfSampling(f4, fs)) {
         m.push_back({"Sampling Frequency Must Be Greater Than Twice F4", text6});
     }
-    if (!f4Shown && 2 * f2 > fs) {
+    if (!f4Shown && atOrAboveHalfSampling(f2, fs)) {
         m.push_back({"Sampling Frequency Must Be Greater Than Twice F2", text6});
     }
     return m;
@@ -264,9 +321,12 @@ std::vector<ValidationMessage> SpecModel::validateWindow() const {
     if (f2Shown && f1 >= f2) {
         m.push_back({"Upper Frequency Must Be Greater Than Lower Frequency", text3});
     }
-    if (f1Shown && 2 * f1 > fs) m.push_back({tooLowForSampling, text6});
-    if (f2Shown && 2 * f2 > fs) m.push_back({tooLowForSampling, text6});
+    if (f1Shown && outsideFrequencyRange(f1)) m.push_back({bandEdgeOutOfRange, text2});
+    if (f2Shown && outsideFrequencyRange(f2)) m.push_back({bandEdgeOutOfRange, text3});
+    if (f1Shown && atOrAboveHalfSampling(f1, fs)) m.push_back({tooLowForSampling, text6});
+    if (f2Shown && atOrAboveHalfSampling(f2, fs)) m.push_back({tooLowForSampling, text6});
     if (fs <= 0) m.push_back({"Sampling Frequency Must Be A Positive Number", text6});
+    if (outsideFrequencyRange(fs)) m.push_back({samplingOutOfRange, text6});
     if (window1_ == FirWindow::GeneralizedHamming && (parameter <= 0 || parameter > 1)) {
         m.push_back({"Alpha Should Be Between 0 and 1", text7});
     }
@@ -294,14 +354,17 @@ std::vector<ValidationMessage> SpecModel::validateAnalog() {
     const bool shown5 = v.fields[text5].visible, shown6 = v.fields[text6].visible;
     const bool shown7 = v.fields[text7].visible;
     const double order = value(text1), f1 = value(text2), f2 = value(text3);
+    const double n = designOrder(order);
     const double ap = value(text4), as = value(text5), r6 = value(text6), r7 = value(text7);
 
     if (order > limit1_) m.push_back({"Filter Order Too High", text1});
     if (order < limit2_) m.push_back({"Filter Order Too Low", text1});
     if (f1 <= 0) m.push_back({"Frequency Cannot Be Less Than Or Equal To Zero", text2});
+    if (outsideFrequencyRange(f1)) m.push_back({bandEdgeOutOfRange, text2});
     if (shown3 && f1 >= f2) {
         m.push_back({"Upper Band Edge Frequency Must Be Greater Than Lower Band Edge", text3});
     }
+    if (shown3 && outsideFrequencyRange(f2)) m.push_back({bandEdgeOutOfRange, text3});
     if (shown4 && ap <= 0) m.push_back({"Value Must Be Greater Than Zero", text4});
     if (shown4 && ap > 40) m.push_back({"Be Reasonable", text4});
     if (shown4 && shown5 && as <= ap) {
@@ -310,7 +373,7 @@ std::vector<ValidationMessage> SpecModel::validateAnalog() {
     if (shown5 && as <= 0) m.push_back({"Attenuation Cannot Be Negative or Zero", text5});
     // The selectivity check compares the attenuations in dB as typed; 1.6 is empirical.
     if (elliptic && ap > 0 && as > 0 &&
-        std::log10(as) - std::log10(ap) < 1.6 * std::fabs(order) / 20.0) {
+        std::log10(as) - std::log10(ap) < 1.6 * std::fabs(n) / 20.0) {
         m.push_back(
             {"Either Decrease Passband Attenuation Or Increase Stopband Attenuation", text4});
     }
@@ -324,9 +387,13 @@ std::vector<ValidationMessage> SpecModel::validateAnalog() {
         if (passive && elliptic && r7 == 0 && r6 == 0) {
             return ValidationMessage{"Zero Source And Load Resistances Are Not Allowed", text6};
         }
-        if (digitalLike && 2 * f1 > r6) return ValidationMessage{tooLowForSampling, text6};
-        if (digitalLike && shown3 && 2 * f2 > r6)
+        if (digitalLike && atOrAboveHalfSampling(f1, r6))
             return ValidationMessage{tooLowForSampling, text6};
+        if (digitalLike && shown3 && atOrAboveHalfSampling(f2, r6))
+            return ValidationMessage{tooLowForSampling, text6};
+        if (digitalLike && outsideFrequencyRange(r6)) {
+            return ValidationMessage{samplingOutOfRange, text6};
+        }
         if (passive && ladderFamily && r6 == 0 && shown7 && infiniteLoad()) {
             return ValidationMessage{
                 "Infinite Terminations Are Not Allowed With Zero Source Resistance", text7};
@@ -340,7 +407,7 @@ std::vector<ValidationMessage> SpecModel::validateAnalog() {
         if (passive && shown7 && r7 == 0 && !(infiniteLoad() && ladderFamily)) {
             return ValidationMessage{"Load Resistance Cannot Be Zero", text7};
         }
-        if (passive && elliptic && order > 9 && r6 != r7) {
+        if (passive && elliptic && n > 9 && r6 != r7) {
             return ValidationMessage{
                 "Unequal Source and Load Restances must be equal for Elliptic Filter Order "
                 "Greater than 9",
@@ -359,8 +426,7 @@ std::vector<ValidationMessage> SpecModel::validateAnalog() {
 
     // First ladder element: for an even-order Butterworth or Tchebyscheff ladder the roles of
     // the two choices are exchanged, because such a ladder ends with the other element kind.
-    const double rounded = std::nearbyint(order);
-    const bool even = std::fmod(std::fabs(rounded), 2.0) == 0.0;
+    const bool even = std::fmod(std::fabs(n), 2.0) == 0.0;
     if (ladderFamily && even) {
         dual1_ = firstSeries_ ? 0 : 1;
     } else {

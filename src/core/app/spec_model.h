@@ -66,13 +66,16 @@ class SpecModel {
     void editText(int field, std::string text);  // editing Text1 re-evaluates Single Op-Amp
     void clear();                                // empties every field; codes unchanged
 
-    // Validation at "&Continue": every message in the order shown. Sets error1, limit1/2,
-    // swap1 (passive) and, when the analog checks pass, dual1.
+    // Validation at "&Continue": every message in the order shown. Text in a shown field that
+    // is not a number (with an optional multiplier, engineering_number.h) is refused first,
+    // one message per field naming it, and nothing else is checked. Sets error1, limit1/2,
+    // swap1 (passive) and, when the analog checks pass, dual1 from the order rounded half
+    // away from zero, as the approximation rounds it.
     std::vector<ValidationMessage> validate();
 
     Visibility visibility() const;
     DesignPath path() const;
-    double value(int field) const;  // numeric value of a field
+    double value(int field) const;  // numeric value of a field (engineeringValue)
     bool infiniteLoad() const;      // Text7 begins with "i" or "I"
 
     // Codes and fields.
@@ -103,6 +106,8 @@ class SpecModel {
     bool singleOpAmpOffered() const;
 
   private:
+    // A message for every shown field whose text is not a number (engineering_number.h).
+    std::vector<ValidationMessage> refusedNumbers() const;
     std::vector<ValidationMessage> validateEquiripple() const;
     std::vector<ValidationMessage> validateWindow() const;
     std::vector<ValidationMessage> validateAnalog();

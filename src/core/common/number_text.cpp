@@ -98,11 +98,7 @@ std::string fieldSingle(double value) {
     return text[0] == ' ' ? text.substr(1) : text;
 }
 
-double numericValue(std::string_view text) {
-    std::string compact;
-    for (char c : text) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
-    }
+LeadingNumber leadingNumber(std::string_view compact) {
     // Longest prefix of the form [sign] digits [. digits] [(E|D) [sign] digits].
     std::size_t i = 0;
     const auto digitsAt = [&](std::size_t from) {
@@ -119,17 +115,32 @@ double numericValue(std::string_view text) {
         mantissaDigits += fraction;
         i += 1 + fraction;
     }
-    if (mantissaDigits == 0) return 0.0;
-    std::string number = compact.substr(0, i);
+    if (mantissaDigits == 0) return {};
+    std::string number(compact.substr(0, i));
     if (i < compact.size() &&
         (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' || compact[i] == 'D')) {
         std::size_t j = i + 1;
         if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) ++j;
         const auto expDigits = digitsAt(j);
-        if (expDigits > 0) number += "e" + compact.substr(i + 1, j + expDigits - i - 1);
+        if (expDigits > 0) {
+            number += "e" + std::string(compact.substr(i + 1, j + expDigits - i - 1));
+            i = j + expDigits;
+        }
     }
-    const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0.0;
+    return {i, std::strtod(number.c_str(), nullptr)};
+}
+
+std::string withoutBlanks(std::string_view text) {
+    std::string compact;
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
+    }
+    return compact;
+}
+
+double numericValue(std::string_view text) {
+    const auto number = leadingNumber(withoutBlanks(text));
+    return number.length > 0 && std::isfinite(number.value) ? number.value : 0.0;
 }
 
 }  // namespace quarnel::core

@@ -33,4 +33,15 @@ std::string fieldSingle(double value);
 // exponent forms ("1.5E-3", ".5", "-2d3"). "12abc" is 12, "abc" and "" are 0.
 double numericValue(std::string_view text);
 
+// The text with every blank (space, tab, line break) removed, as numeric fields read it.
+std::string withoutBlanks(std::string_view text);
+
+// The number at the start of a text without blanks: how many characters it takes (0 when
+// the text does not begin with a number) and its value (possibly infinite on overflow).
+struct LeadingNumber {
+    std::size_t length = 0;
+    double value = 0.0;
+};
+LeadingNumber leadingNumber(std::string_view compact);
+
 }  // namespace quarnel::core

@@ -112,6 +112,69 @@ const ValidationCase validationCases[] = {
     {"DigitalNyquist", {K::Digital, F::Butterworth, B::Bandpass, FirMethod::IirBilinear,
         {{T1, "3"}, {T2, "1000"}, {T3, "5000"}, {T6, "8000"}}},
      {{"Sampling Frequency Must Be Greater Than Twice Highest Bandpass Frequency", T6}}},
+    // An edge at exactly half the sampling frequency has no room below the Nyquist limit.
+    {"DigitalLowpassEdgeAtHalfSampling", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "4"}, {T2, "4000"}, {T6, "8000"}}},
+     {{"Sampling Frequency Must Be Greater Than Twice Highest Bandpass Frequency", T6}}},
+    {"DigitalBandpassUpperEdgeAtHalfSampling", {K::Digital, F::Butterworth, B::Bandpass, FirMethod::IirBilinear,
+        {{T1, "3"}, {T2, "1000"}, {T3, "4000"}, {T6, "8000"}}},
+     {{"Sampling Frequency Must Be Greater Than Twice Highest Bandpass Frequency", T6}}},
+    {"SwitchedCapacitorEdgeAtHalfSampling", {K::SwitchedCapacitor, F::Butterworth, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "4"}, {T2, "4000"}, {T6, "8000"}}},
+     {{"Sampling Frequency Must Be Greater Than Twice Highest Bandpass Frequency", T6}}},
+    {"DigitalEdgeJustBelowHalfSampling", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "4"}, {T2, "3999.99"}, {T6, "8000"}}}, {}},
+    {"EquirippleEdgeAtHalfSampling", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::Equiripple,
+        {{T1, "31"}, {T4, "1"}, {T5, "40"}, {T6, "3000"}, {T8, "1000"}, {T9, "1500"}}},
+     {{"Sampling Frequency Must Be Greater Than Twice F2", T6}}},
+    {"EquirippleBandpassF4AtHalfSampling", {K::Digital, F::Butterworth, B::Bandpass, FirMethod::Equiripple,
+        {{T1, "31"}, {T4, "1"}, {T5, "40"}, {T6, "5200"}, {T8, "500"}, {T9, "1000"}, {T10, "2000"}, {T11, "2600"}}},
+     {{"Sampling Frequency Must Be Greater Than Twice F4", T6}}},
+    {"WindowEdgeAtHalfSampling", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::Window,
+        {{T1, "21"}, {T2, "4000"}, {T6, "8000"}}},
+     {{"Sampling Frequency Must Be Greater Than Twice Highest Bandpass Frequency", T6}}},
+    // Frequencies beyond what double precision can carry through a design.
+    {"DigitalAbsurdSamplingFrequency", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "4"}, {T2, "1000"}, {T6, "1e200"}}},
+     {{"Sampling Frequency Must Be Between 1E-06 And 1E+12 Hertz", T6}}},
+    {"DigitalHighestSamplingFrequency", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "4"}, {T2, "1000"}, {T6, "1E12"}}}, {}},
+    {"DigitalVanishingEdge", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "4"}, {T2, "1e-300"}, {T6, "1"}}},
+     {{"Band Edge Frequencies Must Be Between 1E-06 And 1E+12 Hertz", T2}}},
+    {"ActiveAbsurdUpperEdge", {K::Active, F::Butterworth, B::Bandpass, FirMethod::IirBilinear,
+        {{T1, "4"}, {T2, "1000"}, {T3, "1e30"}}},
+     {{"Band Edge Frequencies Must Be Between 1E-06 And 1E+12 Hertz", T3}}},
+    {"EquirippleAbsurdSamplingFrequency", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::Equiripple,
+        {{T1, "31"}, {T4, "1"}, {T5, "40"}, {T6, "1e200"}, {T8, "1e199"}, {T9, "2e199"}}},
+     {{"Sampling Frequency Must Be Between 1E-06 And 1E+12 Hertz", T6},
+      {"Band Edge Frequencies Must Be Between 1E-06 And 1E+12 Hertz", T8}}},
+    {"WindowAbsurdSamplingFrequency", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::Window,
+        {{T1, "21"}, {T2, "1000"}, {T6, "1e200"}}},
+     {{"Sampling Frequency Must Be Between 1E-06 And 1E+12 Hertz", T6}}},
+    // Engineering numbers: multipliers are read, other text is refused naming the field.
+    {"MultipliersInEveryField", {K::Digital, F::Elliptic, B::Bandpass, FirMethod::IirBilinear,
+        {{T1, "4"}, {T2, "1k"}, {T3, "1.5K"}, {T4, "500m"}, {T5, "60"}, {T6, "8k"}}}, {}},
+    {"MultiplierReadBeforeTheNyquistCheck", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "4"}, {T2, "5k"}, {T6, "8k"}}},
+     {{"Sampling Frequency Must Be Greater Than Twice Highest Bandpass Frequency", T6}}},
+    {"TrailingTextIsRefusedNamingTheField", {K::Active, F::Tchebyscheff, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "4"}, {T2, "1kHz"}, {T4, "0.5dB"}}},
+     {{"Passband Edge Cutoff Frequency In Hz: \"1kHz\" is not a number. Type a number with an optional "
+       "multiplier p, n, u, m, k, M (or Meg) or G, such as 4.7k or 2.2Meg.", T2},
+      {"Passband Ripple In dB: \"0.5dB\" is not a number. Type a number with an optional "
+       "multiplier p, n, u, m, k, M (or Meg) or G, such as 4.7k or 2.2Meg.", T4}}},
+    {"WordWithoutNumberIsRefused", {K::Digital, F::Butterworth, B::Lowpass, FirMethod::Equiripple,
+        {{T1, "31"}, {T4, "1"}, {T5, "40"}, {T6, "8000"}, {T8, "1000"}, {T9, "two"}}},
+     {{"F2: \"two\" is not a number. Type a number with an optional "
+       "multiplier p, n, u, m, k, M (or Meg) or G, such as 4.7k or 2.2Meg.", T9}}},
+    {"HiddenFieldTextIsNotJudged", {K::Active, F::Butterworth, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "3"}, {T2, "1000"}, {T3, "junk"}, {T7, "inf"}, {T11, "x"}}}, {}},
+    {"InfiniteLoadWordIsNotRefused", {K::Passive, F::Butterworth, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "3"}, {T2, "1000"}, {T6, "50"}, {T7, "Infinite"}}}, {}},
+    {"EmptyFieldIsStillZero", {K::Passive, F::Butterworth, B::Lowpass, FirMethod::IirBilinear,
+        {{T1, "3"}, {T2, "1k"}, {T6, "50"}}},
+     {{"Load Resistance Cannot Be Zero", T7}}},
     {"EquirippleAllChecksRun", {K::Digital, F::Butterworth, B::Bandpass, FirMethod::Equiripple,
         {{T1, "2"}, {T4, "0"}, {T5, "0"}, {T6, "0"}, {T8, "0"}, {T9, "0"}, {T10, "0"}, {T11, "0"}}},
      {{"At Least 3 Taps Are Required", T1}, {"Passband Ripple Must Be A Positive Number", T4},
@@ -281,6 +344,10 @@ const Dual1Case dual1Cases[] = {
     {F::Butterworth,  "4", false, 1}, {F::Butterworth,  "4", true, 0},
     {F::Tchebyscheff, "6", false, 1}, {F::Elliptic,     "4", false, 0},
     {F::Elliptic,     "4", true,  1}, {F::Tchebyscheff, "3.6", false, 1},
+    // Half orders round away from zero, as the approximation designs them: 2.5 is a
+    // third-order ladder, 3.5 a fourth-order one.
+    {F::Butterworth,  "2.5", false, 0}, {F::Butterworth, "2.5", true, 1},
+    {F::Tchebyscheff, "3.5", false, 1}, {F::Butterworth, "4.5", false, 0},
 };
 // clang-format on
 
@@ -318,6 +385,22 @@ TEST(Continue, PassiveInfiniteLoadWritesHundredMegohms) {
     EXPECT_EQ(lines[10], " 100000000");
     EXPECT_EQ(lines[13], " 0");
     EXPECT_EQ(folder.readLines("FILTER.PAR")->size(), 42u);
+}
+
+TEST(Continue, MultipliersReachTheSpecificationFileAsValues) {
+    TempFolder temp;
+    workfiles::WorkFolder folder(temp.path());
+    auto m = make({K::Passive,
+                   F::Butterworth,
+                   B::Bandpass,
+                   FirMethod::IirBilinear,
+                   {{T1, "3"}, {T2, "1k"}, {T3, "2.2 k"}, {T6, "50"}, {T7, "1.2K"}}});
+    ASSERT_TRUE(pressContinue(m, folder).messages.empty());
+    const auto lines = *folder.readLines("TFILE");
+    EXPECT_EQ(lines[5], " 1000");
+    EXPECT_EQ(lines[6], " 2200");
+    EXPECT_EQ(lines[10], " 1200");
+    EXPECT_EQ(folder.readLines("filter.par")->at(1), "1k");  // the typed text is kept
 }
 
 TEST(Continue, PassiveEllipticWritesTheLoadTwice) {
