@@ -182,14 +182,15 @@ class ReqfilTest : public QObject {
         QVERIFY(report && report->isVisible());
         report->hide();
 
-        // An elliptic requirement too severe for the approximation brings the main window back.
+        // An elliptic requirement too severe for the approximation brings the main window back:
+        // 1 dB / 80 dB at third order needs a selectivity beyond the search's bracket.
         w.show();
         child<QRadioButton>(w, "kind0")->click();
         child<QRadioButton>(w, "family3")->click();
-        type(w, 1, "20");
+        type(w, 1, "3");
         type(w, 2, "1000");
-        type(w, 4, "0.001");
-        type(w, 5, "200");
+        type(w, 4, "1");
+        type(w, 5, "80");
         shown.clear();
         QVERIFY(w.continueDesign());
         QCOMPARE(shown, QStringList{"Filter order, passband ripple, and stopband ripple are too "
