@@ -358,10 +358,7 @@ class FirWindowsTest : public QObject {
             click(path.pzvc, "Command1");
             child<QRadioButton>(path.pzvc, option)->setChecked(true);
             click(path.pzvc, "Command7");
-            const QFontMetrics metrics(text->font());
-            int longest = 0;
-            for (const QString& line : text->toPlainText().split('\n'))
-                longest = std::max(longest, metrics.horizontalAdvance(line));
+            const int longest = longestLineWidth(*text);
             QVERIFY2(text->viewport()->width() >= longest,
                      qPrintable(QString("%1: viewport %2 < line %3")
                                     .arg(option)

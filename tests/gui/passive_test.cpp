@@ -20,6 +20,7 @@
 #include "gui/synthesis/passive/passive_form.h"
 #include "gui/synthesis/passive/twindow.h"
 #include "support/temp_folder.h"
+#include "support/widget_helpers.h"
 
 using quarnel::core::Band;
 using quarnel::core::Family;
@@ -255,10 +256,7 @@ void PassiveTest::reportShowsWholeLinesAndNothingSelected() {
     Window w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.passive));
     auto* report = child<QPlainTextEdit>(&w.passive, "Text1");
-    const QFontMetrics metrics(report->font());
-    int longest = 0;
-    for (const QString& line : report->toPlainText().split('\n'))
-        longest = std::max(longest, metrics.horizontalAdvance(line));
+    const int longest = longestLineWidth(*report);
     QVERIFY2(report->viewport()->width() >= longest,
              qPrintable(QString("viewport %1 < line %2")
                             .arg(report->viewport()->width())
