@@ -1,7 +1,9 @@
 // The equiripple FIR path through its two windows: the design report, the hand-on to the
 // analysis, the word-length box, the menus and the plot window, and the way back to the main
 // window after an input error.
+#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -311,11 +313,61 @@ class FirWindowsTest : public QObject {
         click(path.windowvb, "Command3");
         QVERIFY(!std::filesystem::exists(target));
 
-        answer = QString::fromStdString(target.string());
+        // A name without an extension is saved as a text file, and the user is told where.
+        answer = QString::fromStdString((path.temp.path() / "report").string());
         click(path.windowvb, "Command3");
         const QString shown = child<QPlainTextEdit>(path.windowvb, "Text1")->toPlainText();
         QCOMPARE(QString::fromStdString(readFile(target)), shown + "\n");
         QVERIFY(shown.contains("DEVIATION IN DB"));
+        QCOMPARE(path.messages,
+                 QStringList{"Saved " + QDir::toNativeSeparators(
+                                            QString::fromStdString(target.string()))});
+    }
+
+    // After "Quantization 8" a new design was analysed at 8 bits with nothing showing it.
+    void wordLengthIsShownAndANewDesignStartsAtFullLength() {
+        FirPath path(bandpass101());
+        QVERIFY(path.windowvb.start());
+        click(path.windowvb, "Command2");
+        auto* shown = child<QLabel>(path.pzvc, "WordLength");
+        QCOMPARE(shown->text(), QString("Taps quantized to 32 bits"));
+        path.answer = "8";
+        click(path.pzvc, "Command11");
+        QCOMPARE(path.pzvc.analysis().wordLength, 8);
+        QCOMPARE(shown->text(), QString("Taps quantized to 8 bits"));
+        QVERIFY(shown->isVisible());
+
+        // Back to the main window and a new design: full length again, and shown so.
+        click(path.pzvc, "Command5");
+        path.writeSpec(bandpass101());
+        QVERIFY(path.windowvb.start());
+        click(path.windowvb, "Command2");
+        QCOMPARE(path.pzvc.analysis().wordLength, 32);
+        QCOMPARE(shown->text(), QString("Taps quantized to 32 bits"));
+        QVERIFY(path.pzvc.quantizationText().isEmpty());
+    }
+
+    // The frequency table's last heading, "GROUP DELAY (uS)", was cut at the first size.
+    void textsShowWholeLines() {
+        FirPath path(bandpass101());
+        QVERIFY(path.windowvb.start());
+        click(path.windowvb, "Command2");
+        QVERIFY(QTest::qWaitForWindowExposed(&path.pzvc));
+        auto* text = child<QPlainTextEdit>(path.pzvc, "Text1");
+        for (const char* option : {"Option1", "Option2", "Option3", "Option11"}) {
+            click(path.pzvc, "Command1");
+            child<QRadioButton>(path.pzvc, option)->setChecked(true);
+            click(path.pzvc, "Command7");
+            const int longest = longestLineWidth(*text);
+            QVERIFY2(text->viewport()->width() >= longest,
+                     qPrintable(QString("%1: viewport %2 < line %3")
+                                    .arg(option)
+                                    .arg(text->viewport()->width())
+                                    .arg(longest)));
+            click(path.pzvc, "Command12");
+            click(path.pzvc, "Command8");
+        }
+        QVERIFY(text->toPlainText().contains("include 'dspfilter.asm'"));
     }
 
     void plotFilesForTheCommandLine() {

@@ -2,12 +2,15 @@
 // passive bandpass design appears on run(), a bandpass series section offers the factor K, a
 // bad K is refused with a message, implementing K = 0.5 changes the ladder and reversing it
 // restores the report and DEFAULT.NET exactly, and "&Continue" hands over.
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 #include <fstream>
 #include <sstream>
@@ -17,6 +20,7 @@
 #include "gui/synthesis/passive/passive_form.h"
 #include "gui/synthesis/passive/twindow.h"
 #include "support/temp_folder.h"
+#include "support/widget_helpers.h"
 
 using quarnel::core::Band;
 using quarnel::core::Family;
@@ -87,6 +91,8 @@ class PassiveTest : public QObject {
     void badKIsRefusedAndChangesNothing();
     void reversingATransformRestoresReportAndNetlist();
     void continueHandsOverAndResetsTheTransforms();
+    void reportShowsWholeLinesAndNothingSelected();
+    void kErrorBoxBelongsToTheTransformWindow();
 };
 
 namespace {
@@ -100,6 +106,7 @@ struct Window {
         passive.dialogs.showMessage = [this](const QString&, const QString& text) {
             messages << text;
         };
+        passive.transformWindow()->showMessage = [this](const QString& text) { messages << text; };
         passive.run();
     }
     QWidget* twindow() { return child<QWidget>(&passive, "twindow"); }
@@ -242,6 +249,48 @@ void PassiveTest::continueHandsOverAndResetsTheTransforms() {
     w.openSection(series);
     QCOMPARE(child<QLineEdit>(w.twindow(), "Text1")->text(), QString("1"));
     QCOMPARE(child<QPushButton>(w.twindow(), "Command6")->text(), QString("Implement Transform"));
+}
+
+// At its first size the window once cut the report's lines on the right.
+void PassiveTest::reportShowsWholeLinesAndNothingSelected() {
+    Window w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.passive));
+    auto* report = child<QPlainTextEdit>(&w.passive, "Text1");
+    const int longest = longestLineWidth(*report);
+    QVERIFY2(report->viewport()->width() >= longest,
+             qPrintable(QString("viewport %1 < line %2")
+                            .arg(report->viewport()->width())
+                            .arg(longest)));
+    QVERIFY(!report->textCursor().hasSelection());
+}
+
+// The box was once the Passive window's, so it could open behind the Transform Window.
+void PassiveTest::kErrorBoxBelongsToTheTransformWindow() {
+    BandpassDesign design;
+    Passive passive{design.folder, {}};
+    passive.dialogs.showMessage = [](const QString&, const QString&) {};
+    passive.run();
+    auto* box = child<QLineEdit>(&passive, "Text2");
+    box->setText(QString::number(firstSection(passive, SectionCode::BandpassSeries)));
+    child<QPushButton>(&passive, "Command4")->click();
+    QWidget* t = child<QWidget>(&passive, "twindow");
+    QWidget* owner = nullptr;
+    QString shown;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            owner = modal->parentWidget();
+            shown = modal->text();
+            modal->accept();
+            poll.stop();
+        }
+    });
+    poll.start();
+    child<QLineEdit>(t, "Text1")->setText("0");
+    child<QPushButton>(t, "Command6")->click();
+    QCOMPARE(shown, QString("Error in K value"));
+    QCOMPARE(owner, t);
 }
 
 QTEST_MAIN(PassiveTest)

@@ -1,6 +1,7 @@
 // Plot window behaviour that matters: the colours of a first plot, redraws asked of the
 // requester when a colour or the size changes, and the files it writes.
 #include <QAction>
+#include <QDir>
 #include <QImage>
 #include <QPrinter>
 #include <QtTest>
@@ -192,6 +193,8 @@ class PlotformTest : public QObject {
         const QString files = QString::fromStdString(folder.filesDir().string());
         QString answer, askedFolder, askedFilters;
         QString chosenFilter = "Bitmap Files (*.bmp)";
+        QString message;
+        w.showMessage = [&](const QString&, const QString& text) { message = text; };
         w.askSavePath = [&](const QString& start, const QString& filters, QString* selected) {
             askedFolder = start;
             askedFilters = filters;
@@ -224,10 +227,9 @@ class PlotformTest : public QObject {
         QVERIFY(QFileInfo(files + "/noext.svg").size() > 0);
 
         // Cancelled: nothing written; an unwritable path: a message.
+        QCOMPARE(message, "Saved " + QDir::toNativeSeparators(files + "/noext.svg"));
         answer.clear();
         QVERIFY(!w.saveImage());
-        QString message;
-        w.showMessage = [&](const QString&, const QString& text) { message = text; };
         QVERIFY(!w.saveImageAs(temp.path().string().c_str() + QString("/missing/dir/x.png")));
         QVERIFY(message.contains("x.png"));
     }

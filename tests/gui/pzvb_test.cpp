@@ -1,7 +1,9 @@
 // The results window over designs made by core in a scratch folder: which buttons and menu
 // entries a design gets, the texts of the display menu, the plot request, and what the save
 // menu writes for synthesised and unsynthesised designs.
+#include <QDir>
 #include <QGroupBox>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -249,7 +251,11 @@ class PzvbTest : public QObject {
         QVERIFY(r.pzvb.saveMenu());
         QCOMPARE(r.askedFolder, QString::fromStdString(r.folder.filesDir().string()));
         QCOMPARE(r.askedFilter, QString(".trl, .cir, .sw  files (*.*)"));
-        QVERIFY(r.messages.isEmpty());
+        // The user is told every file the save wrote.
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY(r.messages[0].contains(QDir::toNativeSeparators(r.saveAnswer + ".TFL")));
+        QCOMPARE(r.messages[0].contains(QDir::toNativeSeparators(r.saveAnswer + ".CIR")),
+                 synthesised);
         QVERIFY(std::filesystem::exists(r.folder.filesDir() / "lp1.TFL"));
         QCOMPARE(std::filesystem::exists(r.folder.filesDir() / "lp1.CIR"), synthesised);
         if (synthesised) {
@@ -282,6 +288,50 @@ class PzvbTest : public QObject {
                                                                        "netlist\n"));
         QVERIFY(!r.folder.exists("DEFAULT.SW"));
         QVERIFY(!std::filesystem::exists(r.folder.filesDir() / "sc1.CIR"));
+    }
+
+    // Hiding "Equalize Group Delay" once moved "&Return To Main Menu" and "&Quit" up, so they
+    // were in another place for every design that is not an active lowpass.
+    void buttonsKeepTheirPlacesWithOrWithoutTheEqualizer() {
+        Results r;
+        const char* const buttons[] = {"Command1", "Command3", "Command4", "Command5", "Command6"};
+        QVERIFY(r.design(designSpec(Kind::Active, Family::Butterworth, Band::Lowpass, 2)));
+        QVERIFY(QTest::qWaitForWindowExposed(&r.pzvb));
+        QVERIFY(child<QPushButton>(r.pzvb, "Command14")->isVisible());
+        QList<QRect> withEqualizer;
+        for (const char* name : buttons)
+            withEqualizer << child<QPushButton>(r.pzvb, name)->geometry();
+        QVERIFY(r.design(designSpec(Kind::Digital, Family::Butterworth, Band::Lowpass, 2)));
+        QVERIFY(!child<QPushButton>(r.pzvb, "Command14")->isVisible());
+        r.pzvb.layout()->activate();
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(child<QPushButton>(r.pzvb, buttons[i])->geometry(), withEqualizer[i]);
+    }
+
+    // "Show Assembly Language" once showed an empty box: no controller program existed.
+    void assemblyLanguageShowsTheControllerProgram_data() {
+        QTest::addColumn<QString>("ownProgram");
+        QTest::newRow("none in the folder") << QString();
+        QTest::newRow("the user's own") << QString("; my board's program");
+    }
+    void assemblyLanguageShowsTheControllerProgram() {
+        QFETCH(QString, ownProgram);
+        Results r;
+        if (!ownProgram.isEmpty()) r.folder.writeLines("main.asm", {ownProgram.toStdString()});
+        QVERIFY(r.design(designSpec(Kind::Digital, Family::Butterworth, Band::Lowpass, 4)));
+        r.pzvb.display(Pzvb::AssemblyLanguage);
+        const QString shown = child<QPlainTextEdit>(r.pzvb, "Text1")->toPlainText();
+        const std::string file = readFile(r.folder.resolve("main.asm"));
+        if (ownProgram.isEmpty()) {
+            // The program the workbench ships: it takes its filter from dspfilter.asm.
+            QVERIFY(shown.contains("include 'dspfilter.asm'"));
+            QVERIFY(shown.contains("FILTERTYPE==1"));
+            QVERIFY(file.find("jsr     iir_sample") != std::string::npos);
+        } else {
+            QCOMPARE(shown.trimmed(), ownProgram);
+            QCOMPARE(file, ownProgram.toStdString() + "\n");
+        }
+        QVERIFY(r.messages.isEmpty());
     }
 
     void missingDesignIsToldNotShownAsResults() {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QDir>
 #include <QtTest>
 #include <fstream>
 #include <sstream>
@@ -113,6 +114,7 @@ class Stdform1Test : public QObject {
                  (QStringList{"Enter New File Name To Save Data", filesDir + "/lp_R5_C5_L5.cir"}));
         QCOMPARE(QString::fromStdString(contentOf(copy)), s.window.text() + "\n");
         QVERIFY(contentOf(copy).ends_with("C1   2, 0, 2E-09\n.END\n\n"));
+        QCOMPARE(s.messages, QStringList{"Saved " + QDir::toNativeSeparators(s.answer)});
     }
 
     void cancelledInputBoxWritesNothing() {

@@ -1,7 +1,10 @@
 // Small helpers shared by the window tests.
 #pragma once
 
+#include <QFontMetrics>
+#include <QPlainTextEdit>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,4 +24,13 @@ inline std::string readFile(const std::filesystem::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The width in pixels of the longest line of a text box's text, in the box's font.
+inline int longestLineWidth(const QPlainTextEdit& box) {
+    const QFontMetrics metrics(box.font());
+    int longest = 0;
+    for (const QString& line : box.toPlainText().split('\n'))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    return longest;
 }

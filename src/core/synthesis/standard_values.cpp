@@ -225,7 +225,11 @@ StdValuesOutcome rewriteWithStandardValues(const std::vector<std::string>& lines
 
 std::string proposedStandardValuesName(const std::string& chosenPath,
                                        const StdValuesChoice& choice) {
-    std::string name = chosenPath.substr(0, chosenPath.find('.'));
+    // Only the file name's own extension goes: folders may hold dots (".local/share").
+    const std::size_t fileStart = chosenPath.find_last_of("/\\") + 1;  // 0 without a folder
+    const std::size_t dot = chosenPath.rfind('.');
+    std::string name =
+        dot != std::string::npos && dot > fileStart ? chosenPath.substr(0, dot) : chosenPath;
     if (choice.resistors == ResistorChoice::TenPercent) name += "_R10";
     if (choice.resistors == ResistorChoice::FivePercent) name += "_R5";
     if (choice.capacitors) name += "_C5";

@@ -69,8 +69,9 @@ struct StdValuesOutcome {
 StdValuesOutcome rewriteWithStandardValues(const std::vector<std::string>& lines,
                                            const StdValuesChoice& choice);
 
-// The name offered for the copy: `chosenPath` up to its first ".", then "_R10", "_R5", "_C5",
-// "_L5", "_R1" (each only when chosen, in this order) and ".cir".
+// The name offered for the copy: `chosenPath` without the extension of its file name (the
+// last "." of the name; dots in folder names stay), then "_R10", "_R5", "_C5", "_L5", "_R1"
+// (each only when chosen, in this order) and ".cir".
 std::string proposedStandardValuesName(const std::string& chosenPath,
                                        const StdValuesChoice& choice);
 

@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "core/analysis/fir_plots.h"
+#include "core/dsp/controller_program.h"
 #include "gui/plot/plotform.h"
 
 namespace quarnel::gui {
@@ -22,7 +23,6 @@ namespace {
 
 const char* const windowCaption = "Pole-Zero Analysis";
 const char* const heading = "                     Finite Impulse Response Filter Analysis";
-const char* const mainAsmName = "main.asm";
 
 struct Option {
     const char* caption;
@@ -107,6 +107,10 @@ void Pzvc::buildUi() {
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     title->setFont(titleFont);
     layout->addWidget(title);
+    // The word length in force, so that a quantised analysis is never taken for the design.
+    wordLength_ = new QLabel(this);
+    wordLength_->setObjectName("WordLength");
+    layout->addWidget(wordLength_);
 
     auto* body = new QHBoxLayout;
     layout->addLayout(body, 1);
@@ -191,8 +195,14 @@ void Pzvc::setTextDisplayVisible(bool visible) {
         w->setVisible(visible);
 }
 
+void Pzvc::analyseNewDesign() {
+    quantizationText_.clear();
+    response();
+}
+
 void Pzvc::response() {
     const int wordLength = core::analysis::wordLengthFromText(quantizationText_.toStdString());
+    wordLength_->setText(QString("Taps quantized to %1 bits").arg(wordLength));
     displayMenu_->hide();
     plotMenu_->hide();
     setMainButtonsEnabled(false);
@@ -252,10 +262,13 @@ void Pzvc::displayText() {
     } else if (displayOptions_[3]->isChecked()) {
         shown = core::analysis::fileDisplayText(folder_, core::analysis::firDspFileName);
     } else {
-        shown = core::analysis::fileDisplayText(folder_, mainAsmName);
+        if (const auto problem = core::dsp::ensureControllerProgram(folder_))
+            dialogs.showMessage(windowCaption, QString::fromStdString(*problem));
+        shown = core::analysis::fileDisplayText(folder_, core::dsp::controllerProgramName);
     }
     text_->setPlainText(reportDisplayText(shown));
     setTextDisplayVisible(true);
+    fitReportWidth(text_);
     print_->setEnabled(true);
     closeText_->setEnabled(true);
 }
@@ -293,8 +306,9 @@ bool Pzvc::saveText() {
 }
 
 void Pzvc::closeEvent(QCloseEvent* event) {
+    // Closing leaves the analysis as "&Return To Main Menu" does; only "&Quit" ends the program.
     event->accept();
-    quit();
+    emit returnToMain();
 }
 
 }  // namespace quarnel::gui

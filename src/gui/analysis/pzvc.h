@@ -3,8 +3,10 @@
 // display menu for the texts and files, a plot menu for six graphs in the plot window, a new
 // word length by "Q&uantization", the way back to the main window, and quitting.
 //
-// One window serves both FIR design windows and lives for the whole run, so that the word
-// length typed last applies to every later analysis. The design windows call response().
+// One window serves both FIR design windows and lives for the whole run. A word length typed
+// for "Q&uantization" applies to the design in the window; a new design from a design window
+// starts at the full 32 bits again (analyseNewDesign()). The word length in force is shown
+// under the heading.
 #pragma once
 
 #include <QString>
@@ -38,6 +40,9 @@ class Pzvc : public QWidget {
     // window, rebuilds every result and writes "dspfilter.asm". A hand-off that cannot be
     // analysed, or a file that cannot be written, is told in a message box.
     void response();
+    // A design window hands over a new filter: the typed word length is forgotten and the
+    // filter is analysed at the full 32 bits.
+    void analyseNewDesign();
     // Draws the graph chosen in the plot menu into the plot window and shows it.
     void plot1();
     // "Q&uantization": asks for a word length; out of range shows a message, a valid one
@@ -60,7 +65,8 @@ class Pzvc : public QWidget {
     std::function<void()> quit;
 
   signals:
-    // "&Return To Main Menu": this window is hidden, the main window comes back.
+    // "&Return To Main Menu" or the window closed: this window is hidden, the main window
+    // comes back.
     void returnToMain();
 
   protected:
@@ -78,6 +84,7 @@ class Pzvc : public QWidget {
     Plotform* plot_ = nullptr;
     core::analysis::FirAnalysis analysis_;
     QString quantizationText_;
+    QLabel* wordLength_ = nullptr;
 
     // Command1, Command3, Command4, Command5, Command6, Command11.
     std::array<QPushButton*, 6> mainButtons_{};

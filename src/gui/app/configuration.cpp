@@ -1,13 +1,22 @@
 #include "gui/app/configuration.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quarnel::gui {
+
+namespace {
+
+// Room the window manager takes in a title bar for its icon and buttons.
+constexpr int titleBarButtonsWidth = 160;
+
+}  // namespace
 
 Configuration::Configuration(core::workfiles::WorkFolder folder, QWidget* parent)
     : QWidget(parent, Qt::Window), folder_(std::move(folder)) {
@@ -35,6 +44,10 @@ Configuration::Configuration(core::workfiles::WorkFolder folder, QWidget* parent
     layout->addWidget(back);
     connect(back, &QPushButton::clicked, this, &Configuration::onReturn);
 
+    // Wide enough for the whole caption in the title bar beside its buttons.
+    setMinimumWidth(std::max(sizeHint().width(),
+                             fontMetrics().horizontalAdvance(windowTitle()) + titleBarButtonsWidth));
+
     const core::workfiles::UnitConfig defaults;
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         buttons_[i]->setChecked(defaults.choices[i]);
@@ -61,14 +74,25 @@ core::workfiles::UnitSettings Configuration::units() const {
 }
 
 void Configuration::onReturn() {
+    storeChoices();
+    hide();
+    emit returned();
+}
+
+void Configuration::closeEvent(QCloseEvent* event) {
+    // The title bar's close keeps the choices and gives the main window back, like "Return".
+    storeChoices();
+    event->accept();
+    emit returned();
+}
+
+void Configuration::storeChoices() {
     try {
         folder_.writeLines(core::workfiles::unitConfigName,
                            core::workfiles::formatUnitConfig(choices()));
     } catch (const std::exception& e) {
         QMessageBox::warning(this, "Configuration", QString::fromStdString(e.what()));
     }
-    hide();
-    emit returned();
 }
 
 }  // namespace quarnel::gui

@@ -24,8 +24,12 @@ class Configuration : public QWidget {
   signals:
     void returned();
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void onReturn();
+    void storeChoices();  // writes "config"; a failure is told in a message box
 
     core::workfiles::WorkFolder folder_;
     std::array<QRadioButton*, 7> buttons_{};

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/fir/report_box.h"
+
 namespace quarnel::gui {
 
 Editwin::Editwin(core::workfiles::WorkFolder folder, QWidget* parent)
@@ -15,6 +17,9 @@ Editwin::Editwin(core::workfiles::WorkFolder folder, QWidget* parent)
     setObjectName("Editwin");
     setWindowTitle("Edit Window");
     resize(640, 480);
+    showMessage = [this](const QString& text) {
+        QMessageBox::information(this, windowTitle(), text);
+    };
     auto* layout = new QVBoxLayout(this);
     edit_ = new QPlainTextEdit("Edit selected file in this window.", this);
     edit_->setObjectName("editText");
@@ -24,6 +29,9 @@ Editwin::Editwin(core::workfiles::WorkFolder folder, QWidget* parent)
     auto* open = new QPushButton("Open File to Edit", this);
     auto* save = new QPushButton("Save File", this);
     auto* back = new QPushButton("Return", this);
+    open->setObjectName("OpenFile");
+    save->setObjectName("SaveFile");
+    back->setObjectName("Return");
     buttons->addWidget(open);
     buttons->addWidget(save);
     buttons->addWidget(back);
@@ -45,7 +53,7 @@ Editwin::Editwin(core::workfiles::WorkFolder folder, QWidget* parent)
 bool Editwin::openFile(const QString& path) {
     const auto lines = core::workfiles::readLinesAt(path.toStdString());
     if (!lines) {
-        QMessageBox::warning(this, "Edit Window", "Cannot read " + path);
+        showMessage("Cannot read " + path);
         return false;
     }
     QString text;
@@ -58,11 +66,12 @@ bool Editwin::openFile(const QString& path) {
 bool Editwin::saveFile(const QString& path) {
     try {
         core::workfiles::writeTextAt(path.toStdString(), edit_->toPlainText().toStdString() + "\n");
-        return true;
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, "Edit Window", QString::fromStdString(e.what()));
+        showMessage(QString::fromStdString(e.what()));
         return false;
     }
+    showMessage(savedMessage({path}));
+    return true;
 }
 
 QString Editwin::text() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "core/workfiles/work_folder.h"
 
@@ -15,8 +16,11 @@ class Editwin : public QWidget {
     Editwin(core::workfiles::WorkFolder folder, QWidget* parent = nullptr);
 
     bool openFile(const QString& path);  // each line preceded by a line break
-    bool saveFile(const QString& path);  // the text followed by one line break
+    bool saveFile(const QString& path);  // the text followed by one line break; names the file
     QString text() const;
+
+    // A single-button message box; replaceable for tests.
+    std::function<void(const QString& text)> showMessage;
 
   private:
     core::workfiles::WorkFolder folder_;

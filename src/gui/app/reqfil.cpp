@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "core/app/continue_design.h"
@@ -25,6 +27,7 @@
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
 #include "gui/design/pzvb.h"
+#include "gui/fir/report_box.h"
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"
@@ -45,6 +48,7 @@ using core::app::DesignPath;
 namespace {
 
 const char* const windowCaption = "Quarnel 2.1";
+const char* const unsavedQuestion = "The current design has not been saved. Quit anyway?";
 
 // The band template drawn beside the equiripple band edges: gain against frequency with
 // the edges F1..F4 marked.
@@ -105,6 +109,11 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     showMessage = [this](const QString& title, const QString& text) {
         QMessageBox::information(this, title, text);
     };
+    askQuestion = [this](const QString& title, const QString& text) {
+        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
+    endProgram = [] { QCoreApplication::quit(); };
     buildUi();
     configuration_ = new Configuration(folder_, this);
     editwin_ = new Editwin(folder_, this);
@@ -117,8 +126,11 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     windowvb_ = new Windowvb(folder_, pzvc_, this);
     connect(windowvb_, &Windowvb::returnToMain, this, &QWidget::show);
     connect(pzvc_, &Pzvc::returnToMain, this, &QWidget::show);
+    pzvc_->quit = [this] { requestQuit(); };
     pzvb_ = new Pzvb(folder_, plotform_, this);
     connect(pzvb_, &Pzvb::returnToMain, this, &QWidget::show);
+    connect(pzvb_, &Pzvb::designSaved, this, [this] { designUnsaved_ = false; });
+    pzvb_->quit = [this] { requestQuit(); };
     connect(configuration_, &Configuration::returned, this, [this] {
         units_ = configuration_->units();
         setEnabled(true);
@@ -277,7 +289,7 @@ void Reqfil::buildUi() {
     });
     connect(openButton, &QPushButton::clicked, this, &Reqfil::onOpen);
     connect(saveButton, &QPushButton::clicked, this, &Reqfil::onSave);
-    connect(quitButton, &QPushButton::clicked, qApp, &QApplication::quit);
+    connect(quitButton, &QPushButton::clicked, this, [this] { requestQuit(); });
 }
 
 void Reqfil::buildMenus() {
@@ -295,7 +307,7 @@ void Reqfil::buildMenus() {
         editwin_->show();
         editwin_->raise();
     });
-    connect(file->addAction("Exit"), &QAction::triggered, qApp, &QApplication::quit);
+    connect(file->addAction("Exit"), &QAction::triggered, this, [this] { requestQuit(); });
 
     // Tools whose windows are not built yet are listed, visibly disabled.
     const auto pending = [this](const QString& menuTitle, const QStringList& entries) {
@@ -435,6 +447,9 @@ bool Reqfil::openParameters(const QString& path) {
 bool Reqfil::saveParameters(const QString& path) {
     try {
         core::workfiles::writeLinesAt(path.toStdString(), core::app::formatParameterFile(model_));
+        // The parameters make the design again, so the design counts as kept.
+        designUnsaved_ = false;
+        statusBar()->showMessage(savedMessage({path}));
         return true;
     } catch (const std::exception& e) {
         showMessage(windowCaption, QString::fromStdString(e.what()));
@@ -477,7 +492,22 @@ bool Reqfil::continueDesign() {
     return true;
 }
 
+bool Reqfil::requestQuit() {
+    if (designUnsaved_ && !askQuestion(windowCaption, unsavedQuestion)) return false;
+    endProgram();
+    return true;
+}
+
+void Reqfil::closeEvent(QCloseEvent* event) {
+    if (requestQuit()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
 void Reqfil::runDispatch(DesignPath path) {
+    designUnsaved_ = true;
     emit dispatched(path);
     hide();
     switch (path) {
@@ -566,6 +596,7 @@ SynthesisWindow* Reqfil::synthesisWindow(Topology topology) {
         window = openActiveSynthesis(topology, folder_, this);
         if (window) {
             window->setPlotWindow(plotform_);
+            window->quit = [this] { requestQuit(); };
             connect(window, &SynthesisWindow::finished, this, [this] { showResults(true); });
         }
     }

@@ -46,8 +46,19 @@ class Reqfil : public QMainWindow {
     // "&Continue": validation, working files, dispatch. Returns true when dispatched.
     bool continueDesign();
 
+    // "&Quit ", File "Exit", closing this window and the other windows' "&Quit": while the
+    // current design is unsaved the user is asked first. True when the program ends.
+    bool requestQuit();
+    // A design was dispatched by "&Continue" and has not been saved since, neither by the
+    // results window's save menu nor as a parameter file.
+    bool designUnsaved() const { return designUnsaved_; }
+
     // Message boxes go through here so that tests can see them.
     std::function<void(const QString& title, const QString& text)> showMessage;
+    // A Yes/No question; true for Yes.
+    std::function<bool(const QString& title, const QString& text)> askQuestion;
+    // Ends the program; replaceable for tests.
+    std::function<void()> endProgram;
 
     const core::app::SpecModel& model() const { return model_; }
     const core::workfiles::WorkFolder& folder() const { return folder_; }
@@ -57,6 +68,9 @@ class Reqfil : public QMainWindow {
   signals:
     // Emitted after a successful "&Continue" with the specification files written.
     void dispatched(core::app::DesignPath path);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildUi();
@@ -104,6 +118,7 @@ class Reqfil : public QMainWindow {
     Windowvb* windowvb_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;
+    bool designUnsaved_ = false;
 };
 
 }  // namespace quarnel::gui

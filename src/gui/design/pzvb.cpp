@@ -12,6 +12,7 @@
 
 #include "core/analysis/fir_analysis.h"
 #include "core/design/results_plot_data.h"
+#include "core/dsp/controller_program.h"
 #include "core/design/results_save.h"
 #include "gui/plot/plotform.h"
 
@@ -25,7 +26,6 @@ namespace {
 const char* const windowCaption = "Results";
 const char* const designFilter = ".trl, .cir, .sw  files (*.*)";
 const char* const dspFileName = "dspfilter.asm";
-const char* const mainAsmName = "main.asm";
 
 struct DisplayEntry {
     const char* caption;  // the fourth entry's caption depends on the design
@@ -123,6 +123,11 @@ void Pzvb::buildUi() {
     for (QPushButton* button : {displayMenuButton_, plotMenuButton_, saveMenuButton_, equalize_,
                                 returnButton_, quitButton_})
         button->setMinimumWidth(button->sizeHint().width() + 24);
+    // The column keeps the equaliser's place while it is hidden, so the buttons below it stay
+    // where the user expects them from one design to the next.
+    QSizePolicy keepPlace = equalize_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    equalize_->setSizePolicy(keepPlace);
     commands->addStretch(1);
     connect(displayMenuButton_, &QPushButton::clicked, this, &Pzvb::showDisplayMenu);
     connect(plotMenuButton_, &QPushButton::clicked, this, &Pzvb::showPlotMenu);
@@ -130,11 +135,7 @@ void Pzvb::buildUi() {
     connect(equalize_, &QPushButton::clicked, this, [this] {
         dialogs.showMessage(windowCaption, "The group delay equalizer is not available yet.");
     });
-    connect(returnButton_, &QPushButton::clicked, this, [this] {
-        hide();
-        if (plot_) plot_->hide();
-        emit returnToMain();
-    });
+    connect(returnButton_, &QPushButton::clicked, this, &Pzvb::returnToMainMenu);
     connect(quitButton_, &QPushButton::clicked, this, [this] { quit(); });
 
     // The menus and the text box on the right.
@@ -263,7 +264,8 @@ QString Pzvb::displayText(int opt) const {
         case DspCoefficients:
             return reportDisplayText(core::analysis::fileDisplayText(folder_, dspFileName));
         case AssemblyLanguage:
-            return reportDisplayText(core::analysis::fileDisplayText(folder_, mainAsmName));
+            return reportDisplayText(
+                core::analysis::fileDisplayText(folder_, core::dsp::controllerProgramName));
         default:
             return {};
     }
@@ -287,8 +289,13 @@ void Pzvb::display(int opt) {
     displayMenu_->hide();
     plotMenu_->hide();
     setMainButtonsEnabled(false);
+    if (opt == AssemblyLanguage) {
+        if (const auto problem = core::dsp::ensureControllerProgram(folder_))
+            dialogs.showMessage(windowCaption, QString::fromStdString(*problem));
+    }
     text_->setPlainText(displayText(opt));
     setTextDisplayVisible(true);
+    fitReportWidth(text_);
 }
 
 void Pzvb::displaySelected() {
@@ -314,10 +321,17 @@ bool Pzvb::saveDesign(const QString& name) {
     if (name.isEmpty()) return false;
     const auto saved =
         core::design::saveResultsDesign(folder_, run_.design, name.toStdString(), synthesised_);
+    QStringList written;
+    for (const auto& path : saved.written)
+        written << QString::fromStdString(path.string());
     if (saved.failure) {
-        dialogs.showMessage(windowCaption, QString::fromStdString(*saved.failure));
+        QString message = QString::fromStdString(*saved.failure);
+        if (!written.isEmpty()) message += "\n" + savedMessage(written);
+        dialogs.showMessage(windowCaption, message);
         return false;
     }
+    dialogs.showMessage(windowCaption, savedMessage(written));
+    emit designSaved();
     return true;
 }
 
@@ -335,9 +349,16 @@ bool Pzvb::saveText() {
     return saveReport(text_->toPlainText(), folder_, dialogs, windowCaption);
 }
 
+void Pzvb::returnToMainMenu() {
+    hide();
+    if (plot_) plot_->hide();
+    emit returnToMain();
+}
+
 void Pzvb::closeEvent(QCloseEvent* event) {
+    // Closing leaves the results as "&Return To Main Menu" does; only "&Quit" ends the program.
     event->accept();
-    quit();
+    returnToMainMenu();
 }
 
 }  // namespace quarnel::gui

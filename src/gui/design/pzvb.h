@@ -60,7 +60,8 @@ class Pzvb : public QWidget {
     // The save menu after its dialog: `name` is the design name, a path without extension
     // (relative names are taken in the "files" folder). Writes NAME.TFL, NAME.CIR for a
     // synthesised Active or Passive design, and moves DEFAULT.SW to NAME.SW for a Switched
-    // Capacitor design. False when a file could not be written (a message tells why).
+    // Capacitor design. A message names the files written; false when a file could not be
+    // written (the message tells why).
     bool saveDesign(const QString& name);
 
     // The dialog-driven slots behind the buttons.
@@ -79,17 +80,20 @@ class Pzvb : public QWidget {
     core::plot::ResultsPlot plotChoice() const;
 
     ReportDialogs dialogs;
-    // "&Quit" and closing the window: ends the program; replaceable for tests.
+    // "&Quit": ends the program (the main window asks first when the design is unsaved).
     std::function<void()> quit;
 
   signals:
-    // "&Return To Main Menu": this window and the plot window are hidden.
+    // "&Return To Main Menu" or the window closed: this window and the plot window are hidden.
     void returnToMain();
+    // The save menu wrote the design.
+    void designSaved();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void returnToMainMenu();
     void buildUi();
     void buildDisplayMenu(QWidget* parent);
     void buildPlotMenu(QWidget* parent);

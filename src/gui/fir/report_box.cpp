@@ -1,12 +1,18 @@
 #include "gui/fir/report_box.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTextDocument>
+#include <algorithm>
 #include <exception>
 
 namespace quarnel::gui {
@@ -44,6 +50,20 @@ QPlainTextEdit* makeReportBox(QWidget* parent, const QString& objectName) {
     return box;
 }
 
+void fitReportWidth(QPlainTextEdit* box) {
+    int longest = 0;
+    const QFontMetrics metrics(box->font());
+    for (const QString& line : box->toPlainText().split('\n'))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    // The text's own margin on both sides, the frame and the vertical scroll bar.
+    const int margins = 2 * static_cast<int>(box->document()->documentMargin()) +
+                        2 * box->frameWidth() + box->verticalScrollBar()->sizeHint().width() + 4;
+    box->setMinimumWidth(std::max(box->minimumWidth(), longest + margins));
+    QWidget* window = box->window();
+    if (QLayout* layout = window->layout()) layout->activate();
+    window->resize(window->size().expandedTo(window->minimumSizeHint()));
+}
+
 QString reportDisplayText(const std::string& text) {
     QString shown = QString::fromStdString(text);
     shown.replace("\r\n", "\n");
@@ -61,17 +81,30 @@ bool printReport(const QString& text, ReportDialogs& dialogs) {
     return printer.printerState() != QPrinter::Error;
 }
 
+QString savedMessage(const QStringList& paths) {
+    QStringList shown;
+    for (const QString& path : paths)
+        shown << QDir::toNativeSeparators(path);
+    return shown.size() == 1 ? "Saved " + shown.front() : "Saved:\n" + shown.join("\n");
+}
+
+QString withTextSuffix(const QString& path) {
+    return QFileInfo(path).suffix().isEmpty() ? path + ".txt" : path;
+}
+
 bool saveReport(const QString& text, const core::workfiles::WorkFolder& folder,
                 ReportDialogs& dialogs, const QString& caption) {
-    const QString path =
+    QString path =
         dialogs.askSavePath(QString::fromStdString(folder.filesDir().string()), textFileFilter);
     if (path.isEmpty()) return false;
+    path = withTextSuffix(path);
     try {
         core::workfiles::writeTextAt(path.toStdString(), text.toStdString() + "\n");
     } catch (const std::exception& e) {
         dialogs.showMessage(caption, QString::fromStdString(e.what()));
         return false;
     }
+    dialogs.showMessage(caption, savedMessage({path}));
     return true;
 }
 

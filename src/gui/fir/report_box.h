@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "core/workfiles/work_folder.h"
@@ -38,6 +39,10 @@ QFont reportFont();
 // bar and no line wrapping.
 QPlainTextEdit* makeReportBox(QWidget* parent, const QString& objectName);
 
+// Widens the box, and its window when needed, so that the longest line of its text shows
+// without scrolling sideways (a column layout clipped on the right misleads).
+void fitReportWidth(QPlainTextEdit* box);
+
 // A report text as the box shows it: CR LF and lone CR line breaks become line feeds.
 QString reportDisplayText(const std::string& text);
 
@@ -45,9 +50,17 @@ QString reportDisplayText(const std::string& text);
 // when the printer cannot be opened.
 bool printReport(const QString& text, ReportDialogs& dialogs);
 
+// What a window tells after a save: "Saved " and the file written, or "Saved:" and the files
+// one per line, in the platform's spelling.
+QString savedMessage(const QStringList& paths);
+
+// A name chosen under the text-file filter gets ".txt" when it has no extension of its own.
+QString withTextSuffix(const QString& path);
+
 // "&Save": a save dialog for text files starting in the folder's "files", then the text
-// followed by a line break written to the chosen file. False when cancelled; a file that
-// cannot be written is also told in a message titled `caption`.
+// followed by a line break written to the chosen file (".txt" added to a name without an
+// extension), and a message titled `caption` naming the file written. False when cancelled;
+// a file that cannot be written is also told in a message.
 bool saveReport(const QString& text, const core::workfiles::WorkFolder& folder,
                 ReportDialogs& dialogs, const QString& caption);
 

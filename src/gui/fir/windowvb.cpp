@@ -78,7 +78,7 @@ bool Windowvb::start() {
 
 void Windowvb::continueToAnalysis() {
     hide();
-    if (analysis_) analysis_->response();
+    if (analysis_) analysis_->analyseNewDesign();
 }
 
 bool Windowvb::printText() {
@@ -90,7 +90,7 @@ bool Windowvb::saveText() {
 }
 
 void Windowvb::closeEvent(QCloseEvent* event) {
-    event->ignore();
+    event->accept();
     continueToAnalysis();
 }
 

@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 #include <exception>
 
+#include "gui/fir/report_box.h"
 #include "gui/plot/plot_render.h"
 
 namespace quarnel::gui {
@@ -188,7 +189,10 @@ bool Plotform::saveImage() {
 }
 
 bool Plotform::saveImageAs(const QString& path) {
-    if (saveDrawing(drawing_, shownColors_, canvasSize(), path)) return true;
+    if (saveDrawing(drawing_, shownColors_, canvasSize(), path)) {
+        showMessage(windowCaption, savedMessage({path}));
+        return true;
+    }
     showMessage(windowCaption, "Cannot write " + QDir::toNativeSeparators(path));
     return false;
 }

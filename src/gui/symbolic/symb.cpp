@@ -1,5 +1,6 @@
 #include "gui/symbolic/symb.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -77,11 +78,21 @@ Symb::Symb(core::workfiles::WorkFolder folder, QWidget* parent)
     });
     connect(generate_, &QPushButton::clicked, this, &Symb::generate);
     connect(back, &QPushButton::clicked, this, [this] {
-        generate_->setVisible(false);
-        open_->setVisible(true);
+        leave();
         hide();
-        emit returnToMain();
     });
+}
+
+void Symb::leave() {
+    generate_->setVisible(false);
+    open_->setVisible(true);
+    emit returnToMain();
+}
+
+void Symb::closeEvent(QCloseEvent* event) {
+    // However the window is closed, the main window comes back as with "Return to Main Menu".
+    event->accept();
+    leave();
 }
 
 void Symb::showEvent(QShowEvent* event) {

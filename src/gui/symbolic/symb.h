@@ -39,8 +39,12 @@ class Symb : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
+    // "Return to Main Menu" without the hiding: the buttons reset, returnToMain() emitted.
+    void leave();
+
     core::workfiles::WorkFolder folder_;
     core::symbolic::PspiceConversion conversion_;
     QPlainTextEdit* text_ = nullptr;

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "gui/fir/report_box.h"
+
 namespace quarnel::gui {
 
 using core::synthesis::ResistorChoice;
@@ -174,6 +176,7 @@ bool Stdform1::saveAs(const QString& name) {
         dialogs.showMessage(QString::fromStdString(e.what()));
         return false;
     }
+    dialogs.showMessage(savedMessage({QString::fromStdString(path.string())}));
     return true;
 }
 

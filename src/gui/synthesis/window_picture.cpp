@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include "gui/fir/report_box.h"
+
 namespace quarnel::gui {
 
 WindowDialogs::WindowDialogs(QWidget* owner) {
@@ -72,6 +74,7 @@ bool saveWindowPicture(QWidget* window, const QList<QWidget*>& buttons,
         dialogs.showMessage("Cannot write " + path);
         return false;
     }
+    dialogs.showMessage(savedMessage({path}));
     return true;
 }
 

@@ -46,7 +46,8 @@ QImage windowPicture(QWidget* window, const QList<QWidget*>& buttons);
 
 // "&Save" of the synthesis windows: a save dialog for bitmap files starting in the folder's
 // "files", then the window picture written to the chosen file (".bmp" added when the name has
-// no extension). False when cancelled or not written (a message tells why).
+// no extension) and a message naming it. False when cancelled or not written (a message tells
+// why).
 bool saveWindowPicture(QWidget* window, const QList<QWidget*>& buttons,
                        const core::workfiles::WorkFolder& folder, WindowDialogs& dialogs);
 

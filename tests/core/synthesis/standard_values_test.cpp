@@ -111,13 +111,28 @@ TEST(CircuitRewrite, MalformedElementLineIsAnInputError) {
     }
 }
 
-TEST(CircuitRewrite, ProposedNameCutsAtTheFirstDotAndAddsTheChoices) {
-    EXPECT_EQ(proposedStandardValuesName("files/lp.cir", {ResistorChoice::FivePercent, true, true}),
-              "files/lp_R5_C5_L5.cir");
-    EXPECT_EQ(
-        proposedStandardValuesName("my.dir/lp.cir", {ResistorChoice::OnePercent, true, false}),
-        "my_C5_R1.cir");
-    EXPECT_EQ(proposedStandardValuesName("lp.cir", {ResistorChoice::TenPercent}), "lp_R10.cir");
+// A dot in a folder name (the default working folder lies under "~/.local/share") once cut
+// the proposal there, so the copy landed outside the working folder.
+TEST(CircuitRewrite, ProposedNameCutsOnlyTheFileExtensionAndAddsTheChoices) {
+    struct Case {
+        const char* chosen;
+        StdValuesChoice choice;
+        const char* proposed;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"files/lp.cir",                        {ResistorChoice::FivePercent, true, true},   "files/lp_R5_C5_L5.cir"},
+        {"my.dir/lp.cir",                       {ResistorChoice::OnePercent, true, false},   "my.dir/lp_C5_R1.cir"},
+        {"/home/u/.local/share/Quarnel/files/lp5.cir", {ResistorChoice::FivePercent},        "/home/u/.local/share/Quarnel/files/lp5_R5.cir"},
+        {"C:\\Quarnel.1\\files\\lp.cir",  {ResistorChoice::TenPercent},                "C:\\Quarnel.1\\files\\lp_R10.cir"},
+        {"lp.cir",                              {ResistorChoice::TenPercent},                "lp_R10.cir"},
+        {"lp.v2.cir",                           {ResistorChoice::TenPercent},                "lp.v2_R10.cir"},
+        {"my.dir/lp",                           {ResistorChoice::TenPercent},                "my.dir/lp_R10.cir"},
+        {"files/.cir",                          {ResistorChoice::TenPercent},                "files/.cir_R10.cir"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(proposedStandardValuesName(c.chosen, c.choice), c.proposed) << c.chosen;
 }
 
 TEST(CircuitRewrite, SeriesDisplayTexts) {

@@ -207,16 +207,29 @@ StagePlotData stagePlotData(const TableInput& input, double WH) {
     return data;
 }
 
+std::string standardResistorName(std::size_t index) {
+    if (index < 7) return "R" + std::to_string(index + 1);
+    return index == 7 ? "RA" : "RB";
+}
+
 std::string standardResistorReport(int stage, std::span<const double> resistors) {
+    // Each row starts with the resistor's name; the four value columns follow at 1, 16, 32
+    // and 48 counted from the name column's end.
+    constexpr std::size_t name = 6;
     std::string text = "   RESISTOR VALUES FOR STAGE" + printedNumber(stage) + "\n";
-    text += atColumn(atColumn(atColumn("EXACT VALUE", 16) + "CLOSEST 10%", 32) + "CLOSEST 5%", 48) +
+    text += atColumn(atColumn(atColumn(atColumn("", name + 1) + "EXACT VALUE", name + 16) +
+                                  "CLOSEST 10%",
+                              name + 32) +
+                         "CLOSEST 5%",
+                     name + 48) +
             "CLOSEST 1%  ";
-    for (const double r : resistors) {
+    for (std::size_t i = 0; i < resistors.size(); ++i) {
+        const double r = resistors[i];
         if (!(r > 0 && r <= 1e12)) continue;
-        std::string row =
-            atColumn(singleText(r), 16) + singleText(nearestStandardValue(r, Series::E12));
-        row = atColumn(std::move(row), 32) + singleText(nearestStandardValue(r, Series::E24));
-        row = atColumn(std::move(row), 48) + singleText(nearestStandardValue(r, Series::E96));
+        std::string row = atColumn(standardResistorName(i), name + 1) + singleText(r);
+        row = atColumn(std::move(row), name + 16) + singleText(nearestStandardValue(r, Series::E12));
+        row = atColumn(std::move(row), name + 32) + singleText(nearestStandardValue(r, Series::E24));
+        row = atColumn(std::move(row), name + 48) + singleText(nearestStandardValue(r, Series::E96));
         text += "\n" + row;
     }
     return text;

@@ -165,9 +165,12 @@ struct StagePlotData {
 StagePlotData stagePlotData(const TableInput& input, double WH);
 
 // "&Std-Res": "   RESISTOR VALUES FOR STAGE n", the heading, then per resistor with
-// 0 < R ≤ 10^12 the exact value and its nearest E12, E24 and E96 values at columns 1, 16, 32
-// and 48 (single precision).
+// 0 < R ≤ 10^12 its name and the exact value and its nearest E12, E24 and E96 values at
+// columns 7, 22, 38 and 54 (single precision). `resistors` are in the order R1..R7, RA, RB
+// and are named by their place in it.
 std::string standardResistorReport(int stage, std::span<const double> resistors);
+// The name of the resistor at `index` (0-based) of that order: "R1".."R7", "RA", "RB".
+std::string standardResistorName(std::size_t index);
 
 // ---- The window's state machine ----
 

@@ -156,8 +156,9 @@ void Act1::changeEvent(QEvent* event) {
 }
 
 void Act1::closeEvent(QCloseEvent* event) {
-    event->accept();
-    QCoreApplication::quit();
+    // The window stays when the user decides not to quit after all.
+    event->ignore();
+    quit();
 }
 
 void Act1::activateDesign() {

@@ -1,5 +1,6 @@
 #include "gui/synthesis/active/act1tab.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -32,10 +33,20 @@ Act1tab::Act1tab(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
     connect(print, &QPushButton::clicked, this, [this] { this->print(); });
     connect(back, &QPushButton::clicked, this, [this] {
-        text_->clear();
+        leave();
         hide();
-        emit returned();
     });
+}
+
+void Act1tab::leave() {
+    text_->clear();
+    emit returned();
+}
+
+void Act1tab::closeEvent(QCloseEvent* event) {
+    // Closing is "&Return": the synthesis window gets its buttons back.
+    event->accept();
+    leave();
 }
 
 void Act1tab::showTable(const QString& table) {

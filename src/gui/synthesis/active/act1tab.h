@@ -25,10 +25,15 @@ class Act1tab : public QWidget {
     WindowDialogs dialogs{this};
 
   signals:
-    // "&Return": the text is cleared and the window hidden.
+    // "&Return" or the window closed: the text is cleared and the window hidden.
     void returned();
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
+    void leave();  // "&Return" without the hiding
+
     QPlainTextEdit* text_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "gui/synthesis/active/act_res.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -39,6 +40,12 @@ Act_res::Act_res(core::workfiles::WorkFolder folder, QWidget* parent)
         hide();
         emit returned();
     });
+}
+
+void Act_res::closeEvent(QCloseEvent* event) {
+    // Closing is "&Return": the synthesis window gets its buttons back.
+    event->accept();
+    emit returned();
 }
 
 void Act_res::showReport(const QString& report) {

@@ -29,8 +29,11 @@ class Act_res : public QWidget {
     WindowDialogs dialogs{this};
 
   signals:
-    // "&Return": the window was hidden.
+    // "&Return" or the window closed: the window was hidden.
     void returned();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     QList<QWidget*> buttons() const;

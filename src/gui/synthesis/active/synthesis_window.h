@@ -1,7 +1,9 @@
 // What the main window sees of an active synthesis window, whatever its topology.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "core/common/codes.h"
@@ -18,6 +20,10 @@ class SynthesisWindow : public QWidget {
 
     // The shared plot window the stage plots go to.
     virtual void setPlotWindow(Plotform* plot) = 0;
+
+    // Closing a synthesis window ends the program through this; the main window replaces it
+    // with its own quit, which asks first while the design is unsaved.
+    std::function<void()> quit = [] { QCoreApplication::quit(); };
 
   signals:
     // The last stage was committed: TFILE holds the design with the gain the stage gains

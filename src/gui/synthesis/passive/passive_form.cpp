@@ -28,8 +28,8 @@ Passive::Passive(core::workfiles::WorkFolder folder, core::workfiles::UnitSettin
     : QWidget(parent, Qt::Window), folder_(std::move(folder)), model_(folder_, std::move(units)) {
     setObjectName("Passive");
     setWindowTitle(caption);
+    // The Transform Window tells its own messages ("Error in K value"), in front of itself.
     twindow_ = new Twindow(model_, this);
-    twindow_->showMessage = [this](const QString& text) { dialogs.showMessage(caption, text); };
     buildUi();
     connect(twindow_, &Twindow::rerunDone, this, &Passive::showResult);
 }
@@ -124,6 +124,7 @@ void Passive::run() {
 void Passive::showResult() {
     const auto& result = model_.result();
     report_->setPlainText(reportDisplayText(result.report));
+    fitReportWidth(report_);
     if (result.message) dialogs.showMessage(caption, QString::fromStdString(*result.message));
 }
 

@@ -133,6 +133,37 @@ TEST(MfbNotch, KOneAtMostOnePrintsInfinityAndWritesNoR5OrR6) {
     EXPECT_EQ(report.find('\n', report.find('\n') + 1), std::string::npos);
 }
 
+// The report once listed bare values, so a reader could not tell which resistor a row was
+// for; each row now starts with the name, and an open resistor (0 or beyond 10^12) has none.
+TEST(StandardResistorReport, EveryRowNamesItsResistor) {
+    // R1, R2, R3 (open), R4..R7 (R5 open), RA, RB
+    const std::vector<double> resistors{1580, 10000, 0, 47000, 2e13, 2200, 330, 5100, 7500};
+    const auto report = standardResistorReport(2, resistors);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(report.substr(start, end - start));
+    lines.push_back(report.substr(start));
+    ASSERT_EQ(lines.size(), 2u + 7u);
+    EXPECT_EQ(lines[0], "   RESISTOR VALUES FOR STAGE 2 ");
+    EXPECT_EQ(lines[1].find("EXACT VALUE"), 6u);
+    // clang-format off
+    const struct { const char* name; const char* exact; } rows[] = {
+        {"R1", " 1580"}, {"R2", " 10000"}, {"R4", " 47000"}, {"R6", " 2200"},
+        {"R7", " 330"},  {"RA", " 5100"},  {"RB", " 7500"},
+    };
+    // clang-format on
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& line = lines[i + 2];
+        EXPECT_EQ(line.substr(0, 6), std::string(rows[i].name) + "    ") << line;
+        EXPECT_EQ(line.substr(6, std::string(rows[i].exact).size()), rows[i].exact) << line;
+    }
+    // 1580 Ohm: E12 1500, E24 1600, E96 1580 in the columns under their headings.
+    EXPECT_EQ(lines[2].substr(lines[1].find("CLOSEST 10%"), 5), " 1500");
+    EXPECT_EQ(lines[2].substr(lines[1].find("CLOSEST 5%"), 5), " 1600");
+    EXPECT_EQ(lines[2].substr(lines[1].find("CLOSEST 1%"), 5), " 1580");
+}
+
 TEST(MfbNotch, SectionGainEqualToWantedGainNeedsNoDivider) {
     const auto active = activeDesignFrom(design(Band::Lowpass, 2, {}, butterworth2));
     const std::vector<double> held(7, 0.0);
