@@ -83,6 +83,13 @@ def coefficient_table(stdout):
     return [float(a) for _, a, _ in table], [float(b) for _, _, b in table]
 
 
+def assert_close(what, f, symbolic, reference, db_bound, degree_bound):
+    db = 20 * math.log10(abs(symbolic) / abs(reference))
+    degrees = math.degrees(cmath.phase(symbolic / reference))
+    assert abs(db) <= db_bound, f"{what} at {f} Hz: magnitude differs by {db:.4f} dB"
+    assert abs(degrees) <= degree_bound, f"{what} at {f} Hz: phase differs by {degrees:.4f} deg"
+
+
 def polynomial(coefficients, s):
     value = 0j
     for c in reversed(coefficients):
@@ -117,27 +124,18 @@ def test_symbolic_result_equals_simulated_response(tmp_path, run_program, name, 
     for f, simulated in picks:
         if abs(simulated) < peak * 10 ** (-RANGE_DB / 20):
             continue
-        s = 2j * math.pi * f
-        symbolic = polynomial(a, s) / polynomial(b, s)
-        db = 20 * math.log10(abs(symbolic) / abs(simulated))
-        degrees = math.degrees(cmath.phase(symbolic / simulated))
-        assert abs(db) <= MAGNITUDE_DB, f"{name} at {f} Hz: magnitude differs by {db:.4f} dB"
-        assert abs(degrees) <= PHASE_DEG, f"{name} at {f} Hz: phase differs by {degrees:.4f} deg"
+        symbolic = polynomial(a, 2j * math.pi * f) / polynomial(b, 2j * math.pi * f)
+        assert_close(f"{name} against ngspice", f, symbolic, simulated, MAGNITUDE_DB, PHASE_DEG)
         checked += 1
     assert checked >= POINTS // 2, f"{name}: only {checked} frequencies within {RANGE_DB} dB"
 
     if name.startswith("active"):
+        # TFILE's transfer function: gain constant times the zeros over the poles, in s
+        # normalised to denorm.
         design = read_design_file(workdir / "TFILE")
         for f, _ in picks:
-            x = 2 * math.pi * f / design["denorm"]
-            target = complex(design["gain"])
-            for z in design["zeros"]:
-                target *= 1j * x - z
-            for p in design["poles"]:
-                target /= 1j * x - p
-            s = 2j * math.pi * f
-            symbolic = polynomial(a, s) / polynomial(b, s)
-            db = 20 * math.log10(abs(symbolic) / abs(target))
-            degrees = math.degrees(cmath.phase(symbolic / target))
-            assert abs(db) <= DESIGN_DB, f"{name} at {f} Hz: {db:.4f} dB from the design"
-            assert abs(degrees) <= DESIGN_DEG, f"{name} at {f} Hz: {degrees:.4f} deg from the design"
+            x = 2j * math.pi * f / design["denorm"]
+            target = design["gain"] * math.prod(x - z for z in design["zeros"]) \
+                / math.prod(x - p for p in design["poles"])
+            symbolic = polynomial(a, 2j * math.pi * f) / polynomial(b, 2j * math.pi * f)
+            assert_close(f"{name} against TFILE", f, symbolic, target, DESIGN_DB, DESIGN_DEG)
