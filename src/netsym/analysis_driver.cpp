@@ -40,7 +40,8 @@ void analyse(Network& network, std::ostream& out) {
     const auto writeTerm = [&](const Term& term) {
         line.clear();
         appendTermText(line, term, network.elements);
-        if (!out.write(line.data(), static_cast<std::streamsize>(line.size()))) throw OutputFailed{};
+        if (!out.write(line.data(), static_cast<std::streamsize>(line.size())))
+            throw OutputFailed{};
     };
     const auto start = std::chrono::steady_clock::now();
     out << "\nNumerator:\n";

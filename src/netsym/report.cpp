@@ -63,8 +63,8 @@ std::string coefficientText(const CoefficientTable& table) {
     text += "Numerator:            Denominator:\n";
     for (int i = 0; i <= table.order; ++i) {
         const std::string power = std::to_string(i);
-        text += "a" + power + " = " + scientificField(at(table.numerator, i), 6, 13) + "    b" + power +
-                " = " + scientificField(at(table.denominator, i), 6, 13) + "\n";
+        text += "a" + power + " = " + scientificField(at(table.numerator, i), 6, 13) + "    b" +
+                power + " = " + scientificField(at(table.denominator, i), 6, 13) + "\n";
     }
     text += "\n";
     return text;

@@ -279,9 +279,8 @@ class Enumeration {
         }
         const int sign = sign_ * determinant_(scratchVoltage_) * determinant_(scratchCurrent_);
         ++count_;
-        report_(CommonTree{{inTree_.get(), std::size_t(edgeCount_)},
-                           {elements_.data(), elements_.size()},
-                           sign});
+        report_(CommonTree{
+            {inTree_.get(), std::size_t(edgeCount_)}, {elements_.data(), elements_.size()}, sign});
     }
 
     const std::vector<Branch>& voltage_;

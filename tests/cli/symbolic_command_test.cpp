@@ -100,11 +100,11 @@ TEST(SymbolicCommand, NetsymThatStopsShortIsAFailure) {
         const auto circuit = temp.path() / "divider.cir";
         std::ofstream(circuit) << dividerCircuit;
         const auto fake = fakeNetsym(temp, c.body);
-        const auto run = runProgram(
-            "/usr/bin/env",
-            {"QUARNEL_NETSYM=" + fake.string(), QUARNEL_CLI_EXE, "symbolic", circuit.string(),
-             "--workdir", (temp.path() / "work").string()},
-            temp.path());
+        const auto run =
+            runProgram("/usr/bin/env",
+                       {"QUARNEL_NETSYM=" + fake.string(), QUARNEL_CLI_EXE, "symbolic",
+                        circuit.string(), "--workdir", (temp.path() / "work").string()},
+                       temp.path());
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
     }

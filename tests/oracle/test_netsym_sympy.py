@@ -104,6 +104,19 @@ CIRCUITS = [
         ("V", "V1", 5, 0, 6, 0, R(1, 2)), ("R", "R6", 6, 7, R(1)),
         ("H", "H1", 7, 0, 8, 0, R(2)), ("R", "R8", 8, 0, R(3)),
     ], 1, 8),
+    # Beyond 24 elements and with node numbers above 40.
+    ("bank_of_26_elements_on_node_45",
+     [("R", f"R{k}", 1, 45, R(k)) for k in range(1, 14)]
+     + [("C", f"C{k}", 45, 0, R(1, k)) for k in range(1, 14)], 1, 45),
+    ("non_inverting_amplifier_nodes_above_forty", [
+        ("R", "R1", 77, 0, R(1)), ("R", "R2", 77, 99, R(9)), ("C", "C1", 77, 99, R(1, 10)),
+        ("A", "A1", 1, 77, 99, 0),
+    ], 1, 99),
+    ("vcvs_chain_nodes_above_forty",
+     [card for k in range(4) for card in (
+         ("K", f"K{k}", 1 if k == 0 else 200 + k, 0, 300 + k, 0, R(k + 2, k + 1)),
+         ("R", f"RA{k}", 300 + k, 201 + k, R(1)),
+         ("C", f"CB{k}", 201 + k, 0, R(1, k + 1)))], 1, 204),
 ]
 
 

@@ -27,8 +27,8 @@ std::string normalise(std::string_view raw) {
     std::string line(raw);
     // Tabs and other blanks separate fields as spaces do.
     std::replace_if(
-        line.begin(), line.end(), [](unsigned char c) { return c == '\t' || c == '\v' || c == '\f'; },
-        ' ');
+        line.begin(), line.end(),
+        [](unsigned char c) { return c == '\t' || c == '\v' || c == '\f'; }, ' ');
     for (std::string_view run : {"     ", "    ", "   ", "  "})
         line = replaceAll(line, run, " ");
     std::transform(line.begin(), line.end(), line.begin(),

@@ -56,8 +56,7 @@ SymbolicOutputView filterSymbolicOutput(std::string_view symout,
 
 std::string netsymFailureMessage(std::string_view symout, const NetsymRunOutcome& run) {
     if (run.timedOut)
-        return "netsym did not finish within the time limit of " +
-               fieldText(run.timeLimitSeconds) +
+        return "netsym did not finish within the time limit of " + fieldText(run.timeLimitSeconds) +
                " s and was ended: the circuit has too many terms to list in that time";
     if (run.exitStatus == 0) return {};
     if (run.exitStatus == 1) {

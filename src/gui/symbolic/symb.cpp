@@ -155,8 +155,7 @@ void Symb::generate() {
         netsym.waitForFinished(5000);
         outcome.timedOut = true;
     } else {
-        outcome.exitStatus =
-            netsym.exitStatus() == QProcess::NormalExit ? netsym.exitCode() : -1;
+        outcome.exitStatus = netsym.exitStatus() == QProcess::NormalExit ? netsym.exitCode() : -1;
     }
 
     QByteArray report;

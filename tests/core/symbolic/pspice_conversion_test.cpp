@@ -125,10 +125,10 @@ struct LeakageCase {
 class LeakageResistor : public ::testing::TestWithParam<LeakageCase> {};
 
 TEST_P(LeakageResistor, IsDroppedByValueNotBySpelling) {
-    const PspiceConversion c = convertPspiceNetlist(std::string("C1 2 0 1E-08\n") +
-                                                    GetParam().line + "\n.PROBE VM(2)\n");
-    const bool kept = c.cardText.find("\n" + std::string(GetParam().line).substr(0, 3)) !=
-                      std::string::npos;
+    const PspiceConversion c =
+        convertPspiceNetlist(std::string("C1 2 0 1E-08\n") + GetParam().line + "\n.PROBE VM(2)\n");
+    const bool kept =
+        c.cardText.find("\n" + std::string(GetParam().line).substr(0, 3)) != std::string::npos;
     EXPECT_EQ(!kept, GetParam().dropped) << c.cardText;
 }
 
