@@ -184,6 +184,28 @@ TEST(DesignCommand, FieldsAndOptionsTakeEngineeringMultipliers) {
               "2.2Meg.\n");
 }
 
+// A half order is rounded once, away from zero, for the ladder's first element as for the
+// approximation: order 2.5 with "First Component Parallel" is the third-order ladder that
+// begins with a shunt element, exactly as order 3.
+TEST(DesignCommand, HalfOrderIsTheRoundedOrderThroughout) {
+    TempFolder temp;
+    const auto run = [&](const std::string& order) {
+        SpecModel m;
+        m.selectKind(Kind::Passive);
+        for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+                 {0, order}, {1, "1000"}, {5, "50"}, {6, "50"}}) {
+            m.editText(field, text);
+        }
+        return cli(temp, {"design", writePar(temp, m), "--workdir", (temp.path() / "w").string()});
+    };
+    const auto half = run("2.5");
+    const auto three = run("3");
+    EXPECT_EQ(half.status, 0) << half.err;
+    EXPECT_EQ(half.out, three.out);
+    // A lowpass ladder that begins with a shunt element begins with a capacitor.
+    EXPECT_NE(half.out.find("FARADS     Section = 1"), std::string::npos) << half.out;
+}
+
 // Requests a window would refuse end the run with that window's own text and status 1.
 TEST(DesignCommand, RefusedWindowRequestsEndWithTheWindowsText) {
     TempFolder temp;
