@@ -14,6 +14,23 @@
 
 using quarnel::gui::Reqfil;
 
+namespace {
+
+// A started and shown main window in a fresh working folder, its messages collected.
+struct ShownMainWindow {
+    TempFolder temp;
+    Reqfil w{quarnel::core::workfiles::WorkFolder(temp.path())};
+    QStringList shown;
+
+    ShownMainWindow() {
+        w.startUp();
+        w.show();
+        w.showMessage = [this](const QString&, const QString& text) { shown << text; };
+    }
+};
+
+}  // namespace
+
 class ReqfilTest : public QObject {
     Q_OBJECT
 
@@ -201,12 +218,9 @@ class ReqfilTest : public QObject {
     // A path whose window is not built yet says so and brings the main window back; the
     // results window must not pass for it.
     void switchedCapacitorSaysItsSynthesisIsNotAvailable() {
-        TempFolder temp;
-        Reqfil w{quarnel::core::workfiles::WorkFolder(temp.path())};
-        w.startUp();
-        w.show();
-        QStringList shown;
-        w.showMessage = [&](const QString&, const QString& text) { shown << text; };
+        ShownMainWindow main;
+        auto& w = main.w;
+        auto& shown = main.shown;
         child<QRadioButton>(w, "kind3")->click();
         type(w, 1, "4");
         type(w, 2, "1k");
@@ -222,12 +236,9 @@ class ReqfilTest : public QObject {
 
     // A field typed with a multiplier is its value; other trailing text is refused by name.
     void engineeringNumbersInFields() {
-        TempFolder temp;
-        Reqfil w{quarnel::core::workfiles::WorkFolder(temp.path())};
-        w.startUp();
-        w.show();
-        QStringList shown;
-        w.showMessage = [&](const QString&, const QString& text) { shown << text; };
+        ShownMainWindow main;
+        auto& w = main.w;
+        auto& shown = main.shown;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         child<QRadioButton>(w, "topology0")->click();
         type(w, 1, "2");
