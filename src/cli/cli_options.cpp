@@ -1,16 +1,15 @@
 #include "cli/cli_options.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "core/common/engineering_number.h"
 
 namespace quarnel::cli {
 namespace {
 
+// A number as a numeric field takes it, multipliers included ("1.5k", "470n").
 bool parseNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(value);
+    return core::readEngineeringNumber(text, value);
 }
 
 bool parseInteger(const std::string& text, int& value) {

@@ -165,6 +165,10 @@ int runAnalogPath(const core::app::SpecModel& model, const core::workfiles::Work
         // active synthesis.
         core::synthesis::passive::runButterandtcheb(folder, units, {});
     }
+    if (model.active() == core::Kind::SwitchedCapacitor) {
+        err << core::app::switchedCapacitorUnavailable << "\n";
+        return 1;
+    }
     const bool synthesise =
         model.active() == core::Kind::Active && model.syn() != core::Topology::SkipSynthesis;
     if (synthesise) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/child_process.h"
+#include "core/common/engineering_number.h"
 #include "core/symbolic/pspice_conversion.h"
 #include "core/symbolic/symbolic_output.h"
 #include "core/workfiles/default_folder.h"
@@ -43,8 +44,7 @@ int runSymbolicCommand(const std::vector<std::string>& args, std::ostream& out, 
         if (args[i] == "--workdir" && i + 1 < args.size()) {
             workdir = args[++i];
         } else if (args[i] == "--timeout" && i + 1 < args.size()) {
-            timeoutSeconds = std::atof(args[++i].c_str());
-            if (!(timeoutSeconds > 0)) {
+            if (!core::readEngineeringNumber(args[++i], timeoutSeconds) || !(timeoutSeconds > 0)) {
                 err << "quarnel-cli symbolic: --timeout needs a positive number of seconds\n";
                 return 1;
             }

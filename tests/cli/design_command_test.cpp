@@ -87,6 +87,125 @@ TEST(DesignCommand, SkipSynthesisRunsTheResultsWindowAndCreatesFolders) {
     EXPECT_NE(line.find("-90"), std::string::npos) << line;
 }
 
+// --save writes NAME.TFL and NAME.CIR into the working folder's "files", whether the folder
+// is given as an absolute path or relative to the current directory.
+struct SaveCase {
+    const char* name;
+    bool relative;
+    Kind kind;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DesignSave : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(DesignSave, WritesTheDesignFilesIntoTheFilesFolder) {
+    const auto& c = GetParam();
+    TempFolder temp;
+    SpecModel m;
+    m.selectKind(c.kind);
+    m.selectTopology(quarnel::core::Topology::MultipleFeedback);
+    for (const auto& [field, text] :
+         std::vector<std::pair<int, std::string>>{{0, "5"}, {1, "1000"}, {5, "50"}, {6, "50"}}) {
+        m.editText(field, text);
+    }
+    const auto par = writePar(temp, m);
+    const std::string workdir = c.relative ? "wa1" : (temp.path() / "wa1").string();
+    const auto run =
+        runProgram(QUARNEL_CLI_EXE, {"design", par, "--workdir", workdir, "--save", "lp5"},
+                   temp.path(), temp.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(std::filesystem::exists(temp.path() / "wa1" / "files" / "lp5.TFL"));
+    EXPECT_TRUE(std::filesystem::exists(temp.path() / "wa1" / "files" / "lp5.CIR"));
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "wa1" / "files" / "wa1"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Folders, DesignSave, ::testing::Values(
+    SaveCase{"ActiveRelative", true, Kind::Active},
+    SaveCase{"ActiveAbsolute", false, Kind::Active},
+    SaveCase{"PassiveRelative", true, Kind::Passive}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(DesignCommand, SwitchedCapacitorSaysItsSynthesisIsNotAvailable) {
+    TempFolder temp;
+    SpecModel m;
+    m.selectKind(Kind::SwitchedCapacitor);
+    m.editText(0, "4");
+    m.editText(1, "1000");
+    m.editText(5, "8000");
+    const auto work = temp.path() / "w";
+    const auto run = cli(temp, {"design", writePar(temp, m), "--workdir", work.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "The switched-capacitor synthesis window is not available yet.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(WorkFolder(work).exists("TFILE"));  // the approximation ran
+}
+
+// Multipliers in the parameter file's fields and in numeric options read as their values:
+// each pair of runs prints the same texts. Other trailing text is refused naming the field.
+TEST(DesignCommand, FieldsAndOptionsTakeEngineeringMultipliers) {
+    TempFolder temp;
+    const auto work = (temp.path() / "w").string();
+    const auto ladderPar = [&](const std::string& name, const std::string& f1,
+                               const std::string& f2) {
+        SpecModel ladder;  // passive Butterworth bandpass: section 1 is a series resonator
+        ladder.selectKind(Kind::Passive);
+        ladder.selectBand(Band::Bandpass);
+        ladder.selectFirstComponentSeries(true);
+        for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+                 {0, "3"}, {1, f1}, {2, f2}, {5, "50"}, {6, "50"}}) {
+            ladder.editText(field, text);
+        }
+        const auto path = temp.path() / name;
+        quarnel::core::workfiles::writeLinesAt(path,
+                                               quarnel::core::app::formatParameterFile(ladder));
+        return path.string();
+    };
+    const auto plain = ladderPar("plain.par", "1000", "2000");
+    const auto engineering = ladderPar("eng.par", "1k", "2 K");
+    const auto a = cli(temp, {"design", plain, "--workdir", work, "--transform", "1=0.5"});
+    const auto b = cli(temp, {"design", engineering, "--workdir", work, "--transform", "1=500m"});
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find("1000"), std::string::npos);
+
+    const auto refused =
+        cli(temp, {"design", ladderPar("bad.par", "1k", "2kHz"), "--workdir", work});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err,
+              "Passband Edge High Frequency Cutoff In Hz: \"2kHz\" is not a number. Type a number "
+              "with an optional multiplier p, n, u, m, k, M (or Meg) or G, such as 4.7k or "
+              "2.2Meg.\n");
+}
+
+// A half order is rounded once, away from zero, for the ladder's first element as for the
+// approximation: order 2.5 with "First Component Parallel" is the third-order ladder that
+// begins with a shunt element, exactly as order 3.
+TEST(DesignCommand, HalfOrderIsTheRoundedOrderThroughout) {
+    TempFolder temp;
+    const auto run = [&](const std::string& order) {
+        SpecModel m;
+        m.selectKind(Kind::Passive);
+        for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+                 {0, order}, {1, "1000"}, {5, "50"}, {6, "50"}}) {
+            m.editText(field, text);
+        }
+        return cli(temp, {"design", writePar(temp, m), "--workdir", (temp.path() / "w").string()});
+    };
+    const auto half = run("2.5");
+    const auto three = run("3");
+    EXPECT_EQ(half.status, 0) << half.err;
+    EXPECT_EQ(half.out, three.out);
+    // A lowpass ladder that begins with a shunt element begins with a capacitor.
+    EXPECT_NE(half.out.find("FARADS     Section = 1"), std::string::npos) << half.out;
+}
+
 // Requests a window would refuse end the run with that window's own text and status 1.
 TEST(DesignCommand, RefusedWindowRequestsEndWithTheWindowsText) {
     TempFolder temp;
@@ -139,6 +258,8 @@ TEST(DesignCommand, UsageErrorsExitWithOne) {
         {{"design"},                                     1, "quarnel-cli design: design needs a parameter file"},
         {{"design", "/nonexistent/x.par"},               1, "quarnel-cli design: cannot read /nonexistent/x.par"},
         {{"design", "a.par", "--gain", "x"},             1, "quarnel-cli design: --gain needs STAGE=G"},
+        {{"design", "a.par", "--gain", "1=2x"},          1, "quarnel-cli design: --gain needs STAGE=G"},
+        {{"design", "a.par", "--transform", "1=1kHz"},   1, "quarnel-cli design: --transform needs SECTION=K"},
         {{"design", "a.par", "--bogus"},                 1, "quarnel-cli design: unknown option --bogus"},
         {{"frobnicate"},                                 1, "quarnel-cli: unknown command frobnicate"},
     };

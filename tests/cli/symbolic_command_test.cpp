@@ -27,13 +27,20 @@ const char* const dividerCircuit =
     ".PROBE VM(2)\n"
     ".END\n";
 
-TEST(SymbolicCommand, PrintsCardsThenFilteredOutput) {
+// The same run with the circuit and the working folder given as absolute paths and as paths
+// relative to the current directory.
+class SymbolicFolders : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SymbolicFolders, PrintsCardsThenFilteredOutput) {
+    const bool relative = GetParam();
     TempFolder temp;
     const auto circuit = temp.path() / "divider.cir";
     std::ofstream(circuit) << dividerCircuit;
-    const auto work = (temp.path() / "work").string();
-    const auto run =
-        runProgram(QUARNEL_CLI_EXE, {"symbolic", circuit.string(), "--workdir", work}, temp.path());
+    const auto work = relative ? std::string("work") : (temp.path() / "work").string();
+    const auto run = runProgram(
+        QUARNEL_CLI_EXE,
+        {"symbolic", relative ? std::string("divider.cir") : circuit.string(), "--workdir", work},
+        temp.path(), temp.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string cards =
@@ -49,6 +56,11 @@ TEST(SymbolicCommand, PrintsCardsThenFilteredOutput) {
         << shown;
     EXPECT_TRUE(std::filesystem::exists(temp.path() / "work" / "symout"));
 }
+
+INSTANTIATE_TEST_SUITE_P(AbsoluteAndRelative, SymbolicFolders, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "Relative" : "Absolute");
+                         });
 
 TEST(SymbolicCommand, RefusesMissingAndEmptyCircuits) {
     TempFolder temp;

@@ -100,7 +100,8 @@ class Act1Test : public QObject {
         QTest::newRow("not a number") << "abc" << false << 1.0;
         QTest::newRow("empty") << "" << false << 1.0;
         QTest::newRow("two") << "2" << true << 2.0;
-        QTest::newRow("leading number") << " 0.5 V" << true << 0.5;
+        QTest::newRow("trailing text") << " 0.5 V" << false << 1.0;
+        QTest::newRow("multiplier") << "500m" << true << 0.5;
     }
     void gainEntry() {
         QFETCH(QString, typed);
@@ -114,7 +115,18 @@ class Act1Test : public QObject {
         QVERIFY(!s.child("Continue")->isEnabled());
         s.child<QLineEdit>("GainText")->setText(typed);
         s.click("Submit");
-        QCOMPARE(s.messages, accepted ? QStringList{} : QStringList{"Gain Cannot Be Zero"});
+        QCOMPARE(s.messages.size(), accepted ? 0 : 1);
+        if (!accepted) {
+            // An empty or zero gain is "Gain Cannot Be Zero"; other text is refused by name.
+            const QString expected =
+                typed.trimmed().isEmpty() || typed == "0"
+                    ? QString("Gain Cannot Be Zero")
+                    : "Gain: \"" + typed +
+                          "\" is not a number. Type a number "
+                          "with an optional multiplier p, n, u, m, k, M (or Meg) "
+                          "or G, such as 4.7k or 2.2Meg.";
+            QCOMPARE(s.messages.front(), expected);
+        }
         QCOMPARE(s.window.synthesis().view().u, u);
         QVERIFY(!s.child<QWidget>("GainEntry")->isVisible());
         QVERIFY(s.child("Continue")->isEnabled());

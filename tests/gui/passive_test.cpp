@@ -194,6 +194,7 @@ void PassiveTest::badKIsRefusedAndChangesNothing_data() {
     QTest::newRow("zero") << "0";
     QTest::newRow("negative") << "-0.5";
     QTest::newRow("not a number") << "abc";
+    QTest::newRow("trailing text") << "0.5x";
 }
 
 void PassiveTest::badKIsRefusedAndChangesNothing() {
@@ -203,7 +204,14 @@ void PassiveTest::badKIsRefusedAndChangesNothing() {
     const std::string net = w.design.defaultNet();
     w.openSection(firstSection(w.passive, SectionCode::BandpassSeries));
     w.implement(k);
-    QCOMPARE(w.messages, QStringList{"Error in K value"});
+    // A number out of range is "Error in K value"; text that is no number is refused by name.
+    QCOMPARE(w.messages.size(), 1);
+    const bool number = k == "0" || k == "-0.5";
+    QCOMPARE(w.messages.front(),
+             number ? QString("Error in K value")
+                    : "K: \"" + k +
+                          "\" is not a number. Type a number with an optional "
+                          "multiplier p, n, u, m, k, M (or Meg) or G, such as 4.7k or 2.2Meg.");
     QVERIFY(w.twindow()->isVisible());
     QCOMPARE(w.report(), report);
     QCOMPARE(w.design.defaultNet(), net);

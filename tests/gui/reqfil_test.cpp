@@ -8,10 +8,28 @@
 #include <QtTest>
 
 #include "core/app/parameter_file.h"
+#include "core/workfiles/design_file.h"
 #include "gui/app/reqfil.h"
 #include "support/temp_folder.h"
 
 using quarnel::gui::Reqfil;
+
+namespace {
+
+// A started and shown main window in a fresh working folder, its messages collected.
+struct ShownMainWindow {
+    TempFolder temp;
+    Reqfil w{quarnel::core::workfiles::WorkFolder(temp.path())};
+    QStringList shown;
+
+    ShownMainWindow() {
+        w.startUp();
+        w.show();
+        w.showMessage = [this](const QString&, const QString& text) { shown << text; };
+    }
+};
+
+}  // namespace
 
 class ReqfilTest : public QObject {
     Q_OBJECT
@@ -196,6 +214,49 @@ class ReqfilTest : public QObject {
         QCOMPARE(shown, QStringList{"Filter order, passband ripple, and stopband ripple are too "
                                     "severe. Retry"});
         QVERIFY(w.isVisible());
+    }
+
+    // A path whose window is not built yet says so and brings the main window back; the
+    // results window must not pass for it.
+    void switchedCapacitorSaysItsSynthesisIsNotAvailable() {
+        ShownMainWindow main;
+        auto& w = main.w;
+        auto& shown = main.shown;
+        child<QRadioButton>(w, "kind3")->click();
+        type(w, 1, "4");
+        type(w, 2, "1k");
+        type(w, 6, "8k");
+        QVERIFY(w.continueDesign());
+        QCOMPARE(shown,
+                 QStringList{"The switched-capacitor synthesis window is not available yet."});
+        QVERIFY(w.isVisible());
+        auto* results = w.findChild<QWidget*>("Pzvb");
+        QVERIFY(!results || !results->isVisible());
+        QVERIFY(w.folder().exists("TFILE"));
+    }
+
+    // A field typed with a multiplier is its value; other trailing text is refused by name.
+    void engineeringNumbersInFields() {
+        ShownMainWindow main;
+        auto& w = main.w;
+        auto& shown = main.shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QRadioButton>(w, "topology0")->click();
+        type(w, 1, "2");
+        type(w, 2, "1 kHz");
+        QVERIFY(!w.continueDesign());
+        QCOMPARE(shown, QStringList{"Passband Edge Cutoff Frequency In Hz: \"1 kHz\" is not a "
+                                    "number. Type a number with an optional multiplier p, n, u, "
+                                    "m, k, M (or Meg) or G, such as 4.7k or 2.2Meg."});
+        QVERIFY(child<QLineEdit>(w, "Text2")->hasFocus());
+        QVERIFY(!w.folder().exists("TFILE"));
+        shown.clear();
+        type(w, 2, "1k");
+        QVERIFY(w.continueDesign());
+        QVERIFY(shown.isEmpty());
+        const auto design = quarnel::core::workfiles::readDesignFile(w.folder());
+        QVERIFY(design.has_value());
+        QCOMPARE(design->fl, 1000.0);
     }
 
     void storedSpecificationContinuesWithoutRetyping() {

@@ -1,5 +1,6 @@
 // Runs a program with arguments and captures its standard output, standard error and exit
-// status (the arguments are quoted for the shell).
+// status (the arguments are quoted for the shell). With `cwd` the program runs in that
+// folder, so that relative paths in its arguments are taken from there.
 #pragma once
 
 #include <cstdlib>
@@ -25,10 +26,12 @@ inline std::string shellQuoted(const std::string& s) {
 }
 
 inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                             const std::filesystem::path& scratch) {
+                             const std::filesystem::path& scratch,
+                             const std::filesystem::path& cwd = {}) {
     const auto outPath = scratch / "run.stdout";
     const auto errPath = scratch / "run.stderr";
-    std::string command = shellQuoted(program);
+    std::string command = cwd.empty() ? std::string() : "cd " + shellQuoted(cwd.string()) + " && ";
+    command += shellQuoted(program);
     for (const auto& a : args)
         command += " " + shellQuoted(a);
     command += " >" + shellQuoted(outPath.string()) + " 2>" + shellQuoted(errPath.string()) +

@@ -15,6 +15,11 @@ workfiles::AnalogSpecFile makeAnalogSpec(const SpecModel& model);
 workfiles::EquirippleSpecFile makeEquirippleSpec(const SpecModel& model);
 workfiles::WindowSpecFile makeWindowSpec(const SpecModel& model);
 
+// Switched-capacitor designs end after the approximation with this message until their
+// synthesis window exists; the results window is not a substitute for it.
+inline constexpr const char* switchedCapacitorUnavailable =
+    "The switched-capacitor synthesis window is not available yet.";
+
 struct ContinueResult {
     std::vector<ValidationMessage> messages;  // non-empty: nothing was written or dispatched
     DesignPath path = DesignPath::Analog;

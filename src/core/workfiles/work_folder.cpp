@@ -91,7 +91,17 @@ void writeLinesAt(const fs::path& path, const std::vector<std::string>& lines) {
     writeTextAt(path, text);
 }
 
-WorkFolder::WorkFolder(fs::path root) : root_(std::move(root)) {}
+namespace {
+
+fs::path absoluteFolder(const fs::path& root) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(root, ec);
+    return ec ? root : absolute;
+}
+
+}  // namespace
+
+WorkFolder::WorkFolder(fs::path root) : root_(absoluteFolder(root)) {}
 
 fs::path WorkFolder::filesDir() const {
     return resolve("files");

@@ -13,6 +13,9 @@ namespace quarnel::core::workfiles {
 
 class WorkFolder {
   public:
+    // A relative root is made absolute against the current directory at once, so that every
+    // path the folder hands out is absolute: a path built from it and joined to the folder
+    // again stays the same, and a later change of the current directory does not move it.
     explicit WorkFolder(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return root_; }

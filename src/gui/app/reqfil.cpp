@@ -559,6 +559,11 @@ void Reqfil::runAnalogDispatch() {
         openPassive();
         return;
     }
+    if (model_.active() == Kind::SwitchedCapacitor) {
+        showMessage(windowCaption, core::app::switchedCapacitorUnavailable);
+        show();
+        return;
+    }
     if (model_.active() == Kind::Active && model_.syn() != Topology::SkipSynthesis) {
         auto* window = synthesisWindow(model_.syn());
         if (!window) {

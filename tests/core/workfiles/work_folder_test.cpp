@@ -28,6 +28,23 @@ TEST(WorkFolder, NamesMatchWithoutRegardToCase) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.filesDir()));
 }
 
+// A folder given relative to the current directory hands out absolute paths, so a path built
+// from it and joined to the folder again (a saved design's name) is not prefixed twice, and a
+// later change of directory does not move it.
+TEST(WorkFolder, RelativeFolderIsFixedAtConstruction) {
+    TempFolder temp;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    const WorkFolder folder("wa1");
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(folder.root().is_absolute());
+    ASSERT_TRUE(folder.ensureExists());
+    EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "wa1" / "files"));
+    const auto saved = folder.filesDir() / "lp5";
+    EXPECT_EQ(saved.is_relative() ? folder.filesDir() / saved : saved,
+              temp.path() / "wa1" / "files" / "lp5");
+}
+
 TEST(WorkFolder, FailedWriteLeavesNoTemporaryAndReportsTheFile) {
     TempFolder temp;
     WorkFolder folder(temp.path());

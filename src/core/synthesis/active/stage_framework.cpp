@@ -5,6 +5,7 @@
 #include <complex>
 #include <stdexcept>
 
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/common/text_columns.h"
 #include "core/plot/plot_builders.h"
@@ -288,7 +289,9 @@ void ActiveSynthesis::designCurrentStage() {
 
 std::optional<std::string> ActiveSynthesis::submitGain(std::string_view gainText) {
     if (!inProgress_) return std::nullopt;
-    const double gain = numericValue(gainText);
+    const auto typed = parseEngineeringNumber(gainText);
+    if (typed.refused()) return refusedNumberMessage("Gain", gainText);
+    const double gain = typed.value;
     if (gain == 0) return std::string(gainCannotBeZero);
     view_.u = gain;
     designCurrentStage();

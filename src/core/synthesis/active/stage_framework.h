@@ -206,8 +206,9 @@ class ActiveSynthesis {
     bool inProgress() const { return inProgress_; }
     const StageView& view() const { return view_; }
 
-    // "Submit": re-gains the current stage with the typed gain; "Gain Cannot Be Zero" (and no
-    // change) for 0 or text that does not read as a number.
+    // "Submit": re-gains the current stage with the typed gain (a number with an optional
+    // multiplier, engineering_number.h); "Gain Cannot Be Zero" (and no change) for 0 or an
+    // empty field, the refusal naming the field (and no change) for text that is not a number.
     std::optional<std::string> submitGain(std::string_view gainText);
 
     // "&Continue": commits the current stage to DEFAULT.NET and forms the next one, or after

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/synthesis/passive/ladder_prototype.h"
 
@@ -329,7 +330,7 @@ LadderResult butterandtcheb(const DesignFile& design, const PassiveHandoff& hand
 
         if (b.code == SectionCode::BandpassSeries && inRange &&
             result.state.transformed[section] == 1) {
-            if (section == state.sect) result.state.kvalue[section] = numericValue(state.kBox);
+            if (section == state.sect) result.state.kvalue[section] = engineeringValue(state.kBox);
             const double kValue = result.state.kvalue[section];
             if (kValue < 1) {
                 emitTransformBelowOne(e, b, kValue, sectionText);

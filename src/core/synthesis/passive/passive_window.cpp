@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 
 namespace quarnel::core::synthesis::passive {
@@ -14,7 +15,7 @@ const LadderResult& PassiveWindow::run() {
 }
 
 void PassiveWindow::leaveSectionBox() {
-    const double typed = numericValue(sectionText_);
+    const double typed = engineeringValue(sectionText_);
     scrollValue_ =
         std::isnan(typed) ? 1 : static_cast<int>(std::clamp(std::round(typed), 1.0, 40.0));
 }

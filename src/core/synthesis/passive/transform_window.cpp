@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 
 namespace quarnel::core::synthesis::passive {
@@ -16,7 +17,7 @@ bool inRange(int section) {
 
 // The section number in a section box; anything outside the int range counts as 0.
 int sectionNumber(const std::string& text) {
-    const double value = numericValue(text);
+    const double value = engineeringValue(text);
     if (!(std::abs(value) < 1e6)) return 0;
     return static_cast<int>(std::lround(value));
 }
@@ -104,7 +105,12 @@ void TransformWindow::activate() {
 
 std::optional<std::string> TransformWindow::pressImplement() {
     view_.focusOnK = false;
-    const double k = numericValue(view_.kBox);
+    const auto typed = parseEngineeringNumber(view_.kBox);
+    if (typed.refused()) {
+        view_.focusOnK = true;
+        return refusedNumberMessage("K", view_.kBox);
+    }
+    const double k = typed.value;
     if (!(k > 0)) {
         view_.focusOnK = true;
         return std::string(kErrorMessage);

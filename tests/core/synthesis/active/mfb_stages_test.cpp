@@ -291,10 +291,33 @@ TEST_F(ActiveSession, UserGainOfTwoDoublesTheStageAndLaterTablesAndTheFinalGain)
 TEST_F(ActiveSession, ZeroOrNonNumericGainIsRefusedAndKeepsThePreviousGain) {
     start(design(Band::Lowpass, 0, {}, butterworth2));
     ASSERT_FALSE(session.submitGain("3").has_value());
-    for (const char* text : {"0", "abc", ""}) {
-        EXPECT_EQ(session.submitGain(text), std::optional<std::string>("Gain Cannot Be Zero"));
-        EXPECT_EQ(session.view().u, 3);
+    const auto notANumber = [](const std::string& text) {
+        return "Gain: \"" + text +
+               "\" is not a number. Type a number with an optional multiplier p, n, u, m, k, M (or "
+               "Meg) or G, such as 4.7k or 2.2Meg.";
+    };
+    // clang-format off
+    const struct { const char* text; std::string message; } cases[] = {
+        {"0",     "Gain Cannot Be Zero"},
+        {"",      "Gain Cannot Be Zero"},
+        {"0k",    "Gain Cannot Be Zero"},
+        {"abc",   notANumber("abc")},
+        {"0.5 V", notANumber("0.5 V")},
+        {"2x",    notANumber("2x")},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(session.submitGain(c.text), std::optional<std::string>(c.message)) << c.text;
+        EXPECT_EQ(session.view().u, 3) << c.text;
     }
+}
+
+TEST_F(ActiveSession, GainWithAMultiplierIsItsValue) {
+    start(design(Band::Lowpass, 0, {}, butterworth2));
+    EXPECT_FALSE(session.submitGain("1.5k").has_value());
+    EXPECT_EQ(session.view().u, 1500);
+    EXPECT_FALSE(session.submitGain("250m").has_value());
+    EXPECT_EQ(session.view().u, 0.25);
 }
 
 TEST_F(ActiveSession, TableRowOneShowsZeroHertzAndRowsFollowTheColumns) {

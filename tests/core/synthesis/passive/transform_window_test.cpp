@@ -71,6 +71,31 @@ TEST_F(PassiveSession, ImplementingThenReversingReturnsTheNetlistAndReport) {
     EXPECT_EQ(window_.flag(1), 0);
 }
 
+// K is read as every numeric field is: a multiplier counts, other text is refused naming K and
+// leaves the ladder as it was.
+TEST_F(PassiveSession, KTextIsReadWithMultipliersAndOtherTextIsRefused) {
+    const auto netBefore = netlist();
+    // clang-format off
+    const struct { const char* k; std::optional<std::string> message; double kforward; } cases[] = {
+        {"0.5x", "K: \"0.5x\" is not a number. Type a number with an optional multiplier p, n, u, "
+                 "m, k, M (or Meg) or G, such as 4.7k or 2.2Meg.", 1},
+        {"abc",  "K: \"abc\" is not a number. Type a number with an optional multiplier p, n, u, "
+                 "m, k, M (or Meg) or G, such as 4.7k or 2.2Meg.", 1},
+        {"",     "Error in K value", 1},
+        {"500m", std::nullopt, 0.5},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(press("1", c.k), c.message) << c.k;
+        EXPECT_DOUBLE_EQ(passive_.result().kforward, c.kforward) << c.k;
+        if (c.message) {
+            EXPECT_TRUE(window_.view().focusOnK) << c.k;
+            EXPECT_EQ(window_.flag(1), 0) << c.k;
+            EXPECT_EQ(netlist(), netBefore) << c.k;
+        }
+    }
+}
+
 TEST_F(PassiveSession, TwoSectionsTransformedOneAfterTheOtherBothStay) {
     EXPECT_FALSE(press("1", "0.5"));
     EXPECT_FALSE(press("3", "4"));
@@ -118,7 +143,7 @@ TEST_F(PassiveSession, SeriesSectionOffersTheTransformWithItsKBox) {
 
 TEST_F(PassiveSession, KThatIsNotPositiveIsRefusedAndChangesNothing) {
     const auto before = netlist();
-    for (const char* k : {"0", "-1", "abc", ""}) {
+    for (const char* k : {"0", "-1", ""}) {
         EXPECT_EQ(press("1", k), std::string(kErrorMessage)) << k;
         EXPECT_TRUE(window_.view().visible) << k;
         EXPECT_TRUE(window_.view().focusOnK) << k;
