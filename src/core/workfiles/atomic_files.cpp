@@ -40,8 +40,10 @@ std::string systemMessage(int error) {
     return std::generic_category().message(error);
 }
 
-// Writes the whole text to a new file; returns 0 or the errno of the failure.
-int writeNewFile(const fs::path& path, const std::string& text, const struct stat* keepMode) {
+// Writes the whole text to a new file, the temporary of `target`; returns 0 or the errno of
+// the failure.
+int writeNewFile(const fs::path& path, const fs::path& target, const std::string& text,
+                 const struct stat* keepMode) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     int error = 0;
@@ -59,7 +61,7 @@ int writeNewFile(const fs::path& path, const std::string& text, const struct sta
         left -= static_cast<std::size_t>(written);
     }
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && faultAt(path, WriteStep::Write)) error = ENOSPC;
+    if (error == 0 && faultAt(target, WriteStep::Write)) error = ENOSPC;
     if (error != 0) ::unlink(path.c_str());
     return error;
 }
@@ -113,7 +115,8 @@ void FileSet::add(const fs::path& path, const std::string& text, Content content
         }
     }
     entry.temporary = siblingName(entry.target, temporaryTag);
-    if (const int error = writeNewFile(entry.temporary, text, entry.existed ? &old : nullptr)) {
+    if (const int error = writeNewFile(entry.temporary, entry.target, text,
+                                       entry.existed ? &old : nullptr)) {
         throw std::runtime_error("Cannot write " + path.string() + ": " + systemMessage(error));
     }
     entries_.push_back(std::move(entry));
