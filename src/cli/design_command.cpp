@@ -18,6 +18,7 @@
 #include "core/synthesis/passive/butterandtcheb.h"
 #include "core/synthesis/passive/passive_driver.h"
 #include "core/workfiles/default_folder.h"
+#include "core/workfiles/folder_lock.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
 
@@ -160,9 +161,9 @@ int runAnalogPath(const core::app::SpecModel& model, const core::workfiles::Work
         if (const int status = runPassiveWindow(folder, units, options, out, err)) return status;
         return runResultsWindow(folder, options, true, out, err);
     }
-    if (ladderFamily) {
-        // The ladder is computed for every such design; its DEFAULT.NET is replaced by an
-        // active synthesis.
+    if (ladderFamily && model.active() == core::Kind::Active) {
+        // The ladder follows every analog Butterworth and Tchebyscheff design; an active
+        // synthesis replaces its DEFAULT.NET. Digital designs have no ladder.
         core::synthesis::passive::runButterandtcheb(folder, units, {});
     }
     if (model.active() == core::Kind::SwitchedCapacitor) {
@@ -232,6 +233,13 @@ int runEquiripplePath(const core::workfiles::WorkFolder& folder, const DesignOpt
 int runPath(const core::app::SpecModel& model, DesignPath path,
             const core::workfiles::WorkFolder& folder, const DesignOptions& options,
             std::ostream& out, std::ostream& err) {
+    if (options.saveName && path != DesignPath::Analog) {
+        // The FIR analysis window has no save menu; its coefficients are in dspfilter.asm.
+        err << "quarnel-cli design: --save is not available for FIR designs (the FIR "
+               "analysis window has no save menu; the coefficients are in dspfilter.asm in the "
+               "working folder)\n";
+        return 1;
+    }
     switch (path) {
         case DesignPath::FirEquiripple:
             return runEquiripplePath(folder, options, out, err);
@@ -262,6 +270,12 @@ int runDesignCommand(const std::vector<std::string>& args, std::ostream& out, st
     const core::workfiles::WorkFolder folder(root);
     std::string problem;
     if (!folder.ensureExists(&problem)) {
+        err << "quarnel-cli design: " << problem << "\n";
+        return 1;
+    }
+    const auto lock =
+        core::workfiles::lockWorkFolder(folder.root(), core::workfiles::folderLockPatience, problem);
+    if (!lock) {
         err << "quarnel-cli design: " << problem << "\n";
         return 1;
     }

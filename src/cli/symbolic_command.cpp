@@ -9,6 +9,7 @@
 #include "core/symbolic/pspice_conversion.h"
 #include "core/symbolic/symbolic_output.h"
 #include "core/workfiles/default_folder.h"
+#include "core/workfiles/folder_lock.h"
 #include "core/workfiles/work_folder.h"
 
 namespace quarnel::cli {
@@ -68,6 +69,12 @@ int runSymbolicCommand(const std::vector<std::string>& args, std::ostream& out, 
         workdir.empty() ? core::workfiles::defaultWorkFolderPath() : fs::path(workdir));
     std::string problem;
     if (!folder.ensureExists(&problem)) {
+        err << "quarnel-cli symbolic: " << problem << "\n";
+        return 1;
+    }
+    const auto lock = core::workfiles::lockWorkFolder(
+        folder.root(), core::workfiles::folderLockPatience, problem);
+    if (!lock) {
         err << "quarnel-cli symbolic: " << problem << "\n";
         return 1;
     }

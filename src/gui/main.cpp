@@ -1,8 +1,11 @@
 // The Quarnel workbench.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
 #include <QStandardPaths>
 
+#include "core/workfiles/folder_lock.h"
 #include "gui/app/reqfil.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +26,16 @@ int main(int argc, char** argv) {
     if (folder.isEmpty()) folder = qEnvironmentVariable("QUARNEL_HOME");
     if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+
+    // One design at a time per working folder: the session holds the folder until it ends.
+    QDir().mkpath(folder);
+    std::string busy;
+    const auto lock = quarnel::core::workfiles::lockWorkFolder(
+        folder.toStdString(), quarnel::core::workfiles::folderLockPatience, busy);
+    if (!lock) {
+        QMessageBox::critical(nullptr, "Quarnel", QString::fromStdString(busy));
+        return 1;
     }
 
     quarnel::gui::Reqfil window{quarnel::core::workfiles::WorkFolder(folder.toStdString())};

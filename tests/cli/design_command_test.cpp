@@ -235,6 +235,9 @@ TEST(DesignCommand, RefusedWindowRequestsEndWithTheWindowsText) {
         {{"design", ladderPar, "--workdir", work, "--transform", "1=0.5"},
          "Section 1. No transforms are available for this section.\n"},
         {{"design", ladderPar, "--workdir", work, "--transform", "2=0"}, "Error in K value\n"},
+        {{"design", firCopy, "--workdir", work, "--save", "fir1"},
+         "quarnel-cli design: --save is not available for FIR designs (the FIR analysis window "
+         "has no save menu; the coefficients are in dspfilter.asm in the working folder)\n"},
     };
     // clang-format on
     for (const auto& c : cases) {

@@ -59,18 +59,21 @@ ContinueResult pressContinue(SpecModel& model, const workfiles::WorkFolder& fold
     result.path = model.path();
     result.messages = model.validate();
     if (!result.messages.empty()) return result;
+    // The specification files carry the fields' numeric values; filter.par keeps the texts as
+    // typed ("Inf" is a valid load text).
+    constexpr auto computed = workfiles::Content::Computed;
     switch (result.path) {
         case DesignPath::FirEquiripple:
             folder.writeLines(workfiles::firSpecName,
-                              workfiles::formatEquirippleSpec(makeEquirippleSpec(model)));
+                              workfiles::formatEquirippleSpec(makeEquirippleSpec(model)), computed);
             break;
         case DesignPath::FirWindow:
             folder.writeLines(workfiles::firSpecName,
-                              workfiles::formatWindowSpec(makeWindowSpec(model)));
+                              workfiles::formatWindowSpec(makeWindowSpec(model)), computed);
             break;
         case DesignPath::Analog:
             folder.writeLines(workfiles::analogSpecName,
-                              workfiles::formatAnalogSpec(makeAnalogSpec(model)));
+                              workfiles::formatAnalogSpec(makeAnalogSpec(model)), computed);
             break;
     }
     folder.writeLines(storedParameterName, formatParameterFile(model));

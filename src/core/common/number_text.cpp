@@ -143,4 +143,28 @@ double numericValue(std::string_view text) {
     return number.length > 0 && std::isfinite(number.value) ? number.value : 0.0;
 }
 
+std::size_t nonFiniteNumberLine(std::string_view text) {
+    const auto wordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.';
+    };
+    const auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            continue;
+        }
+        if (i > 0 && wordChar(text[i - 1])) continue;
+        std::size_t end = i;
+        while (end < text.size() && wordChar(text[end]))
+            ++end;
+        if (end - i != 3) continue;
+        const std::string word{lower(text[i]), lower(text[i + 1]), lower(text[i + 2])};
+        if (word == "nan" || word == "inf") return line;
+    }
+    return 0;
+}
+
 }  // namespace quarnel::core

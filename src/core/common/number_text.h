@@ -8,6 +8,7 @@
 // " 1.23456789012346E+15").
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,11 @@ struct LeadingNumber {
     double value = 0.0;
 };
 LeadingNumber leadingNumber(std::string_view compact);
+
+// The first line (1-based) of a written text that carries a number written from a value that
+// is not finite: the "NaN" and "Inf" of the number text form, or the "nan"/"inf" of the C
+// library, as a word of its own (in any case). Words that merely begin with those letters
+// ("INFINITE", "INFINITY") do not count. 0 when every number in the text is finite.
+std::size_t nonFiniteNumberLine(std::string_view text);
 
 }  // namespace quarnel::core

@@ -248,14 +248,28 @@ ApproximationOutcome runApproximation(const workfiles::WorkFolder& folder) {
     }
     ApproximationOutcome outcome = approximate(workfiles::parseAnalogSpec(*lines));
     if (outcome.failure) return outcome;
-    workfiles::writeDesignFile(folder, outcome.prototype, workfiles::prototypeFileName);
-    for (const auto& [name, text] : outcome.reports)
-        folder.writeText(name, text);
-    if (outcome.passive) {
-        folder.writeLines(workfiles::passiveHandoffName,
-                          workfiles::formatPassiveHandoff(*outcome.passive));
+    // The files of one design are replaced together, and only when every number in them is
+    // finite: a design that cannot be computed leaves the previous design's files.
+    using workfiles::linesText;
+    workfiles::FileSet files;
+    try {
+        files.add(folder.resolve(workfiles::prototypeFileName),
+                  linesText(workfiles::formatDesignFile(outcome.prototype)));
+        for (const auto& [name, text] : outcome.reports)
+            files.add(folder.resolve(name), text);
+        if (outcome.passive) {
+            files.add(folder.resolve(workfiles::passiveHandoffName),
+                      linesText(workfiles::formatPassiveHandoff(*outcome.passive)));
+        }
+        files.add(folder.resolve(workfiles::designFileName),
+                  linesText(workfiles::formatDesignFile(outcome.design)));
+    } catch (const workfiles::NonFiniteNumberError& e) {
+        ApproximationOutcome failed;
+        failed.failure = std::string("The design cannot be computed: ") + e.what() +
+                         ". Check the band edges, attenuations and terminations.";
+        return failed;
     }
-    workfiles::writeDesignFile(folder, outcome.design, workfiles::designFileName);
+    files.commit();
     return outcome;
 }
 

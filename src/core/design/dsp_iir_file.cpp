@@ -135,7 +135,7 @@ IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder,
     if (lines) request.sections = parseIirCoefs(*lines);
     IirDspFile file = iirDspFile(request);
     if (!lines) file.messages.insert(file.messages.begin(), "Cannot read iircoefs");
-    folder.writeLines(dspFileName, file.lines);
+    folder.writeLines(dspFileName, file.lines, workfiles::Content::Computed);
     return file;
 }
 

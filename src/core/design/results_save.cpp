@@ -4,27 +4,15 @@
 
 #include "core/design/analogpz.h"
 #include "core/synthesis/netlist.h"
+#include "core/workfiles/atomic_files.h"
+#include "core/workfiles/tfl_file.h"
 
 namespace quarnel::core::design {
 
 namespace fs = std::filesystem;
 
 namespace {
-
 constexpr const char* switchedCapacitorNetName = "DEFAULT.SW";
-
-// Moves a file, copying when a rename cannot cross file systems. Empty on success.
-std::string moveFile(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    fs::rename(from, to, error);
-    if (!error) return {};
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) ||
-        !fs::remove(from, error)) {
-        return "Cannot move " + from.string() + " to " + to.string() + ": " + error.message();
-    }
-    return {};
-}
-
 }  // namespace
 
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
@@ -33,36 +21,48 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
     ResultsSaveOutcome outcome;
     const fs::path name(designName);
     const fs::path path = name.is_absolute() ? name : folder.filesDir() / name;
+    const bool analog = design.active == Kind::Active || design.active == Kind::Passive;
+    std::optional<std::string> missingNetlist;
     try {
-        outcome.written.push_back(saveTransferFunctionFile(path, design));
-        const bool analog = design.active == Kind::Active || design.active == Kind::Passive;
+        // Every file of the save is written before any is renamed into place, so a failure
+        // leaves the previous pair (.TFL with its .CIR or .SW) as it was.
+        workfiles::FileSet files;
+        fs::path tflPath = path;
+        tflPath += ".TFL";
+        files.add(tflPath,
+                  workfiles::linesText(workfiles::formatTransferFunctionFile(
+                      designTransferFunction(design))));
         if (analog && synthesised) {
-            const auto saved = synthesis::saveCirFile(folder, path.string());
-            if (saved.failure) {
-                outcome.failure = saved.failure;
+            const auto cir = synthesis::circuitFileText(folder);
+            if (cir.failure) {
+                outcome.failure = cir.failure;
                 return outcome;
             }
-            outcome.written.push_back(saved.path);
+            files.add(fs::path(path.string() + ".CIR"), cir.text);
+        }
+        const bool switchedCapacitor = design.active == Kind::SwitchedCapacitor;
+        if (switchedCapacitor) {
+            const auto net = folder.readLines(switchedCapacitorNetName);
+            if (net) {
+                files.add(fs::path(path.string() + ".SW"), workfiles::linesText(*net));
+            } else {
+                missingNetlist =
+                    "There is no switched-capacitor netlist DEFAULT.SW to save; only the "
+                    "transfer-function file was written.";
+            }
+        }
+        outcome.written = files.commit();
+        // The netlist moves to the saved name: it belongs to the design saved.
+        if (switchedCapacitor && !missingNetlist) {
+            std::error_code ignored;
+            fs::remove(folder.resolve(switchedCapacitorNetName), ignored);
         }
     } catch (const std::exception& e) {
         outcome.failure = e.what();
+        outcome.written.clear();
         return outcome;
     }
-    if (design.active == Kind::SwitchedCapacitor) {
-        if (!folder.exists(switchedCapacitorNetName)) {
-            outcome.failure =
-                "There is no switched-capacitor netlist DEFAULT.SW to save; only the "
-                "transfer-function file was written.";
-            return outcome;
-        }
-        const fs::path target(path.string() + ".SW");
-        const std::string failure = moveFile(folder.resolve(switchedCapacitorNetName), target);
-        if (!failure.empty()) {
-            outcome.failure = failure;
-            return outcome;
-        }
-        outcome.written.push_back(target);
-    }
+    outcome.failure = missingNetlist;
     return outcome;
 }
 

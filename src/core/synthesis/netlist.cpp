@@ -40,6 +40,25 @@ std::size_t fieldCount(char letter) {
     return letter == 'O' ? 5 : 3;  // the op-amp's final field is not needed
 }
 
+// Positions of the node fields in a record's data line.
+std::vector<std::size_t> nodeFields(char letter) {
+    if (letter == 'O') return {0, 1, 2, 3};
+    return {0, 1};
+}
+
+// Why a record's nodes cannot be converted: a node that is not a whole number in
+// 0..maxNetNode. Empty when the record is sound.
+std::string recordProblem(const ParsedRecord& record) {
+    for (const std::size_t i : nodeFields(record.letter)) {
+        const double node = record.fields[i];
+        if (node < 0 || node > maxNetNode || node != std::floor(node)) {
+            return "node " + fieldText(node) + " is not a whole number from 0 to " +
+                   std::to_string(maxNetNode);
+        }
+    }
+    return {};
+}
+
 std::string cirFamilyText(int familyCode) {
     switch (familyCode) {
         case 0:
@@ -53,8 +72,9 @@ std::string cirFamilyText(int familyCode) {
     }
 }
 
+// A node field already checked by parseDefaultNet (a whole number in 0..maxNetNode).
 int nodeOf(double field) {
-    return static_cast<int>(std::lround(field));
+    return static_cast<int>(field);
 }
 
 }  // namespace
@@ -111,7 +131,7 @@ std::string netlistFamilyText(int familyCode) {
 
 DefaultNetFile::DefaultNetFile(const workfiles::WorkFolder& folder, std::string comment)
     : folder_(folder), lines_{std::move(comment)} {
-    folder_.writeLines(defaultNetName, lines_);
+    folder_.writeLines(defaultNetName, lines_, workfiles::Content::Computed);
 }
 
 void DefaultNetFile::append(const std::vector<NetRecord>& records) {
@@ -119,7 +139,7 @@ void DefaultNetFile::append(const std::vector<NetRecord>& records) {
         auto lines = recordLines(record);
         lines_.insert(lines_.end(), lines.begin(), lines.end());
     }
-    folder_.writeLines(defaultNetName, lines_);
+    folder_.writeLines(defaultNetName, lines_, workfiles::Content::Computed);
 }
 
 ParsedNetlist parseDefaultNet(const std::vector<std::string>& lines) {
@@ -143,6 +163,10 @@ ParsedNetlist parseDefaultNet(const std::vector<std::string>& lines) {
         if (record.fields.size() < fieldCount(record.letter)) {
             netlist.error = "DEFAULT.NET line " + std::to_string(lineNumber + 1) +
                             ": too few fields for \"" + letter + "\"";
+            return netlist;
+        }
+        if (const auto problem = recordProblem(record); !problem.empty()) {
+            netlist.error = "DEFAULT.NET line " + std::to_string(lineNumber + 1) + ": " + problem;
             return netlist;
         }
         netlist.records.push_back(std::move(record));
@@ -182,7 +206,7 @@ std::string cirFromDefaultNet(const std::vector<ParsedRecord>& records, const Ci
         return prefix + std::to_string(++counters[letter]);
     };
     const auto node = [](double field) { return numberText(nodeOf(field)); };
-    int extraNode = highest;
+    long long extraNode = highest;
     for (const auto& r : records) {
         const auto& f = r.fields;
         switch (r.letter) {
@@ -202,7 +226,7 @@ std::string cirFromDefaultNet(const std::vector<ParsedRecord>& records, const Ci
                     name('R') + " " + node(f[0]) + " " + node(f[1]) + " " + singleText(1e10) + "\n";
                 break;
             case 'L': {
-                const std::string x = numberText(++extraNode);
+                const std::string x = numberText(static_cast<double>(++extraNode));
                 text += name('L') + " " + node(f[0]) + " " + x + " " + singleText(f[2]) + "\n";
                 text += name('R') + " " + x + " " + node(f[1]) + " 0.00001\n";
                 break;
@@ -217,16 +241,28 @@ std::string cirFromDefaultNet(const std::vector<ParsedRecord>& records, const Ci
     return text;
 }
 
-CirOutcome saveCirFile(const workfiles::WorkFolder& folder, const std::string& designName) {
+CirText circuitFileText(const workfiles::WorkFolder& folder) {
     const auto design = workfiles::readDesignFile(folder);
     if (!design) return {"Cannot read TFILE", {}};
     const auto lines = folder.readLines(defaultNetName);
     if (!lines) return {"Cannot read DEFAULT.NET", {}};
     const auto netlist = parseDefaultNet(*lines);
     if (netlist.error) return {netlist.error, {}};
+    return {std::nullopt, cirFromDefaultNet(netlist.records, cirHeadingFor(*design))};
+}
+
+std::filesystem::path cirPathFor(const workfiles::WorkFolder& folder,
+                                 const std::string& designName) {
     std::filesystem::path path = designName + ".CIR";
     if (path.is_relative()) path = folder.filesDir() / path;
-    workfiles::writeTextAt(path, cirFromDefaultNet(netlist.records, cirHeadingFor(*design)));
+    return path;
+}
+
+CirOutcome saveCirFile(const workfiles::WorkFolder& folder, const std::string& designName) {
+    const auto cir = circuitFileText(folder);
+    if (cir.failure) return {cir.failure, {}};
+    const auto path = cirPathFor(folder, designName);
+    workfiles::writeTextAt(path, cir.text, workfiles::Content::Computed);
     return {std::nullopt, path};
 }
 

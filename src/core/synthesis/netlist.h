@@ -28,6 +28,10 @@ namespace quarnel::core::synthesis {
 inline constexpr const char* defaultNetName = "DEFAULT.NET";
 inline constexpr double opAmpOpenLoopGain = 1000000;
 
+// The highest node number a netlist may use: far above any circuit the synthesis windows
+// make, and low enough that the conversion's extra inductor nodes stay within an int.
+inline constexpr int maxNetNode = 1000000;
+
 // A node field of a record: a node number in the number text form, or the literal ground
 // "0" (written without the leading blank).
 struct NetNode {
@@ -98,8 +102,8 @@ struct ParsedRecord {
 
 // Reads the records after the comment line. Letter lines are trimmed; data lines are split
 // on commas, each field read as a number with or without a leading blank. Blank lines are
-// skipped; a letter other than R, C, L, O or a record with too few fields is an error
-// (message naming the line).
+// skipped; a letter other than R, C, L, O, a record with too few fields or a node that is not
+// a whole number from 0 to maxNetNode is an error (message naming the line).
 struct ParsedNetlist {
     std::vector<ParsedRecord> records;
     std::optional<std::string> error;
@@ -122,7 +126,8 @@ struct CirHeading {
 // bandpass and bandstop (the frequency the response plots run to half of).
 CirHeading cirHeadingFor(const workfiles::DesignFile& design);
 
-// Converts DEFAULT.NET into the circuit file text (lines ending in "\n"):
+// Converts DEFAULT.NET (records as parseDefaultNet returns them) into the circuit file text
+// (lines ending in "\n"):
 //   "* ACTIVE LOWPASS  BUTTERWORTH ORDER= 5", ".WIDTH OUT=80", ".AC LIN  1000 ...",
 //   "VIN 1 0 AC 1", one element line per record, ".PRINT AC VM( n )", ".PROBE VM( n )",
 //   ".END", n the highest node.
@@ -132,6 +137,20 @@ CirHeading cirHeadingFor(const workfiles::DesignFile& design);
 // (a DC path for every node); an inductor gets a 1E-05 ohm series resistor through a new node
 // numbered above the highest node. Values are written in single precision.
 std::string cirFromDefaultNet(const std::vector<ParsedRecord>& records, const CirHeading& heading);
+
+struct CirText {
+    std::optional<std::string> failure;  // TFILE or DEFAULT.NET unreadable or damaged
+    std::string text;
+};
+
+// The circuit file text of the folder's design: TFILE for the heading, DEFAULT.NET for the
+// elements.
+CirText circuitFileText(const workfiles::WorkFolder& folder);
+
+// Where the circuit file of `designName` goes: designName + ".CIR", in the folder's "files"
+// when the name is relative.
+std::filesystem::path cirPathFor(const workfiles::WorkFolder& folder,
+                                 const std::string& designName);
 
 struct CirOutcome {
     std::optional<std::string> failure;  // why nothing was written

@@ -68,7 +68,7 @@ std::optional<DesignFile> readDesignFile(const WorkFolder& folder, const std::st
 }
 
 void writeDesignFile(const WorkFolder& folder, const DesignFile& design, const std::string& name) {
-    folder.writeLines(name, formatDesignFile(design));
+    folder.writeLines(name, formatDesignFile(design), Content::Computed);
 }
 
 }  // namespace quarnel::core::workfiles

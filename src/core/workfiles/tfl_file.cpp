@@ -89,7 +89,7 @@ std::optional<TflReadResult> readTransferFunctionFile(const std::filesystem::pat
 
 void writeTransferFunctionFile(const std::filesystem::path& path,
                                const TransferFunctionFile& file) {
-    writeLinesAt(path, formatTransferFunctionFile(file));
+    writeLinesAt(path, formatTransferFunctionFile(file), Content::Computed);
 }
 
 }  // namespace quarnel::core::workfiles

@@ -1,7 +1,6 @@
 #include "core/workfiles/work_folder.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -9,8 +8,6 @@
 #include <system_error>
 
 #include "core/common/number_text.h"
-
-#include <unistd.h>
 
 namespace quarnel::core::workfiles {
 namespace fs = std::filesystem;
@@ -58,37 +55,21 @@ std::optional<std::vector<std::string>> readLinesAt(const fs::path& path) {
     return lines;
 }
 
-void writeTextAt(const fs::path& requested, const std::string& text) {
-    const fs::path path = resolveCaseInsensitive(requested);
-    static std::atomic<unsigned> counter{0};
-    fs::path temporary = path;
-    temporary += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("Cannot write " + path.string());
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw std::runtime_error("Cannot write " + path.string());
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw std::runtime_error("Cannot write " + path.string() + ": " + ec.message());
-    }
+void writeTextAt(const fs::path& path, const std::string& text, Content content) {
+    FileSet files;
+    files.add(path, text, content);
+    files.commit();
 }
 
-void writeLinesAt(const fs::path& path, const std::vector<std::string>& lines) {
+std::string linesText(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines)
         text += line + "\n";
-    writeTextAt(path, text);
+    return text;
+}
+
+void writeLinesAt(const fs::path& path, const std::vector<std::string>& lines, Content content) {
+    writeTextAt(path, linesText(lines), content);
 }
 
 namespace {
@@ -128,12 +109,14 @@ std::optional<std::vector<std::string>> WorkFolder::readLines(std::string_view n
     return readLinesAt(resolve(name));
 }
 
-void WorkFolder::writeLines(std::string_view name, const std::vector<std::string>& lines) const {
-    writeLinesAt(resolve(name), lines);
+void WorkFolder::writeLines(std::string_view name, const std::vector<std::string>& lines,
+                            Content content) const {
+    writeLinesAt(resolve(name), lines, content);
 }
 
-void WorkFolder::writeText(std::string_view name, const std::string& text) const {
-    writeTextAt(resolve(name), text);
+void WorkFolder::writeText(std::string_view name, const std::string& text,
+                           Content content) const {
+    writeTextAt(resolve(name), text, content);
 }
 
 const std::string* LineReader::nextLine() {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/workfiles/atomic_files.h"
+
 namespace quarnel::core::workfiles {
 
 class WorkFolder {
@@ -33,11 +35,13 @@ class WorkFolder {
     // The file's lines without line terminators (CR LF or LF); nullopt when unreadable.
     std::optional<std::vector<std::string>> readLines(std::string_view name) const;
 
-    // Writes the lines, each followed by "\n", replacing the
-    // file atomically (a temporary file in the same folder, then a rename), so a failed
-    // write leaves the old file intact. Throws std::runtime_error naming the file on failure.
-    void writeLines(std::string_view name, const std::vector<std::string>& lines) const;
-    void writeText(std::string_view name, const std::string& text) const;
+    // Writes the lines, each followed by "\n", replacing the file atomically (FileSet), so a
+    // failed write leaves the old file intact. Throws std::runtime_error naming the file on
+    // failure, NonFiniteNumberError when a computed text carries a NaN or an infinity.
+    void writeLines(std::string_view name, const std::vector<std::string>& lines,
+                    Content content = Content::Verbatim) const;
+    void writeText(std::string_view name, const std::string& text,
+                   Content content = Content::Verbatim) const;
 
   private:
     std::filesystem::path root_;
@@ -46,10 +50,15 @@ class WorkFolder {
 // Reads any path's lines (for user files chosen in dialogs); nullopt when unreadable.
 std::optional<std::vector<std::string>> readLinesAt(const std::filesystem::path& path);
 
-// Atomic replacement of any path (temporary file + rename). Throws std::runtime_error with
-// the file name when it cannot be written.
-void writeTextAt(const std::filesystem::path& path, const std::string& text);
-void writeLinesAt(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// Atomic replacement of any path (a FileSet of one file). Throws std::runtime_error with the
+// file name when it cannot be written.
+void writeTextAt(const std::filesystem::path& path, const std::string& text,
+                 Content content = Content::Verbatim);
+void writeLinesAt(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                  Content content = Content::Verbatim);
+
+// The lines joined, each followed by "\n" (the text of a file written by writeLines).
+std::string linesText(const std::vector<std::string>& lines);
 
 // Resolves a path whose last component is matched without regard to case in its folder.
 std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& path);

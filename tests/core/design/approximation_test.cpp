@@ -353,6 +353,43 @@ TEST_F(RunApproximationTest, FailureLeavesTheFolderUntouched) {
     EXPECT_FALSE(folder().exists("rational"));
 }
 
+// Designs whose numbers cannot be computed: a clear message, and the previous design's files
+// stay as they were (no file with a NaN or an infinity in it).
+TEST_F(RunApproximationTest, DesignThatIsNotFiniteIsRefusedAndWritesNothing) {
+    struct Case {
+        const char* what;
+        AnalogSpecFile spec;
+    };
+    auto digital = [](Family family, double f1, double as) {
+        auto spec = makeSpec(family, Band::Lowpass, 4, 1, as, f1, 0);
+        spec.active = Kind::Digital;
+        spec.line10 = 8000;  // fs
+        return spec;
+    };
+    auto tinyBandpass = makeSpec(Family::Tchebyscheff, Band::Bandpass, 3, 1, 40, 1e-300, 2e-300);
+    tinyBandpass.active = Kind::Digital;
+    tinyBandpass.line10 = 8000;
+    const std::vector<Case> cases = {
+        {"digital edge of 1E-300 Hz", digital(Family::Butterworth, 1e-300, 40)},
+        {"digital bandpass with tiny edges", tinyBandpass},
+    };
+    for (const auto& c : cases) {
+        const auto earlier = makeSpec(Family::Butterworth, Band::Lowpass, 2);
+        writeSpec(earlier);
+        ASSERT_FALSE(runApproximation(folder()).failure) << c.what;
+        const auto quadBefore = folder().readLines("quad");
+
+        writeSpec(c.spec);
+        const auto outcome = runApproximation(folder());
+        ASSERT_TRUE(outcome.failure.has_value()) << c.what;
+        EXPECT_EQ(outcome.failure->rfind("The design cannot be computed: ", 0), 0u)
+            << *outcome.failure;
+        EXPECT_EQ(*folder().readLines("TFILE"), workfiles::formatAnalogSpec(c.spec)) << c.what;
+        EXPECT_EQ(folder().readLines("quad"), quadBefore) << c.what;
+        EXPECT_FALSE(folder().exists("iircoefs")) << c.what;
+    }
+}
+
 TEST_F(RunApproximationTest, MissingSpecificationIsAFailure) {
     const auto outcome = runApproximation(folder());
     EXPECT_TRUE(outcome.failure.has_value());

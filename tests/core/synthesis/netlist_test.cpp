@@ -38,6 +38,47 @@ TEST(NetlistParse, ReportsUnknownLettersAndShortRecords) {
     EXPECT_EQ(ok.records[1].fields, (std::vector<double>{2, 0, 1e-6}));
 }
 
+// Nodes a conversion cannot use: each is refused with the line, before any circuit file is
+// made. Node 2147483647 once overflowed the counter of the inductors' extra nodes.
+TEST(NetlistParse, RefusesNodesOutOfRangeAndValuesThatAreNotFinite) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string error;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {{";", "L", " 2147483647, 0, 1E-03"},
+         "DEFAULT.NET line 3: node 2147483647 is not a whole number from 0 to 1000000"},
+        {{";", "R", "1,2, 5", "R", "-1,2, 5"},
+         "DEFAULT.NET line 5: node -1 is not a whole number from 0 to 1000000"},
+        {{";", "C", " 1.5,0, 1E-06"},
+         "DEFAULT.NET line 3: node 1.5 is not a whole number from 0 to 1000000"},
+        {{";", "O", "0, 2, 1E+07,0, 1000000,1"},
+         "DEFAULT.NET line 3: node 10000000 is not a whole number from 0 to 1000000"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto parsed = parseDefaultNet(c.lines);
+        EXPECT_EQ(parsed.error.value_or("accepted"), c.error) << c.lines.back();
+    }
+    EXPECT_FALSE(parseDefaultNet({";", "R", "1000000,0, 5"}).error);
+}
+
+TEST(CirConversion, SaveRefusesAHugeNodeAndWritesNothing) {
+    TempFolder temp;
+    workfiles::WorkFolder folder(temp.path());
+    ASSERT_TRUE(folder.ensureExists());
+    workfiles::DesignFile d;
+    d.poles.resize(1);
+    d.fl = 500;
+    workfiles::writeDesignFile(folder, d);
+    folder.writeLines(defaultNetName, {";", "R", "1,2147483647, 50", "L", "2147483647,0, 1"});
+    const auto outcome = saveCirFile(folder, "LP");
+    EXPECT_EQ(outcome.failure.value_or(""),
+              "DEFAULT.NET line 3: node 2147483647 is not a whole number from 0 to 1000000");
+    EXPECT_FALSE(std::filesystem::exists(folder.filesDir() / "LP.CIR"));
+}
+
 // A small passive-style netlist with every letter: the whole circuit file.
 TEST(CirConversion, SmallNetlistGivesTheWholeCircuitFile) {
     const std::vector<std::string> net = {"; PASSIVE BUTTERWORTH LOWPASS ",

@@ -397,9 +397,23 @@ LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const UnitSe
         failed.failure = std::string("Cannot read ") + workfiles::passiveHandoffName;
         return failed;
     }
+    if (design->active == Kind::Digital || design->active == Kind::SwitchedCapacitor) {
+        // Their design file holds roots in Z^(-1), not the s-plane poles a ladder is made of.
+        LadderResult failed;
+        failed.failure = "A passive ladder is made from analog designs only.";
+        return failed;
+    }
     LadderResult result =
         butterandtcheb(*design, workfiles::parsePassiveHandoff(*handoffLines), units, state);
     if (result.failure) return result;
+    if (nonFiniteNumberLine(workfiles::linesText(result.defaultNet)) != 0) {
+        // Terminations the ladder formulas cannot serve (a zero source with an open load).
+        LadderResult failed;
+        failed.failure =
+            "The ladder cannot be computed for these terminations: its element values are not "
+            "finite numbers. Check the source and load resistances.";
+        return failed;
+    }
     DefaultNetFile file(folder, result.defaultNet.front());
     file.append(result.records);
     return result;

@@ -317,4 +317,38 @@ TEST(RunButterandtcheb, WritesDefaultNetFromTheWorkingFiles) {
     EXPECT_FALSE(folder.exists("DEFAULT.NET"));
 }
 
+// Inputs the ladder cannot be made from: a message, and no DEFAULT.NET (which once came out
+// full of NaN).
+TEST(RunButterandtcheb, RefusesLaddersItCannotComputeAndWritesNothing) {
+    struct Case {
+        const char* what;
+        PassiveCase ladderCase;
+        quarnel::core::Kind kind;
+        std::string failure;
+    };
+    const std::string terminations =
+        "The ladder cannot be computed for these terminations: its element values are not "
+        "finite numbers. Check the source and load resistances.";
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"zero source, load 1E+300",     {BW, LP, 3, 0, 1e300, 0}, quarnel::core::Kind::Passive, terminations},
+        {"zero source, load 1E+300, TC", {TC, HP, 4, 0, 1e300, 1}, quarnel::core::Kind::Passive, terminations},
+        {"digital design",               {BW, LP, 3, 50, 50, 0},   quarnel::core::Kind::Digital,
+         "A passive ladder is made from analog designs only."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        TempFolder temp;
+        const quarnel::core::workfiles::WorkFolder folder(temp.path());
+        auto inputs = quarnel::test::ladderInputs(c.ladderCase);
+        inputs.design.active = c.kind;
+        quarnel::core::workfiles::writeDesignFile(folder, inputs.design);
+        folder.writeLines(quarnel::core::workfiles::passiveHandoffName,
+                          quarnel::core::workfiles::formatPassiveHandoff(inputs.handoff));
+        const auto result = runButterandtcheb(folder, {}, {});
+        EXPECT_EQ(result.failure.value_or("computed"), c.failure) << c.what;
+        EXPECT_FALSE(folder.exists("DEFAULT.NET")) << c.what;
+    }
+}
+
 }  // namespace
