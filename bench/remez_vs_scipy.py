@@ -54,15 +54,23 @@ def main():
     result = subprocess.run([str(binary), "--benchmark_format=json"], check=True,
                             capture_output=True, text=True)
     report = json.loads(result.stdout)
-    print(f"{'case':<22}{'ours ms':>10}{'scipy ms':>10}{'ratio':>8}{'ours dev':>12}{'scipy dev':>12}")
+    print(f"{'case':<26}{'ours ms':>10}{'scipy ms':>10}{'ratio':>8}{'iter':>6}{'conv':>6}"
+          f"{'ours dev':>12}{'scipy dev':>12}")
     for bench in report["benchmarks"]:
         taps, bands, desired, weight = parse_label(bench["label"])
         ours = bench["cpu_time"] / {"s": 1.0, "ms": 1e3, "us": 1e6, "ns": 1e9}[bench["time_unit"]]
         design = lambda: signal.remez(taps, bands, desired, weight=weight, grid_density=16)
+        head = (f"{bench['name']:<26}{ours * 1e3:>10.3f}")
+        tail = (f"{int(bench['iterations']):>6}{'yes' if bench['converged'] else 'NO':>6}"
+                f"{bench['deviation']:>12.6g}")
+        try:
+            h = design()
+        except ValueError:
+            # scipy gives up on this design: no time to compare.
+            print(head + f"{'fails':>10}{'-':>8}" + tail + f"{'fails':>12}")
+            continue
         theirs = cpu_seconds(design)
-        h = design()
-        print(f"{bench['name']:<22}{ours * 1e3:>10.3f}{theirs * 1e3:>10.3f}"
-              f"{theirs / ours:>8.2f}{bench['deviation']:>12.6g}"
+        print(head + f"{theirs * 1e3:>10.3f}{theirs / ours:>8.2f}" + tail +
               f"{weighted_deviation(h, bands, desired, weight):>12.6g}")
 
 
