@@ -111,6 +111,101 @@ QUARNEL_VECTOR_CLONES QUARNEL_FUSED_MULTIPLY_ADD double barycentric(
     return value;
 }
 
+// The abscissa map of the coefficient recovery: u = aa x + bb stretches the used part of
+// [-1, 1] onto the whole interval when the grid does not cover 0..0.5 (off otherwise).
+struct AbscissaMap {
+    bool off = true;
+    double aa = 0;
+    double bb = 0;
+};
+
+// The map for a grid from firstF to lastF (fractions of fs); off when the grid nearly covers
+// 0..0.5 or for r <= 3.
+AbscissaMap abscissaMap(double firstF, double lastF, int r) {
+    AbscissaMap map;
+    map.off = (firstF < 0.01 && lastF > 0.49) || r <= 3;
+    if (!map.off) {
+        const double u0 = std::cos(firTwoPi * firstF);
+        const double u1 = std::cos(firTwoPi * lastF);
+        map.aa = 2.0 / (u0 - u1);
+        map.bb = -(u0 + u1) / (u0 - u1);
+    }
+    return map;
+}
+
+// The cosine-series coefficients alpha(1..r+2) (returned from index 0) from the samples
+// a(1..r) of the interpolant at the abscissae cos(2 pi (j - 1)/(2r - 1)) (or their images
+// under the map): an inverse DFT, then, with the map on, the polynomial in the mapped
+// variable converted back.
+std::vector<double> cosineSeries(const std::vector<double>& a, int r, AbscissaMap map) {
+    const double cn = 2.0 * r - 1.0;
+    const bool mapOff = map.off;
+    double aa = map.aa;
+    double bb = map.bb;
+    // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
+    // multiples of one angle come from the rotation recurrence, accurate to a few ulps.
+    std::vector<double> alpha(static_cast<std::size_t>(r) + 3);
+    const double angleStep = firTwoPi / cn;
+    for (int j = 1; j <= r; ++j) {
+        const double angle = (j - 1) * angleStep;
+        const double cosAngle = std::cos(angle);
+        const double sinAngle = std::sin(angle);
+        double cosK = 1.0;
+        double sinK = 0.0;
+        double sum = 0.0;
+        for (int k = 1; k <= r - 1; ++k) {
+            const double nextCos = cosK * cosAngle - sinK * sinAngle;
+            sinK = sinK * cosAngle + cosK * sinAngle;
+            cosK = nextCos;
+            sum += a[k + 1] * cosK;
+        }
+        alpha[j] = 2.0 * sum + a[1];
+    }
+    for (int j = 2; j <= r; ++j)
+        alpha[j] = 2.0 * alpha[j] / cn;
+    alpha[1] = alpha[1] / cn;
+
+    if (!mapOff) {
+        // Back from the mapped abscissa u = aa*x + bb to x: the series is re-expanded by the
+        // Chebyshev recurrence T(k+1) = 2 u T(k) - T(k-1) (the program's P and Q arrays).
+        std::vector<double> pp(static_cast<std::size_t>(r) + 2);
+        std::vector<double> qq(static_cast<std::size_t>(r) + 2);
+        std::vector<double> tmp(static_cast<std::size_t>(r) + 2);
+        const int nm1 = r - 1;
+        pp[1] = 2.0 * alpha[r] * bb + alpha[nm1];
+        pp[2] = 2.0 * aa * alpha[r];
+        qq[1] = alpha[r - 2] - alpha[r];
+        for (int jj = 2; jj <= nm1; ++jj) {
+            if (jj == nm1) {
+                aa *= 0.5;
+                bb *= 0.5;
+            }
+            pp[jj + 1] = 0.0;
+            for (int k = 1; k <= jj; ++k) {
+                tmp[k] = pp[k];
+                pp[k] = 2.0 * bb * tmp[k];
+            }
+            pp[2] += tmp[1] * 2.0 * aa;
+            for (int k = 1; k <= jj - 1; ++k)
+                pp[k] += qq[k] + aa * tmp[k + 1];
+            for (int k = 3; k <= jj + 1; ++k)
+                pp[k] += aa * tmp[k - 1];
+            if (jj != nm1) {
+                for (int k = 1; k <= jj; ++k)
+                    qq[k] = -tmp[k];
+                qq[1] += alpha[r - 1 - jj];
+            }
+        }
+        for (int jj = 1; jj <= r; ++jj)
+            alpha[jj] = pp[jj];
+    }
+    if (r <= 3) {
+        alpha[r + 1] = 0.0;
+        alpha[r + 2] = 0.0;
+    }
+    return std::vector<double>(alpha.begin() + 1, alpha.end());
+}
+
 // product[k] = 2 product[k] (x[k] - xj) for k in [from, to): one factor of the products of
 // the interpolation weights, the same operations in the same order for every k.
 QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x, int from, int to,
@@ -408,15 +503,10 @@ std::vector<double> SingleExchange::recoverCoefficients() {
     const double cn = 2.0 * r_ - 1.0;
     const double step = 1.0 / cn;
     x_[q_ + 1] = sentinelAbscissa;
-    const bool mapOff = (frequency_[1] < 0.01 && frequency_[g_] > 0.49) || r_ <= 3;
-    double aa = 0;
-    double bb = 0;
-    if (!mapOff) {
-        const double u0 = std::cos(firTwoPi * frequency_[1]);
-        const double u1 = std::cos(firTwoPi * frequency_[g_]);
-        aa = 2.0 / (u0 - u1);
-        bb = -(u0 + u1) / (u0 - u1);
-    }
+    const AbscissaMap map = abscissaMap(frequency_[1], frequency_[g_], r_);
+    const bool mapOff = map.off;
+    const double aa = map.aa;
+    const double bb = map.bb;
 
     std::vector<double> a(static_cast<std::size_t>(r_) + 2);
     int p = 1;
@@ -435,68 +525,7 @@ std::vector<double> SingleExchange::recoverCoefficients() {
         if (p > 1) --p;
     }
 
-    // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
-    // multiples of one angle come from the rotation recurrence, accurate to a few ulps.
-    std::vector<double> alpha(static_cast<std::size_t>(r_) + 3);
-    const double angleStep = firTwoPi / cn;
-    for (int j = 1; j <= r_; ++j) {
-        const double angle = (j - 1) * angleStep;
-        const double cosAngle = std::cos(angle);
-        const double sinAngle = std::sin(angle);
-        double cosK = 1.0;
-        double sinK = 0.0;
-        double sum = 0.0;
-        for (int k = 1; k <= r_ - 1; ++k) {
-            const double nextCos = cosK * cosAngle - sinK * sinAngle;
-            sinK = sinK * cosAngle + cosK * sinAngle;
-            cosK = nextCos;
-            sum += a[k + 1] * cosK;
-        }
-        alpha[j] = 2.0 * sum + a[1];
-    }
-    for (int j = 2; j <= r_; ++j)
-        alpha[j] = 2.0 * alpha[j] / cn;
-    alpha[1] = alpha[1] / cn;
-
-    if (!mapOff) {
-        // Back from the mapped abscissa u = aa*x + bb to x: the series is re-expanded by the
-        // Chebyshev recurrence T(k+1) = 2 u T(k) - T(k-1) (the program's P and Q arrays).
-        std::vector<double> pp(static_cast<std::size_t>(r_) + 2);
-        std::vector<double> qq(static_cast<std::size_t>(r_) + 2);
-        std::vector<double> tmp(static_cast<std::size_t>(r_) + 2);
-        const int nm1 = r_ - 1;
-        pp[1] = 2.0 * alpha[r_] * bb + alpha[nm1];
-        pp[2] = 2.0 * aa * alpha[r_];
-        qq[1] = alpha[r_ - 2] - alpha[r_];
-        for (int jj = 2; jj <= nm1; ++jj) {
-            if (jj == nm1) {
-                aa *= 0.5;
-                bb *= 0.5;
-            }
-            pp[jj + 1] = 0.0;
-            for (int k = 1; k <= jj; ++k) {
-                tmp[k] = pp[k];
-                pp[k] = 2.0 * bb * tmp[k];
-            }
-            pp[2] += tmp[1] * 2.0 * aa;
-            for (int k = 1; k <= jj - 1; ++k)
-                pp[k] += qq[k] + aa * tmp[k + 1];
-            for (int k = 3; k <= jj + 1; ++k)
-                pp[k] += aa * tmp[k - 1];
-            if (jj != nm1) {
-                for (int k = 1; k <= jj; ++k)
-                    qq[k] = -tmp[k];
-                qq[1] += alpha[r_ - 1 - jj];
-            }
-        }
-        for (int jj = 1; jj <= r_; ++jj)
-            alpha[jj] = pp[jj];
-    }
-    if (r_ <= 3) {
-        alpha[r_ + 1] = 0.0;
-        alpha[r_ + 2] = 0.0;
-    }
-    return std::vector<double>(alpha.begin() + 1, alpha.end());
+    return cosineSeries(a, r_, map);
 }
 
 RemezSolution SingleExchange::run() {
@@ -803,15 +832,10 @@ bool MultipleExchange::exchange() {
 std::vector<double> MultipleExchange::recoverCoefficients() {
     const double cn = 2.0 * r_ - 1.0;
     const double step = 1.0 / cn;
-    const bool mapOff = (frequency_[1] < 0.01 && frequency_[g_] > 0.49) || r_ <= 3;
-    double aa = 0;
-    double bb = 0;
-    if (!mapOff) {
-        const double u0 = std::cos(firTwoPi * frequency_[1]);
-        const double u1 = std::cos(firTwoPi * frequency_[g_]);
-        aa = 2.0 / (u0 - u1);
-        bb = -(u0 + u1) / (u0 - u1);
-    }
+    const AbscissaMap map = abscissaMap(frequency_[1], frequency_[g_], r_);
+    const bool mapOff = map.off;
+    const double aa = map.aa;
+    const double bb = map.bb;
 
     // Samples of the interpolant. Between the bands (where the set has no points) the
     // barycentric sums cancel to a small part of their terms, so the samples are formed in
@@ -836,68 +860,7 @@ std::vector<double> MultipleExchange::recoverCoefficients() {
         a[j] = node ? y_[node] : static_cast<double>(num / den);
     }
 
-    // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
-    // multiples of one angle come from the rotation recurrence, accurate to a few ulps.
-    std::vector<double> alpha(static_cast<std::size_t>(r_) + 3);
-    const double angleStep = firTwoPi / cn;
-    for (int j = 1; j <= r_; ++j) {
-        const double angle = (j - 1) * angleStep;
-        const double cosAngle = std::cos(angle);
-        const double sinAngle = std::sin(angle);
-        double cosK = 1.0;
-        double sinK = 0.0;
-        double sum = 0.0;
-        for (int k = 1; k <= r_ - 1; ++k) {
-            const double nextCos = cosK * cosAngle - sinK * sinAngle;
-            sinK = sinK * cosAngle + cosK * sinAngle;
-            cosK = nextCos;
-            sum += a[k + 1] * cosK;
-        }
-        alpha[j] = 2.0 * sum + a[1];
-    }
-    for (int j = 2; j <= r_; ++j)
-        alpha[j] = 2.0 * alpha[j] / cn;
-    alpha[1] = alpha[1] / cn;
-
-    if (!mapOff) {
-        // Back from the mapped abscissa u = aa*x + bb to x: the series is re-expanded by the
-        // Chebyshev recurrence T(k+1) = 2 u T(k) - T(k-1) (the program's P and Q arrays).
-        std::vector<double> pp(static_cast<std::size_t>(r_) + 2);
-        std::vector<double> qq(static_cast<std::size_t>(r_) + 2);
-        std::vector<double> tmp(static_cast<std::size_t>(r_) + 2);
-        const int nm1 = r_ - 1;
-        pp[1] = 2.0 * alpha[r_] * bb + alpha[nm1];
-        pp[2] = 2.0 * aa * alpha[r_];
-        qq[1] = alpha[r_ - 2] - alpha[r_];
-        for (int jj = 2; jj <= nm1; ++jj) {
-            if (jj == nm1) {
-                aa *= 0.5;
-                bb *= 0.5;
-            }
-            pp[jj + 1] = 0.0;
-            for (int k = 1; k <= jj; ++k) {
-                tmp[k] = pp[k];
-                pp[k] = 2.0 * bb * tmp[k];
-            }
-            pp[2] += tmp[1] * 2.0 * aa;
-            for (int k = 1; k <= jj - 1; ++k)
-                pp[k] += qq[k] + aa * tmp[k + 1];
-            for (int k = 3; k <= jj + 1; ++k)
-                pp[k] += aa * tmp[k - 1];
-            if (jj != nm1) {
-                for (int k = 1; k <= jj; ++k)
-                    qq[k] = -tmp[k];
-                qq[1] += alpha[r_ - 1 - jj];
-            }
-        }
-        for (int jj = 1; jj <= r_; ++jj)
-            alpha[jj] = pp[jj];
-    }
-    if (r_ <= 3) {
-        alpha[r_ + 1] = 0.0;
-        alpha[r_ + 2] = 0.0;
-    }
-    return std::vector<double>(alpha.begin() + 1, alpha.end());
+    return cosineSeries(a, r_, map);
 }
 
 RemezSolution MultipleExchange::run() {
