@@ -64,12 +64,16 @@ def run_design(run_program, tmp_path, taps, band, edges, ap=1.0, as_=40.0, quant
     out = blocks(proc.stdout)
     if proc.returncode != 0 or "FIR Equiripple" not in out:
         pytest.skip("quarnel-cli does not run the equiripple design yet")
+    return out, handoff_taps(work)
+
+
+def handoff_taps(work):
+    """The taps of the transfer-function hand-off the design wrote into the folder."""
     # Working-file names match without regard to case: the hand-off replaces "tfile".
     handoff_file = next(p for p in work.iterdir() if p.name.lower() == "tfile")
     handoff = [line.strip() for line in handoff_file.read_text().splitlines()]
     n = int(float(handoff[2])) + 1
-    taps_out = np.array([float(v) for v in handoff[4:4 + n]])
-    return out, taps_out
+    return np.array([float(v) for v in handoff[4:4 + n]])
 
 
 def weights(ap, as_):
@@ -309,3 +313,24 @@ def test_hard_designs_meet_their_weights(run_program, tmp_path, taps, band, edge
         bands, desired = [(0, e[0]), (e[1], 0.5)], [0, 1]
         stop, ripple = realised(h, bands, desired)
     assert stop * w == pytest.approx(ripple, rel=0.05)
+
+
+def test_overlong_three_band_design_converges_and_meets_its_ripples(run_program, tmp_path):
+    """511 taps for bands 0-1500 / 2000-3000 / 3500-5000 Hz at fs 10 kHz are about five times
+    what 0.1 dB and 80 dB need: the optimum lies far below double rounding (scipy gives up).
+    The run succeeds, writes the filter, and scipy's freqz of those taps meets both limits."""
+    fs, ap, as_ = 10000.0, 0.1, 80.0
+    edges = [1500.0, 2000.0, 3000.0, 3500.0]
+    par = tmp_path / "case.par"
+    par_file(par, 511, 1, ap, as_, fs, edges)
+    work = tmp_path / "work"
+    proc = run_program("quarnel-cli", ["design", str(par), "--workdir", str(work)])
+    assert proc.returncode == 0, proc.stderr
+    assert "FAILURE TO CONVERGE" not in proc.stdout + proc.stderr
+    h = handoff_taps(work)
+    assert len(h) == 511
+    assert np.array_equal(h, h[::-1])
+    e = [x / fs for x in edges]
+    low, passband, high = realised(h, [(0, e[0]), (e[1], e[2]), (e[3], 0.5)], [0, 1, 0])
+    assert 20 * math.log10(1 + passband) <= ap
+    assert 20 * math.log10(max(low, high)) <= -as_

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace quarnel::core::fir {
 namespace {
@@ -223,6 +224,35 @@ QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x,
         product[k] = 2.0 * product[k] * (x[k] - xj);
 }
 
+// Starting set ext[1..q] on the 1-based grid frequency[1..g]: the grid points nearest the
+// given frequencies (ascending, q of them), moved apart where two fall on one point; without
+// them, q points equally spaced over the grid, the last on its end. The grid lays its points
+// equally in frequency, so that set is spread over the bands in proportion to their widths.
+void startingSet(const std::vector<double>& frequency, int g, int q, const std::vector<double>& start,
+                 std::vector<int>& ext) {
+    if (static_cast<int>(start.size()) == q && g >= q) {
+        int at = 1;
+        for (int j = 1; j <= q; ++j) {
+            while (at < g && std::fabs(frequency[at + 1] - start[j - 1]) <=
+                                 std::fabs(frequency[at] - start[j - 1]))
+                ++at;
+            ext[j] = at;
+        }
+        // Strictly ascending, inside 1..g.
+        for (int j = 2; j <= q; ++j)
+            ext[j] = std::max(ext[j], ext[j - 1] + 1);
+        ext[q] = std::min(ext[q], g);
+        for (int j = q - 1; j >= 1; --j)
+            ext[j] = std::min(ext[j], ext[j + 1] - 1);
+        return;
+    }
+    const int r = q - 1;
+    const double spacing = static_cast<double>(g - 1) / r;
+    for (int j = 1; j <= r; ++j)
+        ext[j] = static_cast<int>((j - 1) * spacing + 1.0);
+    ext[q] = g;
+}
+
 // The single exchange of the published program, fast on the designs it finishes: each
 // iteration moves every extremal frequency to the neighbouring extremum of the error by a
 // local search and looks beyond the ends. It works on 1-based arrays as that program does:
@@ -230,7 +260,7 @@ QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x,
 // grid is 1..G.
 class SingleExchange {
   public:
-    SingleExchange(const DenseGrid& grid, int r)
+    SingleExchange(const DenseGrid& grid, int r, const std::vector<double>& start)
         : r_(r),
           q_(r + 1),
           g_(static_cast<int>(grid.frequency.size())),
@@ -247,11 +277,7 @@ class SingleExchange {
           errorStamp_(static_cast<std::size_t>(g_) + 1, 0) {
         for (int g = 1; g <= g_; ++g)
             gridCos_[g] = std::cos(firTwoPi * frequency_[g]);
-        // Initial extremal set: equally spaced over the grid, the last point on its end.
-        const double spacing = static_cast<double>(g_ - 1) / r_;
-        for (int j = 1; j <= r_; ++j)
-            ext_[j] = static_cast<int>((j - 1) * spacing + 1.0);
-        ext_[q_] = g_;
+        startingSet(frequency_, g_, q_, start, ext_);
     }
 
     RemezSolution run();
@@ -614,7 +640,7 @@ class MultipleExchange {
             bandStart_[static_cast<std::size_t>(start) + 1] = 1;
         bandStart_[1] = 1;
         bandStart_[static_cast<std::size_t>(g_) + 1] = 1;
-        initialSet(start);
+        startingSet(frequency_, g_, q_, start, ext_);
     }
 
     RemezSolution run();
@@ -626,7 +652,6 @@ class MultipleExchange {
         return shifted;
     }
 
-    void initialSet(const std::vector<double>& start);
     bool level();
     struct GridScan {
         double largest = 0;  // largest |E(g)|
@@ -647,33 +672,6 @@ class MultipleExchange {
     double signedDeviation_ = 0;  // as the interpolation formula gives it
     double deviation_ = 0;        // its magnitude
 };
-
-// Starting set: the grid points nearest the given frequencies (ascending, r + 1 of them),
-// moved apart where two fall on one point; without them, r + 1 points equally spaced over
-// the grid, the last on its end. The grid lays its points equally in frequency, so that set
-// is spread over the bands in proportion to their widths.
-void MultipleExchange::initialSet(const std::vector<double>& start) {
-    if (static_cast<int>(start.size()) == q_ && g_ >= q_) {
-        int g = 1;
-        for (int j = 1; j <= q_; ++j) {
-            while (g < g_ && std::fabs(frequency_[g + 1] - start[j - 1]) <=
-                                 std::fabs(frequency_[g] - start[j - 1]))
-                ++g;
-            ext_[j] = g;
-        }
-        // Strictly ascending, inside 1..G.
-        for (int j = 2; j <= q_; ++j)
-            ext_[j] = std::max(ext_[j], ext_[j - 1] + 1);
-        ext_[q_] = std::min(ext_[q_], g_);
-        for (int j = q_ - 1; j >= 1; --j)
-            ext_[j] = std::min(ext_[j], ext_[j + 1] - 1);
-        return;
-    }
-    const double spacing = static_cast<double>(g_ - 1) / r_;
-    for (int j = 1; j <= r_; ++j)
-        ext_[j] = static_cast<int>((j - 1) * spacing + 1.0);
-    ext_[q_] = g_;
-}
 
 // Interpolation weights beta(k) = 1 / prod_{j != k} 2 (x(k) - x(j)), the levelled deviation
 // delta = sum beta d / sum (-1)^j beta / w and the interpolated values y(j) = d + (+-)delta/w.
@@ -1048,22 +1046,92 @@ std::vector<double> scaledExtremals(const RemezProblem& problem, const std::vect
     return result;
 }
 
+// The problem of a filter of about half the length, with the same parity.
+RemezProblem halfLength(const RemezProblem& problem) {
+    RemezProblem half = problem;
+    half.taps = problem.taps / 2;
+    if (half.taps % 2 != problem.taps % 2) ++half.taps;
+    return half;
+}
+
+// The level below which no exchange in double precision can level the weighted error: the
+// taps carry rounding errors of about 1E-16 of the gain each, and the interpolant through
+// the extremal set amplifies the rounding of its values far more between the bands.
+double roundingFloor(const DenseGrid& grid) {
+    double weight = 0;
+    double gain = 1;
+    for (std::size_t g = 0; g < grid.weight.size(); ++g) {
+        weight = std::max(weight, grid.weight[g]);
+        gain = std::max(gain, std::fabs(grid.desired[g]));
+    }
+    return 1E-12 * weight * gain;
+}
+
+// The largest weighted error of the cosine series alpha(1..) (stored from index 0, the
+// amplitude of a filter of the given length, or its part Q(f) for even lengths) over the
+// grid. Clenshaw's recurrence in x = cos(2 pi f).
+double largestGridError(const DenseGrid& grid, const std::vector<double>& alpha, int terms) {
+    double largest = 0;
+    for (std::size_t g = 0; g < grid.frequency.size(); ++g) {
+        const double x = std::cos(firTwoPi * grid.frequency[g]);
+        double b1 = 0;
+        double b2 = 0;
+        for (int k = terms - 1; k >= 1; --k) {
+            const double b0 = alpha[static_cast<std::size_t>(k)] + 2.0 * x * b1 - b2;
+            b2 = b1;
+            b1 = b0;
+        }
+        const double value = alpha[0] + x * b1 - b2;
+        const double error = std::fabs(value - grid.desired[g]) * grid.weight[g];
+        if (!(error <= largest)) largest = error;  // a NaN is the largest error
+    }
+    return largest;
+}
+
+// A design whose optimum lies below the rounding floor (a filter several times longer than
+// its bands need): no exchange at this length can level the error, yet a shorter optimum
+// already meets the weights far beyond any use. That design, centred in the requested length
+// (its cosine series padded with zero terms, the same response), is the result when its
+// realised taps reach its deviation on the whole grid of this length (the shorter design runs
+// on a grid of the same spacing, so the two grids nearly coincide; its own coefficient
+// recovery adds rounding of a small part of its deviation). The deviation reported is the
+// largest weighted error of those taps on this grid.
+bool adoptShorterDesign(const DenseGrid& grid, int r, const RemezSolution& shorter,
+                        RemezSolution& solution) {
+    if (shorter.outcome != RemezOutcome::Converged) return false;
+    std::vector<double> alpha = shorter.alpha;
+    alpha.resize(static_cast<std::size_t>(r) + 2, 0.0);
+    const double realised = largestGridError(grid, alpha, r);
+    if (!(realised <= 2.0 * shorter.deviation)) return false;
+    solution = shorter;
+    solution.alpha = std::move(alpha);
+    solution.deviation = realised;
+    return true;
+}
+
 // The single exchange first: on the designs it finishes it is the fastest and follows the
 // published program step by step. Where it stops without converging, the multiple exchange
 // starts again, from the scaled extremal set of a half-length design when the filter is long.
+// Where that too fails with a deviation below the rounding floor, the half-length design
+// (when it converged) is the filter.
 RemezSolution solve(const RemezProblem& problem) {
     const int r = distinctCoefficients(problem.taps);
     const DenseGrid grid = denseGrid(problem);
-    RemezSolution solution = SingleExchange(grid, r).run();
+    RemezSolution solution = SingleExchange(grid, r, {}).run();
     if (solution.outcome != RemezOutcome::Converged) {
         std::vector<double> start;
-        if (r > scalingThreshold) {
-            RemezProblem half = problem;
-            half.taps = problem.taps / 2;
-            if (half.taps % 2 != problem.taps % 2) ++half.taps;
-            start = scaledExtremals(problem, solve(half).extremalFrequencies, r + 1);
-        }
+        if (r > scalingThreshold)
+            start = scaledExtremals(problem, solve(halfLength(problem)).extremalFrequencies, r + 1);
         solution = MultipleExchange(grid, r, start).run();
+        double reached = 0;
+        for (double deviation : solution.iterationDeviations)
+            reached = std::max(reached, std::fabs(deviation));
+        if (solution.outcome != RemezOutcome::Converged && problem.taps >= 6 &&
+            reached < roundingFloor(grid)) {
+            RemezProblem half = halfLength(problem);
+            half.gridDensity = 2 * problem.gridDensity;
+            adoptShorterDesign(grid, r, solve(half), solution);
+        }
     }
     solution.taps = impulseFromAlpha(solution.alpha, problem.taps);
     // Degenerate weights (0 or infinite) can leave numbers that are not finite; such a
