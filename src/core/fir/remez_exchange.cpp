@@ -144,23 +144,34 @@ std::vector<double> cosineSeries(const std::vector<double>& a, int r, AbscissaMa
     double aa = map.aa;
     double bb = map.bb;
     // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
-    // multiples of one angle come from the rotation recurrence, accurate to a few ulps.
+    // multiples of one angle come from the rotation recurrence, accurate to a few ulps. Each
+    // recurrence waits on its previous step, so four of them (four j) advance together; every
+    // j takes the same operations in the same order as alone.
     std::vector<double> alpha(static_cast<std::size_t>(r) + 3);
     const double angleStep = firTwoPi / cn;
-    for (int j = 1; j <= r; ++j) {
-        const double angle = (j - 1) * angleStep;
-        const double cosAngle = std::cos(angle);
-        const double sinAngle = std::sin(angle);
-        double cosK = 1.0;
-        double sinK = 0.0;
-        double sum = 0.0;
-        for (int k = 1; k <= r - 1; ++k) {
-            const double nextCos = cosK * cosAngle - sinK * sinAngle;
-            sinK = sinK * cosAngle + cosK * sinAngle;
-            cosK = nextCos;
-            sum += a[k + 1] * cosK;
+    constexpr int together = 4;
+    for (int first = 1; first <= r; first += together) {
+        const int count = std::min(together, r - first + 1);
+        double cosAngle[together], sinAngle[together], cosK[together], sinK[together],
+            sum[together];
+        for (int i = 0; i < together; ++i) {
+            const double angle = (first + i - 1) * angleStep;
+            cosAngle[i] = std::cos(angle);
+            sinAngle[i] = std::sin(angle);
+            cosK[i] = 1.0;
+            sinK[i] = 0.0;
+            sum[i] = 0.0;
         }
-        alpha[j] = 2.0 * sum + a[1];
+        for (int k = 1; k <= r - 1; ++k) {
+            for (int i = 0; i < together; ++i) {
+                const double nextCos = cosK[i] * cosAngle[i] - sinK[i] * sinAngle[i];
+                sinK[i] = sinK[i] * cosAngle[i] + cosK[i] * sinAngle[i];
+                cosK[i] = nextCos;
+                sum[i] += a[k + 1] * cosK[i];
+            }
+        }
+        for (int i = 0; i < count; ++i)
+            alpha[first + i] = 2.0 * sum[i] + a[1];
     }
     for (int j = 2; j <= r; ++j)
         alpha[j] = 2.0 * alpha[j] / cn;
