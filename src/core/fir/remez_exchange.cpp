@@ -235,6 +235,13 @@ QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x,
         product[k] = 2.0 * product[k] * (x[k] - xj);
 }
 
+// The values shifted to 1-based indexing (index 0 unused), as the exchanges use them.
+std::vector<double> oneBased(const std::vector<double>& values) {
+    std::vector<double> shifted(values.size() + 1);
+    std::copy(values.begin(), values.end(), shifted.begin() + 1);
+    return shifted;
+}
+
 // Starting set ext[1..q] on the 1-based grid frequency[1..g]: the grid points nearest the
 // given frequencies (ascending, q of them), moved apart where two fall on one point; without
 // them, q points equally spaced over the grid, the last on its end. The grid lays its points
@@ -294,12 +301,6 @@ class SingleExchange {
     RemezSolution run();
 
   private:
-    static std::vector<double> oneBased(const std::vector<double>& values) {
-        std::vector<double> shifted(values.size() + 1);
-        std::copy(values.begin(), values.end(), shifted.begin() + 1);
-        return shifted;
-    }
-
     void interpolationWeights();
     double interpolate(double t) const;
     double weightedError(int l);
@@ -657,12 +658,6 @@ class MultipleExchange {
     RemezSolution run();
 
   private:
-    static std::vector<double> oneBased(const std::vector<double>& values) {
-        std::vector<double> shifted(values.size() + 1);
-        std::copy(values.begin(), values.end(), shifted.begin() + 1);
-        return shifted;
-    }
-
     bool level();
     struct GridScan {
         double largest = 0;  // largest |E(g)|
