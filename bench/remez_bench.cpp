@@ -67,6 +67,22 @@ void remez(benchmark::State& state, RemezProblem problem) {
     }
     state.SetLabel(label(problem));
     state.counters["deviation"] = achievedDeviation(problem, taps);
+    const auto solution = quarnel::core::fir::remezExchange(problem);
+    state.counters["iterations"] = solution.iterations;
+    state.counters["converged"] =
+        solution.outcome == quarnel::core::fir::RemezOutcome::Converged ? 1 : 0;
+}
+
+// The hard designs: transitions of 0.01 fs at 1024 taps and the three-band 511-tap design
+// (fs 10 kHz, 0-1500 / 2000-3000 / 3500-5000 Hz), all weighted for 0.1 dB and 80 dB.
+constexpr double hardWeight = 114.46905343061141;
+
+RemezProblem hardLowpass(int taps) {
+    return {taps, {{0.0, 0.2, 1, 1}, {0.21, 0.5, 0, hardWeight}}, 16};
+}
+
+RemezProblem threeBand511() {
+    return {511, {{0.0, 0.15, 0, hardWeight}, {0.2, 0.3, 1, 1}, {0.35, 0.5, 0, hardWeight}}, 16};
 }
 
 const int registered = [] {
@@ -78,6 +94,12 @@ const int registered = [] {
                                      bandpass(taps))
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("remez/hard-lowpass/1024", remez, hardLowpass(1024))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("remez/hard-lowpass/1023", remez, hardLowpass(1023))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("remez/three-band/511", remez, threeBand511())
+        ->Unit(benchmark::kMillisecond);
     return 0;
 }();
 

@@ -6,12 +6,16 @@ its label, designs the same filter with scipy.signal.remez (grid density 16), an
 CPU time of both, their ratio (scipy / ours), and the deviation each filter reaches: the
 largest weighted error of its response over the bands, measured the same way on both.
 
-Usage: bench/remez_vs_scipy.py [BUILD_DIR]   (default: $QUARNEL_BUILD_DIR, else ./build)
-CPU time is used for both sides, so other load on the machine matters less.
+Usage: bench/remez_vs_scipy.py [BUILD_DIR] [ROUNDS]
+  (BUILD_DIR default: $QUARNEL_BUILD_DIR, else ./build; ROUNDS default 3)
+CPU time is used for both sides, so other load on the machine matters less; each case is
+timed in ROUNDS interleaved rounds (ours, then scipy, then ours again ...) and the table shows
+the median time of each side and the median of the per-round ratios.
 """
 import json
 import os
 import pathlib
+import statistics
 import subprocess
 import sys
 import time
@@ -47,22 +51,47 @@ def cpu_seconds(call, minimum=0.5):
             return elapsed / runs
 
 
+def run_bench(binary, name=None, min_time=None):
+    args = [str(binary), "--benchmark_format=json"]
+    if name is not None:
+        args.append(f"--benchmark_filter=^{name}$")
+    if min_time is not None:
+        args.append(f"--benchmark_min_time={min_time}")
+    result = subprocess.run(args, check=True, capture_output=True, text=True)
+    return json.loads(result.stdout)["benchmarks"]
+
+
+def seconds(bench):
+    return bench["cpu_time"] / {"s": 1.0, "ms": 1e3, "us": 1e6, "ns": 1e9}[bench["time_unit"]]
+
+
 def main():
     build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
                          os.environ.get("QUARNEL_BUILD_DIR", "build"))
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     binary = build / "bench" / "remez_bench"
-    result = subprocess.run([str(binary), "--benchmark_format=json"], check=True,
-                            capture_output=True, text=True)
-    report = json.loads(result.stdout)
-    print(f"{'case':<22}{'ours ms':>10}{'scipy ms':>10}{'ratio':>8}{'ours dev':>12}{'scipy dev':>12}")
-    for bench in report["benchmarks"]:
+    print(f"{'case':<26}{'ours ms':>10}{'scipy ms':>10}{'ratio':>8}{'iter':>6}{'conv':>6}"
+          f"{'ours dev':>12}{'scipy dev':>12}")
+    for bench in run_bench(binary, min_time=0.05):
         taps, bands, desired, weight = parse_label(bench["label"])
-        ours = bench["cpu_time"] / {"s": 1.0, "ms": 1e3, "us": 1e6, "ns": 1e9}[bench["time_unit"]]
         design = lambda: signal.remez(taps, bands, desired, weight=weight, grid_density=16)
-        theirs = cpu_seconds(design)
-        h = design()
-        print(f"{bench['name']:<22}{ours * 1e3:>10.3f}{theirs * 1e3:>10.3f}"
-              f"{theirs / ours:>8.2f}{bench['deviation']:>12.6g}"
+        tail = (f"{int(bench['iterations']):>6}{'yes' if bench['converged'] else 'NO':>6}"
+                f"{bench['deviation']:>12.6g}")
+        try:
+            h = design()
+        except ValueError:
+            # scipy gives up on this design: no time to compare.
+            ours = seconds(run_bench(binary, bench["name"], 0.5)[0])
+            print(f"{bench['name']:<26}{ours * 1e3:>10.3f}{'fails':>10}{'-':>8}" + tail +
+                  f"{'fails':>12}")
+            continue
+        mine, theirs = [], []
+        for _ in range(rounds):
+            mine.append(seconds(run_bench(binary, bench["name"], 0.3)[0]))
+            theirs.append(cpu_seconds(design, 0.3))
+        ratio = statistics.median(t / m for m, t in zip(mine, theirs))
+        print(f"{bench['name']:<26}{statistics.median(mine) * 1e3:>10.3f}"
+              f"{statistics.median(theirs) * 1e3:>10.3f}{ratio:>8.2f}" + tail +
               f"{weighted_deviation(h, bands, desired, weight):>12.6g}")
 
 

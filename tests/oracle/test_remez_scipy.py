@@ -53,9 +53,9 @@ def blocks(stdout):
     return result
 
 
-def run_design(run_program, tmp_path, taps, band, edges, ap=1.0, as_=40.0, quant=None):
+def run_design(run_program, tmp_path, taps, band, edges, ap=1.0, as_=40.0, quant=None, fs=FS):
     par = tmp_path / "case.par"
-    par_file(par, taps, band, ap, as_, FS, edges)
+    par_file(par, taps, band, ap, as_, fs, edges)
     work = tmp_path / "work"
     args = ["design", str(par), "--workdir", str(work)]
     if quant is not None:
@@ -64,12 +64,16 @@ def run_design(run_program, tmp_path, taps, band, edges, ap=1.0, as_=40.0, quant
     out = blocks(proc.stdout)
     if proc.returncode != 0 or "FIR Equiripple" not in out:
         pytest.skip("quarnel-cli does not run the equiripple design yet")
+    return out, handoff_taps(work)
+
+
+def handoff_taps(work):
+    """The taps of the transfer-function hand-off the design wrote into the folder."""
     # Working-file names match without regard to case: the hand-off replaces "tfile".
     handoff_file = next(p for p in work.iterdir() if p.name.lower() == "tfile")
     handoff = [line.strip() for line in handoff_file.read_text().splitlines()]
     n = int(float(handoff[2])) + 1
-    taps_out = np.array([float(v) for v in handoff[4:4 + n]])
-    return out, taps_out
+    return np.array([float(v) for v in handoff[4:4 + n]])
 
 
 def weights(ap, as_):
@@ -131,7 +135,31 @@ def test_taps_match_scipy_remez(run_program, tmp_path, band, taps):
         reference = scipy_design(designed, band, edges, 1.0, 40.0)
     except ValueError as e:
         pytest.skip(f"scipy does not converge: {e}")
-    assert np.max(np.abs(ours - reference)) < TAP_TOLERANCE
+    if np.max(np.abs(ours - reference)) < TAP_TOLERANCE:
+        return
+    # Where the taps part, scipy stopped at its iteration limit (silently) before the weighted
+    # errors balanced: ours must balance them (to the few percent the grid spacing leaves
+    # between grid points) and reach a smaller largest error.
+    mine = weighted_band_errors(ours, band, edges)
+    theirs = weighted_band_errors(reference, band, edges)
+    assert max(mine) <= 1.05 * min(mine)
+    assert max(mine) < max(theirs)
+
+
+def weighted_band_errors(h, band, edges):
+    """Largest weighted error per band on a fine grid, for the problem of scipy_design."""
+    w = weights(1.0, 40.0)
+    e = [x / FS for x in edges]
+    if band == 0:
+        spec = [((0, e[0]), 1, 1), ((e[1], 0.5), 0, w)]
+    else:
+        d = [0, 1, 0] if band == 1 else [1, 0, 1]
+        ww = [w, 1, w] if band == 1 else [1, w, 1]
+        spec = list(zip([(0, e[0]), (e[1], e[2]), (e[3], 0.5)], d, ww))
+    f, H = signal.freqz(h, worN=np.linspace(0, math.pi, 32769))
+    f = f / (2 * math.pi)
+    m = np.abs(H)
+    return [np.max(np.abs(m[(f >= lo) & (f <= hi)] - d)) * wt for (lo, hi), d, wt in spec]
 
 
 def achieved(h, pass_band, stop_band):
@@ -209,3 +237,100 @@ def test_frequency_table_matches_freqz_of_the_quantised_taps(run_program, tmp_pa
             expected_phase = math.degrees(np.angle(H[k])) - 360 * tau * (f - fk)
             diff = (phase - expected_phase + 180) % 360 - 180
             assert abs(diff) < 0.02, (j, phase, expected_phase)
+
+
+def delay_free_response(h, f):
+    """The response at f (fraction of fs) without the linear-phase delay (N - 1)/2."""
+    n = np.arange(len(h))
+    return np.sum(h * np.exp(-2j * np.pi * f * (n - (len(h) - 1) / 2)))
+
+
+@pytest.mark.parametrize("taps", [5, 6, 21, 32, 51, 64, 65, 128, 255])
+def test_highpass_has_the_sign_of_scipys_design(run_program, tmp_path, taps):
+    """Our highpass and scipy's (symmetric for odd lengths, antisymmetric 'hilbert' type for
+    even ones) pass the band with the same sign: their taps point the same way."""
+    t = transition(taps)
+    f1, f2 = 300.0, 300.0 + t
+    _, ours = run_design(run_program, tmp_path, taps, 3, [f1, f2])
+    kind = "bandpass" if taps % 2 else "hilbert"
+    reference = signal.remez(taps, [0, f1 / FS, f2 / FS, 0.5], [0, 1], weight=[weights(1, 40), 1],
+                             type=kind, grid_density=16)
+    assert np.dot(ours, reference) > 0.9 * np.dot(reference, reference)
+    z = delay_free_response(ours, 0.45)
+    gain = z.real if taps % 2 else z.imag
+    assert gain > 0
+
+
+def par_failure(tmp_path, run_program, ap):
+    par = tmp_path / "fail.par"
+    par_file(par, 51, 0, ap, 40.0, FS, [200.0, 250.0])
+    work = tmp_path / "work"
+    return run_program("quarnel-cli", ["design", str(par), "--workdir", str(work)]), work
+
+
+def test_failed_design_exits_1_and_writes_no_filter(run_program, tmp_path):
+    """A passband ripple of 1E-20 dB cannot be levelled (its deviation rounds to 0): the run
+    ends with the failure on standard error, status 1, and neither a transfer-function
+    hand-off nor a DSP file."""
+    proc, work = par_failure(tmp_path, run_program, 1e-20)
+    assert proc.returncode == 1, proc.stdout + proc.stderr
+    assert "FAILURE TO CONVERGE" in proc.stderr
+    assert "FAILURE TO CONVERGE" in proc.stdout  # the report shows it as well
+    for p in work.iterdir():
+        assert p.name.lower() != "dspfilter.asm"
+        if p.name.lower() == "tfile":
+            assert "ENDOFFILE" not in p.read_text()
+
+
+def realised(h, bands, desired):
+    """Largest |(|H| - desired)| per band on a fine grid (bands as fractions of fs)."""
+    w, H = signal.freqz(h, worN=np.linspace(0, math.pi, 65537))
+    f = w / (2 * math.pi)
+    out = []
+    for (lo, hi), d in zip(bands, desired):
+        sel = (f >= lo) & (f <= hi)
+        out.append(np.max(np.abs(np.abs(H[sel]) - d)))
+    return out
+
+
+# Long filters with transitions of 0.01 fs, where scipy.signal.remez gives up: the design
+# converges and its ripples stand in the ratio of the weights (the weighted errors balance
+# within a few percent, the grid's own spacing).
+@pytest.mark.parametrize("taps,band,edges,ap,as_", [
+    (512, 0, [200.0, 210.0], 0.1, 80.0),
+    (511, 0, [100.0, 110.0], 0.1, 80.0),
+    (512, 3, [290.0, 300.0], 0.1, 80.0),
+])
+def test_hard_designs_meet_their_weights(run_program, tmp_path, taps, band, edges, ap, as_):
+    out, h = run_design(run_program, tmp_path, taps, band, edges, ap=ap, as_=as_)
+    assert "FAILURE TO CONVERGE" not in "\n".join(out["FIR Equiripple"])
+    w = weights(ap, as_)
+    e = [x / FS for x in edges]
+    if band == 0:
+        bands, desired = [(0, e[0]), (e[1], 0.5)], [1, 0]
+        ripple, stop = realised(h, bands, desired)
+    else:
+        bands, desired = [(0, e[0]), (e[1], 0.5)], [0, 1]
+        stop, ripple = realised(h, bands, desired)
+    assert stop * w == pytest.approx(ripple, rel=0.05)
+
+
+def test_overlong_three_band_design_converges_and_meets_its_ripples(run_program, tmp_path):
+    """511 taps for bands 0-1500 / 2000-3000 / 3500-5000 Hz at fs 10 kHz are about five times
+    what 0.1 dB and 80 dB need: the optimum lies far below double rounding (scipy gives up).
+    The run succeeds, writes the filter, and scipy's freqz of those taps meets both limits."""
+    fs, ap, as_ = 10000.0, 0.1, 80.0
+    edges = [1500.0, 2000.0, 3000.0, 3500.0]
+    par = tmp_path / "case.par"
+    par_file(par, 511, 1, ap, as_, fs, edges)
+    work = tmp_path / "work"
+    proc = run_program("quarnel-cli", ["design", str(par), "--workdir", str(work)])
+    assert proc.returncode == 0, proc.stderr
+    assert "FAILURE TO CONVERGE" not in proc.stdout + proc.stderr
+    h = handoff_taps(work)
+    assert len(h) == 511
+    assert np.array_equal(h, h[::-1])
+    e = [x / fs for x in edges]
+    low, passband, high = realised(h, [(0, e[0]), (e[1], e[2]), (e[3], 0.5)], [0, 1, 0])
+    assert 20 * math.log10(1 + passband) <= ap
+    assert 20 * math.log10(max(low, high)) <= -as_

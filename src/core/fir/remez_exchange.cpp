@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace quarnel::core::fir {
 namespace {
@@ -111,6 +112,112 @@ QUARNEL_VECTOR_CLONES QUARNEL_FUSED_MULTIPLY_ADD double barycentric(
     return value;
 }
 
+// The abscissa map of the coefficient recovery: u = aa x + bb stretches the used part of
+// [-1, 1] onto the whole interval when the grid does not cover 0..0.5 (off otherwise).
+struct AbscissaMap {
+    bool off = true;
+    double aa = 0;
+    double bb = 0;
+};
+
+// The map for a grid from firstF to lastF (fractions of fs); off when the grid nearly covers
+// 0..0.5 or for r <= 3.
+AbscissaMap abscissaMap(double firstF, double lastF, int r) {
+    AbscissaMap map;
+    map.off = (firstF < 0.01 && lastF > 0.49) || r <= 3;
+    if (!map.off) {
+        const double u0 = std::cos(firTwoPi * firstF);
+        const double u1 = std::cos(firTwoPi * lastF);
+        map.aa = 2.0 / (u0 - u1);
+        map.bb = -(u0 + u1) / (u0 - u1);
+    }
+    return map;
+}
+
+// The cosine-series coefficients alpha(1..r+2) (returned from index 0) from the samples
+// a(1..r) of the interpolant at the abscissae cos(2 pi (j - 1)/(2r - 1)) (or their images
+// under the map): an inverse DFT, then, with the map on, the polynomial in the mapped
+// variable converted back.
+std::vector<double> cosineSeries(const std::vector<double>& a, int r, AbscissaMap map) {
+    const double cn = 2.0 * r - 1.0;
+    const bool mapOff = map.off;
+    double aa = map.aa;
+    double bb = map.bb;
+    // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
+    // multiples of one angle come from the rotation recurrence, accurate to a few ulps. Each
+    // recurrence waits on its previous step, so four of them (four j) advance together; every
+    // j takes the same operations in the same order as alone.
+    std::vector<double> alpha(static_cast<std::size_t>(r) + 3);
+    const double angleStep = firTwoPi / cn;
+    constexpr int together = 4;
+    for (int first = 1; first <= r; first += together) {
+        const int count = std::min(together, r - first + 1);
+        double cosAngle[together], sinAngle[together], cosK[together], sinK[together],
+            sum[together];
+        for (int i = 0; i < together; ++i) {
+            const double angle = (first + i - 1) * angleStep;
+            cosAngle[i] = std::cos(angle);
+            sinAngle[i] = std::sin(angle);
+            cosK[i] = 1.0;
+            sinK[i] = 0.0;
+            sum[i] = 0.0;
+        }
+        for (int k = 1; k <= r - 1; ++k) {
+            for (int i = 0; i < together; ++i) {
+                const double nextCos = cosK[i] * cosAngle[i] - sinK[i] * sinAngle[i];
+                sinK[i] = sinK[i] * cosAngle[i] + cosK[i] * sinAngle[i];
+                cosK[i] = nextCos;
+                sum[i] += a[k + 1] * cosK[i];
+            }
+        }
+        for (int i = 0; i < count; ++i)
+            alpha[first + i] = 2.0 * sum[i] + a[1];
+    }
+    for (int j = 2; j <= r; ++j)
+        alpha[j] = 2.0 * alpha[j] / cn;
+    alpha[1] = alpha[1] / cn;
+
+    if (!mapOff) {
+        // Back from the mapped abscissa u = aa*x + bb to x: the series is re-expanded by the
+        // Chebyshev recurrence T(k+1) = 2 u T(k) - T(k-1) (the program's P and Q arrays).
+        std::vector<double> pp(static_cast<std::size_t>(r) + 2);
+        std::vector<double> qq(static_cast<std::size_t>(r) + 2);
+        std::vector<double> tmp(static_cast<std::size_t>(r) + 2);
+        const int nm1 = r - 1;
+        pp[1] = 2.0 * alpha[r] * bb + alpha[nm1];
+        pp[2] = 2.0 * aa * alpha[r];
+        qq[1] = alpha[r - 2] - alpha[r];
+        for (int jj = 2; jj <= nm1; ++jj) {
+            if (jj == nm1) {
+                aa *= 0.5;
+                bb *= 0.5;
+            }
+            pp[jj + 1] = 0.0;
+            for (int k = 1; k <= jj; ++k) {
+                tmp[k] = pp[k];
+                pp[k] = 2.0 * bb * tmp[k];
+            }
+            pp[2] += tmp[1] * 2.0 * aa;
+            for (int k = 1; k <= jj - 1; ++k)
+                pp[k] += qq[k] + aa * tmp[k + 1];
+            for (int k = 3; k <= jj + 1; ++k)
+                pp[k] += aa * tmp[k - 1];
+            if (jj != nm1) {
+                for (int k = 1; k <= jj; ++k)
+                    qq[k] = -tmp[k];
+                qq[1] += alpha[r - 1 - jj];
+            }
+        }
+        for (int jj = 1; jj <= r; ++jj)
+            alpha[jj] = pp[jj];
+    }
+    if (r <= 3) {
+        alpha[r + 1] = 0.0;
+        alpha[r + 2] = 0.0;
+    }
+    return std::vector<double>(alpha.begin() + 1, alpha.end());
+}
+
 // product[k] = 2 product[k] (x[k] - xj) for k in [from, to): one factor of the products of
 // the interpolation weights, the same operations in the same order for every k.
 QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x, int from, int to,
@@ -128,6 +235,42 @@ QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x,
         product[k] = 2.0 * product[k] * (x[k] - xj);
 }
 
+// The values shifted to 1-based indexing (index 0 unused), as the exchanges use them.
+std::vector<double> oneBased(const std::vector<double>& values) {
+    std::vector<double> shifted(values.size() + 1);
+    std::copy(values.begin(), values.end(), shifted.begin() + 1);
+    return shifted;
+}
+
+// Starting set ext[1..q] on the 1-based grid frequency[1..g]: the grid points nearest the
+// given frequencies (ascending, q of them), moved apart where two fall on one point; without
+// them, q points equally spaced over the grid, the last on its end. The grid lays its points
+// equally in frequency, so that set is spread over the bands in proportion to their widths.
+void startingSet(const std::vector<double>& frequency, int g, int q, const std::vector<double>& start,
+                 std::vector<int>& ext) {
+    if (static_cast<int>(start.size()) == q && g >= q) {
+        int at = 1;
+        for (int j = 1; j <= q; ++j) {
+            while (at < g && std::fabs(frequency[at + 1] - start[j - 1]) <=
+                                 std::fabs(frequency[at] - start[j - 1]))
+                ++at;
+            ext[j] = at;
+        }
+        // Strictly ascending, inside 1..g.
+        for (int j = 2; j <= q; ++j)
+            ext[j] = std::max(ext[j], ext[j - 1] + 1);
+        ext[q] = std::min(ext[q], g);
+        for (int j = q - 1; j >= 1; --j)
+            ext[j] = std::min(ext[j], ext[j + 1] - 1);
+        return;
+    }
+    const int r = q - 1;
+    const double spacing = static_cast<double>(g - 1) / r;
+    for (int j = 1; j <= r; ++j)
+        ext[j] = static_cast<int>((j - 1) * spacing + 1.0);
+    ext[q] = g;
+}
+
 // The single exchange of the published program, fast on the designs it finishes: each
 // iteration moves every extremal frequency to the neighbouring extremum of the error by a
 // local search and looks beyond the ends. It works on 1-based arrays as that program does:
@@ -135,7 +278,7 @@ QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x,
 // grid is 1..G.
 class SingleExchange {
   public:
-    SingleExchange(const DenseGrid& grid, int r)
+    SingleExchange(const DenseGrid& grid, int r, const std::vector<double>& start)
         : r_(r),
           q_(r + 1),
           g_(static_cast<int>(grid.frequency.size())),
@@ -152,22 +295,12 @@ class SingleExchange {
           errorStamp_(static_cast<std::size_t>(g_) + 1, 0) {
         for (int g = 1; g <= g_; ++g)
             gridCos_[g] = std::cos(firTwoPi * frequency_[g]);
-        // Initial extremal set: equally spaced over the grid, the last point on its end.
-        const double spacing = static_cast<double>(g_ - 1) / r_;
-        for (int j = 1; j <= r_; ++j)
-            ext_[j] = static_cast<int>((j - 1) * spacing + 1.0);
-        ext_[q_] = g_;
+        startingSet(frequency_, g_, q_, start, ext_);
     }
 
     RemezSolution run();
 
   private:
-    static std::vector<double> oneBased(const std::vector<double>& values) {
-        std::vector<double> shifted(values.size() + 1);
-        std::copy(values.begin(), values.end(), shifted.begin() + 1);
-        return shifted;
-    }
-
     void interpolationWeights();
     double interpolate(double t) const;
     double weightedError(int l);
@@ -408,15 +541,10 @@ std::vector<double> SingleExchange::recoverCoefficients() {
     const double cn = 2.0 * r_ - 1.0;
     const double step = 1.0 / cn;
     x_[q_ + 1] = sentinelAbscissa;
-    const bool mapOff = (frequency_[1] < 0.01 && frequency_[g_] > 0.49) || r_ <= 3;
-    double aa = 0;
-    double bb = 0;
-    if (!mapOff) {
-        const double u0 = std::cos(firTwoPi * frequency_[1]);
-        const double u1 = std::cos(firTwoPi * frequency_[g_]);
-        aa = 2.0 / (u0 - u1);
-        bb = -(u0 + u1) / (u0 - u1);
-    }
+    const AbscissaMap map = abscissaMap(frequency_[1], frequency_[g_], r_);
+    const bool mapOff = map.off;
+    const double aa = map.aa;
+    const double bb = map.bb;
 
     std::vector<double> a(static_cast<std::size_t>(r_) + 2);
     int p = 1;
@@ -435,68 +563,7 @@ std::vector<double> SingleExchange::recoverCoefficients() {
         if (p > 1) --p;
     }
 
-    // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
-    // multiples of one angle come from the rotation recurrence, accurate to a few ulps.
-    std::vector<double> alpha(static_cast<std::size_t>(r_) + 3);
-    const double angleStep = firTwoPi / cn;
-    for (int j = 1; j <= r_; ++j) {
-        const double angle = (j - 1) * angleStep;
-        const double cosAngle = std::cos(angle);
-        const double sinAngle = std::sin(angle);
-        double cosK = 1.0;
-        double sinK = 0.0;
-        double sum = 0.0;
-        for (int k = 1; k <= r_ - 1; ++k) {
-            const double nextCos = cosK * cosAngle - sinK * sinAngle;
-            sinK = sinK * cosAngle + cosK * sinAngle;
-            cosK = nextCos;
-            sum += a[k + 1] * cosK;
-        }
-        alpha[j] = 2.0 * sum + a[1];
-    }
-    for (int j = 2; j <= r_; ++j)
-        alpha[j] = 2.0 * alpha[j] / cn;
-    alpha[1] = alpha[1] / cn;
-
-    if (!mapOff) {
-        // Back from the mapped abscissa u = aa*x + bb to x: the series is re-expanded by the
-        // Chebyshev recurrence T(k+1) = 2 u T(k) - T(k-1) (the program's P and Q arrays).
-        std::vector<double> pp(static_cast<std::size_t>(r_) + 2);
-        std::vector<double> qq(static_cast<std::size_t>(r_) + 2);
-        std::vector<double> tmp(static_cast<std::size_t>(r_) + 2);
-        const int nm1 = r_ - 1;
-        pp[1] = 2.0 * alpha[r_] * bb + alpha[nm1];
-        pp[2] = 2.0 * aa * alpha[r_];
-        qq[1] = alpha[r_ - 2] - alpha[r_];
-        for (int jj = 2; jj <= nm1; ++jj) {
-            if (jj == nm1) {
-                aa *= 0.5;
-                bb *= 0.5;
-            }
-            pp[jj + 1] = 0.0;
-            for (int k = 1; k <= jj; ++k) {
-                tmp[k] = pp[k];
-                pp[k] = 2.0 * bb * tmp[k];
-            }
-            pp[2] += tmp[1] * 2.0 * aa;
-            for (int k = 1; k <= jj - 1; ++k)
-                pp[k] += qq[k] + aa * tmp[k + 1];
-            for (int k = 3; k <= jj + 1; ++k)
-                pp[k] += aa * tmp[k - 1];
-            if (jj != nm1) {
-                for (int k = 1; k <= jj; ++k)
-                    qq[k] = -tmp[k];
-                qq[1] += alpha[r_ - 1 - jj];
-            }
-        }
-        for (int jj = 1; jj <= r_; ++jj)
-            alpha[jj] = pp[jj];
-    }
-    if (r_ <= 3) {
-        alpha[r_ + 1] = 0.0;
-        alpha[r_ + 2] = 0.0;
-    }
-    return std::vector<double>(alpha.begin() + 1, alpha.end());
+    return cosineSeries(a, r_, map);
 }
 
 RemezSolution SingleExchange::run() {
@@ -585,19 +652,12 @@ class MultipleExchange {
             bandStart_[static_cast<std::size_t>(start) + 1] = 1;
         bandStart_[1] = 1;
         bandStart_[static_cast<std::size_t>(g_) + 1] = 1;
-        initialSet(start);
+        startingSet(frequency_, g_, q_, start, ext_);
     }
 
     RemezSolution run();
 
   private:
-    static std::vector<double> oneBased(const std::vector<double>& values) {
-        std::vector<double> shifted(values.size() + 1);
-        std::copy(values.begin(), values.end(), shifted.begin() + 1);
-        return shifted;
-    }
-
-    void initialSet(const std::vector<double>& start);
     bool level();
     struct GridScan {
         double largest = 0;  // largest |E(g)|
@@ -618,33 +678,6 @@ class MultipleExchange {
     double signedDeviation_ = 0;  // as the interpolation formula gives it
     double deviation_ = 0;        // its magnitude
 };
-
-// Starting set: the grid points nearest the given frequencies (ascending, r + 1 of them),
-// moved apart where two fall on one point; without them, r + 1 points equally spaced over
-// the grid, the last on its end. The grid lays its points equally in frequency, so that set
-// is spread over the bands in proportion to their widths.
-void MultipleExchange::initialSet(const std::vector<double>& start) {
-    if (static_cast<int>(start.size()) == q_ && g_ >= q_) {
-        int g = 1;
-        for (int j = 1; j <= q_; ++j) {
-            while (g < g_ && std::fabs(frequency_[g + 1] - start[j - 1]) <=
-                                 std::fabs(frequency_[g] - start[j - 1]))
-                ++g;
-            ext_[j] = g;
-        }
-        // Strictly ascending, inside 1..G.
-        for (int j = 2; j <= q_; ++j)
-            ext_[j] = std::max(ext_[j], ext_[j - 1] + 1);
-        ext_[q_] = std::min(ext_[q_], g_);
-        for (int j = q_ - 1; j >= 1; --j)
-            ext_[j] = std::min(ext_[j], ext_[j + 1] - 1);
-        return;
-    }
-    const double spacing = static_cast<double>(g_ - 1) / r_;
-    for (int j = 1; j <= r_; ++j)
-        ext_[j] = static_cast<int>((j - 1) * spacing + 1.0);
-    ext_[q_] = g_;
-}
 
 // Interpolation weights beta(k) = 1 / prod_{j != k} 2 (x(k) - x(j)), the levelled deviation
 // delta = sum beta d / sum (-1)^j beta / w and the interpolated values y(j) = d + (+-)delta/w.
@@ -803,15 +836,10 @@ bool MultipleExchange::exchange() {
 std::vector<double> MultipleExchange::recoverCoefficients() {
     const double cn = 2.0 * r_ - 1.0;
     const double step = 1.0 / cn;
-    const bool mapOff = (frequency_[1] < 0.01 && frequency_[g_] > 0.49) || r_ <= 3;
-    double aa = 0;
-    double bb = 0;
-    if (!mapOff) {
-        const double u0 = std::cos(firTwoPi * frequency_[1]);
-        const double u1 = std::cos(firTwoPi * frequency_[g_]);
-        aa = 2.0 / (u0 - u1);
-        bb = -(u0 + u1) / (u0 - u1);
-    }
+    const AbscissaMap map = abscissaMap(frequency_[1], frequency_[g_], r_);
+    const bool mapOff = map.off;
+    const double aa = map.aa;
+    const double bb = map.bb;
 
     // Samples of the interpolant. Between the bands (where the set has no points) the
     // barycentric sums cancel to a small part of their terms, so the samples are formed in
@@ -836,68 +864,7 @@ std::vector<double> MultipleExchange::recoverCoefficients() {
         a[j] = node ? y_[node] : static_cast<double>(num / den);
     }
 
-    // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
-    // multiples of one angle come from the rotation recurrence, accurate to a few ulps.
-    std::vector<double> alpha(static_cast<std::size_t>(r_) + 3);
-    const double angleStep = firTwoPi / cn;
-    for (int j = 1; j <= r_; ++j) {
-        const double angle = (j - 1) * angleStep;
-        const double cosAngle = std::cos(angle);
-        const double sinAngle = std::sin(angle);
-        double cosK = 1.0;
-        double sinK = 0.0;
-        double sum = 0.0;
-        for (int k = 1; k <= r_ - 1; ++k) {
-            const double nextCos = cosK * cosAngle - sinK * sinAngle;
-            sinK = sinK * cosAngle + cosK * sinAngle;
-            cosK = nextCos;
-            sum += a[k + 1] * cosK;
-        }
-        alpha[j] = 2.0 * sum + a[1];
-    }
-    for (int j = 2; j <= r_; ++j)
-        alpha[j] = 2.0 * alpha[j] / cn;
-    alpha[1] = alpha[1] / cn;
-
-    if (!mapOff) {
-        // Back from the mapped abscissa u = aa*x + bb to x: the series is re-expanded by the
-        // Chebyshev recurrence T(k+1) = 2 u T(k) - T(k-1) (the program's P and Q arrays).
-        std::vector<double> pp(static_cast<std::size_t>(r_) + 2);
-        std::vector<double> qq(static_cast<std::size_t>(r_) + 2);
-        std::vector<double> tmp(static_cast<std::size_t>(r_) + 2);
-        const int nm1 = r_ - 1;
-        pp[1] = 2.0 * alpha[r_] * bb + alpha[nm1];
-        pp[2] = 2.0 * aa * alpha[r_];
-        qq[1] = alpha[r_ - 2] - alpha[r_];
-        for (int jj = 2; jj <= nm1; ++jj) {
-            if (jj == nm1) {
-                aa *= 0.5;
-                bb *= 0.5;
-            }
-            pp[jj + 1] = 0.0;
-            for (int k = 1; k <= jj; ++k) {
-                tmp[k] = pp[k];
-                pp[k] = 2.0 * bb * tmp[k];
-            }
-            pp[2] += tmp[1] * 2.0 * aa;
-            for (int k = 1; k <= jj - 1; ++k)
-                pp[k] += qq[k] + aa * tmp[k + 1];
-            for (int k = 3; k <= jj + 1; ++k)
-                pp[k] += aa * tmp[k - 1];
-            if (jj != nm1) {
-                for (int k = 1; k <= jj; ++k)
-                    qq[k] = -tmp[k];
-                qq[1] += alpha[r_ - 1 - jj];
-            }
-        }
-        for (int jj = 1; jj <= r_; ++jj)
-            alpha[jj] = pp[jj];
-    }
-    if (r_ <= 3) {
-        alpha[r_ + 1] = 0.0;
-        alpha[r_ + 2] = 0.0;
-    }
-    return std::vector<double>(alpha.begin() + 1, alpha.end());
+    return cosineSeries(a, r_, map);
 }
 
 RemezSolution MultipleExchange::run() {
@@ -1085,22 +1052,92 @@ std::vector<double> scaledExtremals(const RemezProblem& problem, const std::vect
     return result;
 }
 
+// The problem of a filter of about half the length, with the same parity.
+RemezProblem halfLength(const RemezProblem& problem) {
+    RemezProblem half = problem;
+    half.taps = problem.taps / 2;
+    if (half.taps % 2 != problem.taps % 2) ++half.taps;
+    return half;
+}
+
+// The level below which no exchange in double precision can level the weighted error: the
+// taps carry rounding errors of about 1E-16 of the gain each, and the interpolant through
+// the extremal set amplifies the rounding of its values far more between the bands.
+double roundingFloor(const DenseGrid& grid) {
+    double weight = 0;
+    double gain = 1;
+    for (std::size_t g = 0; g < grid.weight.size(); ++g) {
+        weight = std::max(weight, grid.weight[g]);
+        gain = std::max(gain, std::fabs(grid.desired[g]));
+    }
+    return 1E-12 * weight * gain;
+}
+
+// The largest weighted error of the cosine series alpha(1..) (stored from index 0, the
+// amplitude of a filter of the given length, or its part Q(f) for even lengths) over the
+// grid. Clenshaw's recurrence in x = cos(2 pi f).
+double largestGridError(const DenseGrid& grid, const std::vector<double>& alpha, int terms) {
+    double largest = 0;
+    for (std::size_t g = 0; g < grid.frequency.size(); ++g) {
+        const double x = std::cos(firTwoPi * grid.frequency[g]);
+        double b1 = 0;
+        double b2 = 0;
+        for (int k = terms - 1; k >= 1; --k) {
+            const double b0 = alpha[static_cast<std::size_t>(k)] + 2.0 * x * b1 - b2;
+            b2 = b1;
+            b1 = b0;
+        }
+        const double value = alpha[0] + x * b1 - b2;
+        const double error = std::fabs(value - grid.desired[g]) * grid.weight[g];
+        if (!(error <= largest)) largest = error;  // a NaN is the largest error
+    }
+    return largest;
+}
+
+// A design whose optimum lies below the rounding floor (a filter several times longer than
+// its bands need): no exchange at this length can level the error, yet a shorter optimum
+// already meets the weights far beyond any use. That design, centred in the requested length
+// (its cosine series padded with zero terms, the same response), is the result when its
+// realised taps reach its deviation on the whole grid of this length (the shorter design runs
+// on a grid of the same spacing, so the two grids nearly coincide; its own coefficient
+// recovery adds rounding of a small part of its deviation). The deviation reported is the
+// largest weighted error of those taps on this grid.
+bool adoptShorterDesign(const DenseGrid& grid, int r, const RemezSolution& shorter,
+                        RemezSolution& solution) {
+    if (shorter.outcome != RemezOutcome::Converged) return false;
+    std::vector<double> alpha = shorter.alpha;
+    alpha.resize(static_cast<std::size_t>(r) + 2, 0.0);
+    const double realised = largestGridError(grid, alpha, r);
+    if (!(realised <= 2.0 * shorter.deviation)) return false;
+    solution = shorter;
+    solution.alpha = std::move(alpha);
+    solution.deviation = realised;
+    return true;
+}
+
 // The single exchange first: on the designs it finishes it is the fastest and follows the
 // published program step by step. Where it stops without converging, the multiple exchange
 // starts again, from the scaled extremal set of a half-length design when the filter is long.
+// Where that too fails with a deviation below the rounding floor, the half-length design
+// (when it converged) is the filter.
 RemezSolution solve(const RemezProblem& problem) {
     const int r = distinctCoefficients(problem.taps);
     const DenseGrid grid = denseGrid(problem);
-    RemezSolution solution = SingleExchange(grid, r).run();
+    RemezSolution solution = SingleExchange(grid, r, {}).run();
     if (solution.outcome != RemezOutcome::Converged) {
         std::vector<double> start;
-        if (r > scalingThreshold) {
-            RemezProblem half = problem;
-            half.taps = problem.taps / 2;
-            if (half.taps % 2 != problem.taps % 2) ++half.taps;
-            start = scaledExtremals(problem, solve(half).extremalFrequencies, r + 1);
-        }
+        if (r > scalingThreshold)
+            start = scaledExtremals(problem, solve(halfLength(problem)).extremalFrequencies, r + 1);
         solution = MultipleExchange(grid, r, start).run();
+        double reached = 0;
+        for (double deviation : solution.iterationDeviations)
+            reached = std::max(reached, std::fabs(deviation));
+        if (solution.outcome != RemezOutcome::Converged && problem.taps >= 6 &&
+            reached < roundingFloor(grid)) {
+            RemezProblem half = halfLength(problem);
+            half.gridDensity = 2 * problem.gridDensity;
+            adoptShorterDesign(grid, r, solve(half), solution);
+        }
     }
     solution.taps = impulseFromAlpha(solution.alpha, problem.taps);
     // Degenerate weights (0 or infinite) can leave numbers that are not finite; such a

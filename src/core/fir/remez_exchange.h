@@ -58,7 +58,11 @@ DenseGrid denseGrid(const RemezProblem& problem);
 
 enum class RemezOutcome {
     // The largest weighted error on the grid equals the levelled deviation (to 1E-9 of it, or
-    // to the rounding level of the interpolant when the optimum lies below it).
+    // to the rounding level of the interpolant when the optimum lies near it). Where the
+    // optimum lies far below the rounding of double (a filter several times longer than its
+    // bands need), the converged design of about half the length, centred in the requested
+    // length, is the filter: then its iterations, deviations and extremal set are reported,
+    // and `deviation` is the largest weighted error of the taps on this length's grid.
     Converged,
     IterationLimit,    // 25 iterations without convergence
     StoppedImproving,  // the deviation stopped growing or the error lost its alternation
@@ -76,7 +80,8 @@ struct RemezSolution {
     std::vector<double> alpha;
     // The filter h(0..N-1), symmetric.
     std::vector<double> taps;
-    // Extremal frequencies of the last interpolation, r + 1 values, fraction of fs.
+    // Extremal frequencies of the last interpolation, r + 1 values (fewer for a centred
+    // shorter design), fraction of fs.
     std::vector<double> extremalFrequencies;
 };
 

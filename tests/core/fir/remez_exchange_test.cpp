@@ -116,6 +116,9 @@ TEST(RemezExchange, OddLengthGridKeepsHalfAndTheWeights) {
 // Designs the single exchange of the published program does not finish: a ripple near the
 // rounding level (255 taps, wide transition), long filters with narrow transitions and heavy
 // stopband weights (1023 and 1024 taps, transition 0.01 fs, the weight of 0.1 dB / 80 dB).
+// A three-band filter of 511 taps, about five times the length its bands need, has its optimum
+// (some 1E-19) far below the rounding of double: the shorter design that already reaches the
+// rounding-free optimum is the filter, centred in the 511 taps.
 // They converge, and the weighted error stays within the deviation on a grid finer than the
 // design grid (a few percent above it between grid points at most).
 TEST(RemezExchange, HardDesignsConvergeAndMeetTheirWeights) {
@@ -126,6 +129,7 @@ TEST(RemezExchange, HardDesignsConvergeAndMeetTheirWeights) {
         {1024, {{0, 0.2, 1, 1}, {0.21, 0.5, 0, w}}, 16},
         {1023, {{0, 0.2, 1, 1}, {0.21, 0.5, 0, w}}, 16},
         {1024, {{0, 0.4, 1, 1}, {0.41, 0.5, 0, w}}, 16},
+        {511, {{0, 0.15, 0, w}, {0.2, 0.3, 1, 1}, {0.35, 0.5, 0, w}}, 16},
     };
     // clang-format on
     for (const auto& problem : problems) {
