@@ -87,16 +87,42 @@ TEST(DesignFiles, DigitalDesignsLeaveNoLadderNetlist) {
     }
 }
 
+// Inputs that once wrote NaN or Inf into the working files. A tiny edge frequency is now
+// refused at the start; a zero source into an absurd load passes the checks and fails in the
+// ladder. Either way: a message, a failure status, and no file with a non-finite number.
+SpecModel passiveZeroSourceIntoLoad(const std::string& load) {
+    SpecModel m;
+    m.selectKind(Kind::Passive);
+    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+             {0, "5"}, {1, "1000"}, {5, "0"}, {6, load}}) {
+        m.editText(field, text);
+    }
+    return m;
+}
+
 TEST(DesignFiles, DesignThatCannotBeComputedEndsWithAMessageAndNoNonFiniteFile) {
-    TempFolder temp;
-    const auto work = temp.path() / "w";
-    const auto par = writePar(temp, digitalLowpass(Family::Butterworth, "1E-300"), "d.par");
-    const auto run = cli(temp, {"design", par, "--workdir", work.string(), "--save", "tiny"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.rfind("The design cannot be computed: ", 0), 0u) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(filesWithNonFiniteNumbers(work), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(work / "files" / "tiny.TFL"));
+    struct Case {
+        SpecModel model;
+        int status;
+        std::string messageStart;
+    };
+    const std::vector<Case> cases = {
+        {digitalLowpass(Family::Butterworth, "1E-300"), 2,
+         "Band Edge Frequencies Must Be Between 1E-06 And 1E+12 Hertz"},
+        {passiveZeroSourceIntoLoad("1E+300"), 1, "The ladder cannot be computed for these terminations"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        TempFolder temp;
+        const auto work = temp.path() / "w";
+        const auto par = writePar(temp, cases[i].model, "d.par");
+        const auto run = cli(temp, {"design", par, "--workdir", work.string(), "--save", "tiny"});
+        EXPECT_EQ(run.status, cases[i].status) << "case " << i << ": " << run.err;
+        EXPECT_NE(run.err.find(cases[i].messageStart), std::string::npos) << "case " << i << ": " << run.err;
+        if (fs::exists(work)) {
+            EXPECT_EQ(filesWithNonFiniteNumbers(work), std::vector<std::string>{}) << "case " << i;
+        }
+        EXPECT_FALSE(fs::exists(work / "files" / "tiny.TFL")) << "case " << i;
+    }
 }
 
 // A save over the user's files: a private file stays private, and when the circuit file is

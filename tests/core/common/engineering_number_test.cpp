@@ -67,7 +67,9 @@ TEST(EngineeringNumber, ReadsNumbersWithMultipliersAndRefusesOtherText) {
         EXPECT_DOUBLE_EQ(number.value, c.value) << '"' << c.text << '"';
         double read = -1;
         EXPECT_EQ(readEngineeringNumber(c.text, read), c.form == Form::Number) << c.text;
-        if (c.form == Form::Number) EXPECT_DOUBLE_EQ(read, c.value) << c.text;
+        if (c.form == Form::Number) {
+            EXPECT_DOUBLE_EQ(read, c.value) << c.text;
+        }
     }
 }
 
