@@ -13,9 +13,6 @@ cmake --build build-asan -j "$(nproc)" --target core_tests cli_tests netsym_test
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-# The equiripple design misreads its vector type's alignment under clang and crashes there;
-# its tests stay out of this run until the exchange loop is mended.
-build-asan/tests/core_tests --gtest_brief=1 --gtest_filter="${CORE_FILTER:--*Equiripple*:*Remez*}"
-build-asan/tests/cli/cli_tests --gtest_brief=1 \
-  --gtest_filter="${CLI_FILTER:--DesignCommand.RefusedWindowRequestsEndWithTheWindowsText}"
+build-asan/tests/core_tests --gtest_brief=1 ${CORE_FILTER:+--gtest_filter="$CORE_FILTER"}
+build-asan/tests/cli/cli_tests --gtest_brief=1 ${CLI_FILTER:+--gtest_filter="$CLI_FILTER"}
 build-asan/tests/netsym_tests --gtest_brief=1
