@@ -621,8 +621,9 @@ RemezSolution SingleExchange::run() {
 }
 
 // The multiple exchange, for the designs the single exchange does not finish (long filters,
-// narrow transition bands, heavy weights). Same 1-based arrays. Each iteration levels the error on the current set (barycentric interpolation with
-// weights and deviation in long double), evaluates the weighted error on the whole grid,
+// narrow transition bands, heavy weights). Same 1-based arrays. Each iteration levels the
+// error on the current set (barycentric interpolation with weights and deviation in long
+// double), evaluates the weighted error on the whole grid,
 // and replaces the set at once by the alternating local extrema of that error (the
 // multiple exchange): every extremum at least as large as the levelled deviation is a
 // candidate, neighbours of one sign keep the larger, and the set is cut to r + 1 points by
