@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!netlist.records.empty()) heading.upperFrequency = netlist.records.front().fields.back();
     const std::string cir = synthesis::cirFromDefaultNet(netlist.records, heading);
     const auto cards = symbolic::convertPspiceNetlist(cir);
-    FUZZ_CHECK(cards.cardsProduced == !netlist.records.empty());
+    // Cards come only from records; a netlist of leakage resistors alone (1 GOhm and more,
+    // dropped by the conversion) may produce none.
+    FUZZ_CHECK(!cards.cardsProduced || !netlist.records.empty());
     return 0;
 }
