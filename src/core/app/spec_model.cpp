@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/common/engineering_number.h"
+#include "core/design/approximation.h"
 
 namespace quarnel::core::app {
 namespace {
@@ -34,9 +35,9 @@ bool atOrAboveHalfSampling(double f, double fs) {
     return 2 * f > fs || (fs > 0 && 2 * f == fs);
 }
 
-// The order the approximation designs: the typed value rounded half away from zero.
+// The order the approximation designs from the typed value.
 double designOrder(double typed) {
-    return std::round(typed);
+    return design::typedOrder(typed);
 }
 
 bool isBandPair(Band band) {

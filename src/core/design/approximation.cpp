@@ -102,11 +102,6 @@ std::optional<std::string> orderFailure(Family family, int n) {
     return std::nullopt;
 }
 
-int typedOrder(double order) {
-    if (!(std::abs(order) < 1e6)) return order > 0 ? 1000000 : 0;
-    return static_cast<int>(std::lround(order));
-}
-
 // Everything of the design layout except the lists and the gain.
 DesignFile designFrame(const AnalogSpecFile& spec, const BandEdges& edges, double frequencyScale) {
     DesignFile d;
@@ -172,6 +167,11 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+int typedOrder(double order) {
+    if (!(std::abs(order) < 1e6)) return order > 0 ? 1000000 : 0;
+    return static_cast<int>(std::lround(order));
+}
 
 ApproximationOutcome approximate(const AnalogSpecFile& spec) {
     ApproximationOutcome outcome;

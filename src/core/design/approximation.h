@@ -32,6 +32,10 @@ struct ApproximationOutcome {
 // Computes the approximation of an analog specification without touching any file.
 // Failures (order outside 1..40, elliptic 3..20; an elliptic requirement too severe for the
 // selectivity search or the pole extraction) come back in `failure` with nothing else set.
+// The order a typed order designs: rounded half away from zero (2.5 designs a third-order
+// filter). Out-of-range values are clamped to 0..1000000 so that the range checks see them.
+int typedOrder(double order);
+
 ApproximationOutcome approximate(const workfiles::AnalogSpecFile& spec);
 
 // Reads the analog specification file "TFILE" from the folder, computes the approximation,
