@@ -7,6 +7,7 @@
 #include "core/app/parameter_file.h"
 #include "core/app/spec_model.h"
 #include "core/common/number_text.h"
+#include "core/common/text_lines.h"
 #include "core/workfiles/folder_lock.h"
 #include "core/workfiles/work_folder.h"
 #include "support/run_program.h"
@@ -50,7 +51,7 @@ std::vector<std::string> filesWithNonFiniteNumbers(const fs::path& root) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         const auto lines = quarnel::core::workfiles::readLinesAt(entry.path());
-        if (lines && quarnel::core::nonFiniteNumberLine(quarnel::core::workfiles::linesText(*lines)))
+        if (lines && quarnel::core::nonFiniteNumberLine(quarnel::core::joinLines(*lines)))
             found.push_back(entry.path().filename().string());
     }
     return found;

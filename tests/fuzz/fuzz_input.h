@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/symbolic/text_lines.h"
+#include "core/common/text_lines.h"
 
 inline std::string_view fuzzText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
 inline std::vector<std::string> fuzzLines(const std::uint8_t* data, std::size_t size) {
-    return quarnel::core::symbolic::splitLines(fuzzText(data, size));
+    return quarnel::core::splitLines(fuzzText(data, size));
 }
 
 // A property the harness checks; a violation aborts, which the fuzzer reports as a crash.

@@ -190,7 +190,12 @@ FirAnalysis runFirAnalysis(const workfiles::WorkFolder& folder, int wordLength) 
                                : "\"TFILE\" is missing: there is no FIR filter to analyse.";
         return a;
     }
-    FirAnalysis a = analyseFir(*handoff, wordLength);
+    return runFirAnalysis(folder, *handoff, wordLength);
+}
+
+FirAnalysis runFirAnalysis(const workfiles::WorkFolder& folder, const fir::FirHandoff& handoff,
+                           int wordLength) {
+    FirAnalysis a = analyseFir(handoff, wordLength);
     if (a.errorMessage.empty()) {
         try {
             folder.writeLines(firDspFileName, a.dspFile);
@@ -201,13 +206,16 @@ FirAnalysis runFirAnalysis(const workfiles::WorkFolder& folder, int wordLength) 
     return a;
 }
 
-std::string fileDisplayText(const workfiles::WorkFolder& folder, std::string_view name) {
+std::string displayText(const std::vector<std::string>& lines) {
     std::string text;
-    if (const auto lines = folder.readLines(name)) {
-        for (const auto& line : *lines)
-            text += firLineBreak + line;
-    }
+    for (const auto& line : lines)
+        text += firLineBreak + line;
     return text;
+}
+
+std::string fileDisplayText(const workfiles::WorkFolder& folder, std::string_view name) {
+    const auto lines = folder.readLines(name);
+    return lines ? displayText(*lines) : std::string();
 }
 
 }  // namespace quarnel::core::analysis

@@ -124,11 +124,18 @@ std::vector<std::string> firDspFile(const std::vector<double>& quantized, double
 // result has only `errorMessage`.
 FirAnalysis analyseFir(const fir::FirHandoff& handoff, int wordLength);
 
-// Reads the hand-off "TFILE" from the folder, analyses it and writes "dspfilter.asm".
+// Analyses the filter handed on and writes "dspfilter.asm".
+FirAnalysis runFirAnalysis(const workfiles::WorkFolder& folder, const fir::FirHandoff& handoff,
+                           int wordLength);
+
+// The same for the hand-off "TFILE" of the folder (a filter reopened from its file).
 FirAnalysis runFirAnalysis(const workfiles::WorkFolder& folder, int wordLength);
 
-// A file of the folder for the display: every line preceded by a CR LF (so the text begins
-// with a line break); empty when the file is missing.
+// Lines for the display: every line preceded by a CR LF (so the text begins with a line
+// break).
+std::string displayText(const std::vector<std::string>& lines);
+
+// A file of the folder for the display (displayText); empty when the file is missing.
 std::string fileDisplayText(const workfiles::WorkFolder& folder, std::string_view name);
 
 // ---- Graphs ----

@@ -64,19 +64,23 @@ ContinueResult pressContinue(SpecModel& model, const workfiles::WorkFolder& fold
     constexpr auto computed = workfiles::Content::Computed;
     switch (result.path) {
         case DesignPath::FirEquiripple:
+            result.equiripple = makeEquirippleSpec(model);
             folder.writeLines(workfiles::firSpecName,
-                              workfiles::formatEquirippleSpec(makeEquirippleSpec(model)), computed);
+                              workfiles::formatEquirippleSpec(result.equiripple), computed);
             break;
         case DesignPath::FirWindow:
-            folder.writeLines(workfiles::firSpecName,
-                              workfiles::formatWindowSpec(makeWindowSpec(model)), computed);
+            result.window = makeWindowSpec(model);
+            folder.writeLines(workfiles::firSpecName, workfiles::formatWindowSpec(result.window),
+                              computed);
             break;
         case DesignPath::Analog:
-            folder.writeLines(workfiles::analogSpecName,
-                              workfiles::formatAnalogSpec(makeAnalogSpec(model)), computed);
+            result.analog = makeAnalogSpec(model);
+            folder.writeLines(workfiles::analogSpecName, workfiles::formatAnalogSpec(result.analog),
+                              computed);
             break;
     }
     folder.writeLines(storedParameterName, formatParameterFile(model));
+    result.plan = planDesign(model);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/design_plan.h"
 #include "core/app/spec_model.h"
 #include "core/workfiles/spec_files.h"
 #include "core/workfiles/work_folder.h"
@@ -15,18 +16,18 @@ workfiles::AnalogSpecFile makeAnalogSpec(const SpecModel& model);
 workfiles::EquirippleSpecFile makeEquirippleSpec(const SpecModel& model);
 workfiles::WindowSpecFile makeWindowSpec(const SpecModel& model);
 
-// Switched-capacitor designs end after the approximation with this message until their
-// synthesis window exists; the results window is not a substitute for it.
-inline constexpr const char* switchedCapacitorUnavailable =
-    "The switched-capacitor synthesis window is not available yet.";
-
 struct ContinueResult {
     std::vector<ValidationMessage> messages;  // non-empty: nothing was written or dispatched
     DesignPath path = DesignPath::Analog;
+    DesignPlan plan;  // the steps that follow (empty when a message stopped the design)
+    // The specification of the path, as written to the folder; the first step starts from it.
+    workfiles::AnalogSpecFile analog;
+    workfiles::EquirippleSpecFile equiripple;
+    workfiles::WindowSpecFile window;
 };
 
 // Validates the model and, when every check passes, writes "TFILE" (analog paths) or
-// "tfile" (FIR paths) and "filter.par". Throws std::runtime_error when a file cannot be
+// "tfile" (FIR paths) and "filter.par" and returns the specification with its plan. Throws std::runtime_error when a file cannot be
 // written.
 ContinueResult pressContinue(SpecModel& model, const workfiles::WorkFolder& folder);
 

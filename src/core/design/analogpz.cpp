@@ -5,6 +5,7 @@
 
 #include "core/common/number_text.h"
 #include "core/common/text_columns.h"
+#include "core/common/text_lines.h"
 #include "core/design/dsp_iir_file.h"
 #include "core/design/iir_bilinear.h"
 
@@ -24,11 +25,7 @@ bool analogKind(Kind kind) {
 
 std::string textOf(const workfiles::WorkFolder& folder, const char* name) {
     const auto lines = folder.readLines(name);
-    if (!lines) return {};
-    std::string text;
-    for (const auto& line : *lines)
-        text += line + "\n";
-    return text;
+    return lines ? joinLines(*lines) : std::string();
 }
 
 // One coefficient list under its heading.
@@ -334,15 +331,40 @@ ResultsComputation analogpz(const DesignFile& design, const ReportTexts& reports
     return r;
 }
 
-ResultsRun runResults(const workfiles::WorkFolder& folder) {
+ReportTexts reportTextsOf(const std::vector<std::pair<std::string, std::string>>& reports) {
+    ReportTexts r;
+    const std::vector<std::pair<const char*, std::string*>> slots = {
+        {quadFileName, &r.quad},     {"butter", &r.butter},     {"tcheby", &r.tcheby},
+        {"tchebyII", &r.tchebyII}, {"rational", &r.rational}};
+    for (const auto& [name, text] : reports) {
+        for (const auto& [slotName, slot] : slots)
+            if (name == slotName) *slot = joinLines(splitLines(text));
+    }
+    return r;
+}
+
+ResultsRun runResults(const workfiles::WorkFolder& folder, const DesignFile& design,
+                      const ReportTexts& reports, const std::vector<IirCoefficients>& sections) {
     ResultsRun run;
-    const auto design = workfiles::readDesignFile(folder);
-    if (!design) return run;
     run.designRead = true;
-    run.design = *design;
-    run.results = analogpz(run.design, readReportTexts(folder));
+    run.design = design;
+    run.results = analogpz(run.design, reports);
     if (run.design.active == Kind::Digital) {
-        run.dspMessages = writeIirDspFile(folder, run.design).messages;
+        auto dsp = writeIirDspFile(folder, run.design, sections);
+        run.dspLines = std::move(dsp.lines);
+        run.dspMessages = std::move(dsp.messages);
+    }
+    return run;
+}
+
+ResultsRun runResults(const workfiles::WorkFolder& folder) {
+    const auto design = workfiles::readDesignFile(folder);
+    if (!design) return ResultsRun{};
+    const auto coefficients = folder.readLines(iirCoefsFileName);
+    ResultsRun run = runResults(folder, *design, readReportTexts(folder),
+                                parseIirCoefs(coefficients.value_or(std::vector<std::string>{})));
+    if (design->active == Kind::Digital && !coefficients) {
+        run.dspMessages.insert(run.dspMessages.begin(), "Cannot read iircoefs");
     }
     return run;
 }

@@ -16,8 +16,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/design/iir_bilinear.h"
 #include "core/design/pole_zero_set.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/tfl_file.h"
@@ -38,6 +40,10 @@ struct ReportTexts {
 };
 
 ReportTexts readReportTexts(const workfiles::WorkFolder& folder);
+
+// The same texts from the reports an approximation has just written (file name -> text), as
+// the files give them back (line ends "\n").
+ReportTexts reportTextsOf(const std::vector<std::pair<std::string, std::string>>& reports);
 
 struct ResultsComputation {
     std::string pstring;   // transfer-function coefficients
@@ -74,12 +80,17 @@ struct ResultsRun {
     bool designRead = false;  // false: "TFILE" was missing; nothing else is set
     workfiles::DesignFile design;
     ResultsComputation results;
+    std::vector<std::string> dspLines;     // "dspfilter.asm" as written (Digital designs)
     std::vector<std::string> dspMessages;  // from writing "dspfilter.asm" (Digital designs)
 };
 
-// Reads "TFILE" and the report files, computes the results and, for a Digital design,
-// writes "dspfilter.asm" from "iircoefs". Throws std::runtime_error (naming the file) when
-// "dspfilter.asm" cannot be written.
+// Computes the results of a design and, for a Digital design, writes "dspfilter.asm" from its
+// bilinear sections. Throws std::runtime_error (naming the file) when "dspfilter.asm" cannot
+// be written.
+ResultsRun runResults(const workfiles::WorkFolder& folder, const workfiles::DesignFile& design,
+                      const ReportTexts& reports, const std::vector<IirCoefficients>& sections);
+
+// The same for the design the folder holds: "TFILE", the report files and "iircoefs".
 ResultsRun runResults(const workfiles::WorkFolder& folder);
 
 // The transfer-function file of a design in its pole-zero form: kind 0 for Active and

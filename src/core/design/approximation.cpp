@@ -1,10 +1,9 @@
 #include "core/design/approximation.h"
 
-#include "core/design/iir_bilinear.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "core/common/text_lines.h"
 #include "core/design/approximation_reports.h"
 #include "core/design/band_transforms.h"
 #include "core/design/classical_prototypes.h"
@@ -159,13 +158,6 @@ std::optional<PassiveHandoff> passiveHandoff(const AnalogSpecFile& spec) {
     return h;
 }
 
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 }  // namespace
 
 int typedOrder(double order) {
@@ -231,6 +223,7 @@ ApproximationOutcome approximate(const AnalogSpecFile& spec) {
         outcome.reports.emplace_back(quadFileName, sections.quadText);
         if (spec.active == Kind::Digital) {
             outcome.reports.emplace_back(iirCoefsFileName, sections.iirCoefsText);
+            outcome.iirCoefficients = sections.coefficients;
         }
     } else {
         outcome.reports.emplace_back(quadFileName, "");
@@ -246,23 +239,27 @@ ApproximationOutcome runApproximation(const workfiles::WorkFolder& folder) {
         outcome.failure = std::string("Cannot read ") + workfiles::analogSpecName;
         return outcome;
     }
-    ApproximationOutcome outcome = approximate(workfiles::parseAnalogSpec(*lines));
+    return runApproximation(folder, workfiles::parseAnalogSpec(*lines));
+}
+
+ApproximationOutcome runApproximation(const workfiles::WorkFolder& folder,
+                                      const workfiles::AnalogSpecFile& spec) {
+    ApproximationOutcome outcome = approximate(spec);
     if (outcome.failure) return outcome;
     // The files of one design are replaced together, and only when every number in them is
     // finite: a design that cannot be computed leaves the previous design's files.
-    using workfiles::linesText;
-    workfiles::FileSet files;
+        workfiles::FileSet files;
     try {
         files.add(folder.resolve(workfiles::prototypeFileName),
-                  linesText(workfiles::formatDesignFile(outcome.prototype)));
+                  joinLines(workfiles::formatDesignFile(outcome.prototype)));
         for (const auto& [name, text] : outcome.reports)
             files.add(folder.resolve(name), text);
         if (outcome.passive) {
             files.add(folder.resolve(workfiles::passiveHandoffName),
-                      linesText(workfiles::formatPassiveHandoff(*outcome.passive)));
+                      joinLines(workfiles::formatPassiveHandoff(*outcome.passive)));
         }
         files.add(folder.resolve(workfiles::designFileName),
-                  linesText(workfiles::formatDesignFile(outcome.design)));
+                  joinLines(workfiles::formatDesignFile(outcome.design)));
     } catch (const workfiles::NonFiniteNumberError& e) {
         ApproximationOutcome failed;
         failed.failure = std::string("The design cannot be computed: ") + e.what() +
@@ -270,6 +267,11 @@ ApproximationOutcome runApproximation(const workfiles::WorkFolder& folder) {
         return failed;
     }
     files.commit();
+    // What follows works on the design as written, as it would on the files reopened.
+    outcome.design = workfiles::asWritten(outcome.design);
+    outcome.prototype = workfiles::asWritten(outcome.prototype);
+    if (outcome.passive) outcome.passive = workfiles::asWritten(*outcome.passive);
+    outcome.iirCoefficients = parseIirCoefs(formatIirCoefs(outcome.iirCoefficients));
     return outcome;
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/design/iir_bilinear.h"
 #include "core/design/pole_zero_set.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/spec_files.h"
@@ -27,6 +28,7 @@ struct ApproximationOutcome {
     workfiles::DesignFile prototype;                   // what was written to "tfile2"
     std::optional<workfiles::PassiveHandoff> passive;  // "tfile1" (Butterworth, Tchebyscheff)
     std::vector<std::pair<std::string, std::string>> reports;  // file name -> text written
+    std::vector<IirCoefficients> iirCoefficients;  // Digital: the sections of "iircoefs"
 };
 
 // Computes the approximation of an analog specification without touching any file.
@@ -38,9 +40,13 @@ int typedOrder(double order);
 
 ApproximationOutcome approximate(const workfiles::AnalogSpecFile& spec);
 
-// Reads the analog specification file "TFILE" from the folder, computes the approximation,
-// writes "TFILE" (design layout), "tfile2", "tfile1" and the report files. On failure nothing
-// is written. Throws std::runtime_error (naming the file) when a file cannot be written.
+// Computes the approximation of the specification and writes "TFILE" (design layout),
+// "tfile2", "tfile1" and the report files to the folder. On failure nothing is written.
+// Throws std::runtime_error (naming the file) when a file cannot be written.
+ApproximationOutcome runApproximation(const workfiles::WorkFolder& folder,
+                                      const workfiles::AnalogSpecFile& spec);
+
+// The same, starting from the analog specification file "TFILE" in the folder.
 ApproximationOutcome runApproximation(const workfiles::WorkFolder& folder);
 
 // ---- Stages of the chain, exposed for the synthesis windows and for tests ----

@@ -125,16 +125,14 @@ IirDspFile iirDspFile(const IirDspRequest& request) {
     return file;
 }
 
-IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder,
-                           const workfiles::DesignFile& design) {
+IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder, const workfiles::DesignFile& design,
+                           const std::vector<IirCoefficients>& sections) {
     IirDspRequest request;
     request.order = design.order();
     request.fs = design.fs;
     request.filterType = iirFilterType(design);
-    const auto lines = folder.readLines(iirCoefsFileName);
-    if (lines) request.sections = parseIirCoefs(*lines);
+    request.sections = sections;
     IirDspFile file = iirDspFile(request);
-    if (!lines) file.messages.insert(file.messages.begin(), "Cannot read iircoefs");
     folder.writeLines(dspFileName, file.lines, workfiles::Content::Computed);
     return file;
 }

@@ -63,11 +63,10 @@ std::array<std::string, 2> timerPreloadLines(double fs);
 
 IirDspFile iirDspFile(const IirDspRequest& request);
 
-// Reads "iircoefs" from the folder and writes "dspfilter.asm" for the Digital design (the
-// design file as read from "TFILE"). A missing "iircoefs" yields the frame without
-// coefficient sets and the message "Cannot read iircoefs". Throws std::runtime_error (naming the
-// file) when "dspfilter.asm" cannot be written.
-IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder,
-                           const workfiles::DesignFile& design);
+// Writes "dspfilter.asm" for the Digital design and its bilinear sections (those of
+// "iircoefs"). Throws std::runtime_error (naming the file) when "dspfilter.asm" cannot be
+// written.
+IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder, const workfiles::DesignFile& design,
+                           const std::vector<IirCoefficients>& sections);
 
 }  // namespace quarnel::core::design

@@ -6,6 +6,7 @@
 
 #include "core/common/number_text.h"
 #include "core/common/text_columns.h"
+#include "core/common/text_lines.h"
 #include "core/workfiles/work_folder.h"
 
 namespace quarnel::core::design {
@@ -58,13 +59,6 @@ double largestMagnitude(const std::array<double, 6>& c) {
     for (double v : c)
         m = std::max(m, std::fabs(v));
     return m;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    return text;
 }
 
 // One "quad" line: a label at column 1, then two coefficients, each as its single-precision

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/common/text_lines.h"
 #include "core/design/analogpz.h"
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/atomic_files.h"
@@ -18,6 +19,18 @@ constexpr const char* switchedCapacitorNetName = "DEFAULT.SW";
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
                                      const workfiles::DesignFile& design,
                                      const std::string& designName, bool synthesised) {
+    std::optional<std::vector<std::string>> netlist;
+    if (synthesised) {
+        netlist = folder.readLines(synthesis::defaultNetName);
+        if (!netlist) return {std::string("Cannot read ") + synthesis::defaultNetName, {}};
+    }
+    return saveResultsDesign(folder, design, designName, netlist);
+}
+
+ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
+                                     const workfiles::DesignFile& design,
+                                     const std::string& designName,
+                                     const std::optional<std::vector<std::string>>& netlist) {
     ResultsSaveOutcome outcome;
     const fs::path name(designName);
     const fs::path path = name.is_absolute() ? name : folder.filesDir() / name;
@@ -30,21 +43,22 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
         fs::path tflPath = path;
         tflPath += ".TFL";
         files.add(tflPath,
-                  workfiles::linesText(workfiles::formatTransferFunctionFile(
+                  joinLines(workfiles::formatTransferFunctionFile(
                       designTransferFunction(design))));
-        if (analog && synthesised) {
-            const auto cir = synthesis::circuitFileText(folder);
-            if (cir.failure) {
-                outcome.failure = cir.failure;
+        if (analog && netlist) {
+            const auto parsed = synthesis::parseDefaultNet(*netlist);
+            if (parsed.error) {
+                outcome.failure = parsed.error;
                 return outcome;
             }
-            files.add(fs::path(path.string() + ".CIR"), cir.text);
+            files.add(fs::path(path.string() + ".CIR"),
+                      synthesis::cirFromDefaultNet(parsed.records, synthesis::cirHeadingFor(design)));
         }
         const bool switchedCapacitor = design.active == Kind::SwitchedCapacitor;
         if (switchedCapacitor) {
             const auto net = folder.readLines(switchedCapacitorNetName);
             if (net) {
-                files.add(fs::path(path.string() + ".SW"), workfiles::linesText(*net));
+                files.add(fs::path(path.string() + ".SW"), joinLines(*net));
             } else {
                 missingNetlist =
                     "There is no switched-capacitor netlist DEFAULT.SW to save; only the "

@@ -17,12 +17,19 @@ struct ResultsSaveOutcome {
 };
 
 // Saves the design under `designName` (a relative name lies in the folder's "files"):
-// NAME.TFL always; for Active and Passive designs NAME.CIR from DEFAULT.NET, but only when a
-// synthesis window wrote this design's netlist (`synthesised`), so an older netlist never
-// passes for a design without a circuit; for Switched Capacitor designs DEFAULT.SW is moved
-// to NAME.SW (its absence is reported after the transfer-function file is written). The files
-// of one save are written all or none: when one cannot be written (a read-only file, a full
-// disk, a damaged netlist) no file is replaced, `written` is empty and `failure` says why.
+// NAME.TFL always; for Active and Passive designs NAME.CIR from the netlist a synthesis window
+// made for this design (`netlist`, the lines of its DEFAULT.NET; none for a design without a
+// circuit, so an older netlist never passes for it); for Switched Capacitor designs
+// DEFAULT.SW is moved to NAME.SW (its absence is reported after the transfer-function file is
+// written). The files of one save are written all or none: when one cannot be written (a
+// read-only file, a full disk, a damaged netlist) no file is replaced, `written` is empty and
+// `failure` says why.
+ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
+                                     const workfiles::DesignFile& design,
+                                     const std::string& designName,
+                                     const std::optional<std::vector<std::string>>& netlist);
+
+// The same for a design whose netlist is the folder's DEFAULT.NET (when `synthesised`).
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
                                      const workfiles::DesignFile& design,
                                      const std::string& designName, bool synthesised);

@@ -181,7 +181,8 @@ EquirippleResult design(const workfiles::EquirippleSpecFile& spec) {
         return result;
     }
     result.taps = h;
-    result.handoff = formatFirHandoff({h, 1.0, spec.fs});
+    result.filter = {h, 1.0, spec.fs};
+    result.handoff = formatFirHandoff(result.filter);
     return result;
 }
 
@@ -194,9 +195,16 @@ EquirippleResult runEquiripple(const workfiles::WorkFolder& folder) {
     raw.skip(5);
     const double code = raw.number();
     if (!(code >= 0 && code <= 3)) spec.lowpass = static_cast<Band>(-1);
+    return runEquiripple(folder, spec);
+}
 
+EquirippleResult runEquiripple(const workfiles::WorkFolder& folder,
+                               const workfiles::EquirippleSpecFile& spec) {
     EquirippleResult result = design(spec);
     if (result.errorMessage.empty()) {
+        // The analysis works on the taps as the hand-off holds them, as it would on the file
+        // reopened.
+        result.filter = parseFirHandoff(result.handoff).value_or(result.filter);
         try {
             folder.writeLines(firHandoffName, result.handoff);
         } catch (const std::exception& e) {

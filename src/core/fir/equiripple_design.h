@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/common/codes.h"
+#include "core/fir/fir_handoff.h"
 #include "core/fir/remez_exchange.h"
 #include "core/workfiles/spec_files.h"
 #include "core/workfiles/work_folder.h"
@@ -63,6 +64,7 @@ struct EquirippleResult {
     std::string report;                // the text of `Text1`, CR LF line breaks
     std::vector<double> taps;          // h(0)..h(N-1), highpass signs applied; empty on error
     std::vector<std::string> handoff;  // the lines of "TFILE"; empty on error
+    FirHandoff filter;                 // the filter those lines hand on (no taps on error)
     // Input and non-convergence diagnostics, one line each (also shown in the report).
     std::vector<std::string> diagnostics;
     // Non-empty when no design was made: an input error, or an exchange that did not converge
@@ -81,9 +83,13 @@ struct EquirippleResult {
 // with `errorMessage` and the diagnostic as the report.
 EquirippleResult design(const workfiles::EquirippleSpecFile& spec);
 
-// Reads "tfile" from the folder, designs, and writes the hand-off "TFILE" (the same file,
-// names match without regard to case). A missing "tfile" reads as an empty specification
-// (an input error). A failed write is reported in `fileError`; the design is still returned.
+// Designs and writes the hand-off "TFILE". A failed write is reported in `fileError`; the
+// design is still returned.
+EquirippleResult runEquiripple(const workfiles::WorkFolder& folder,
+                               const workfiles::EquirippleSpecFile& spec);
+
+// The same from the folder's "tfile" (names match without regard to case). A missing "tfile"
+// reads as an empty specification (an input error).
 EquirippleResult runEquiripple(const workfiles::WorkFolder& folder);
 
 }  // namespace quarnel::core::fir

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/common/number_text.h"
-#include "core/symbolic/text_lines.h"
+#include "core/common/text_lines.h"
 
 namespace quarnel::core::symbolic {
 

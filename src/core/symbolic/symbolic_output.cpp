@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/common/number_text.h"
-#include "core/symbolic/text_lines.h"
+#include "core/common/text_lines.h"
 
 namespace quarnel::core::symbolic {
 

@@ -61,6 +61,10 @@ std::optional<DesignFile> parseDesignFile(const std::vector<std::string>& lines)
     return d;
 }
 
+DesignFile asWritten(const DesignFile& design) {
+    return parseDesignFile(formatDesignFile(design)).value_or(design);
+}
+
 std::optional<DesignFile> readDesignFile(const WorkFolder& folder, const std::string& name) {
     const auto lines = folder.readLines(name);
     if (!lines) return std::nullopt;

@@ -50,6 +50,11 @@ std::vector<std::string> formatDesignFile(const DesignFile& design);
 // damage and end the lists (nullopt only when the file is missing).
 std::optional<DesignFile> parseDesignFile(const std::vector<std::string>& lines);
 
+// The design exactly as its file holds it (every number at the precision written). A step
+// that writes the design file hands this on, so the steps after it, in this run or in a later
+// one that reopens the file, work on the same numbers.
+DesignFile asWritten(const DesignFile& design);
+
 std::optional<DesignFile> readDesignFile(const WorkFolder& folder,
                                          const std::string& name = "TFILE");
 void writeDesignFile(const WorkFolder& folder, const DesignFile& design,

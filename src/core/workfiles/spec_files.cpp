@@ -99,4 +99,8 @@ PassiveHandoff parsePassiveHandoff(const std::vector<std::string>& lines) {
     return h;
 }
 
+PassiveHandoff asWritten(const PassiveHandoff& handoff) {
+    return parsePassiveHandoff(formatPassiveHandoff(handoff));
+}
+
 }  // namespace quarnel::core::workfiles

@@ -71,6 +71,8 @@ struct PassiveHandoff {
 
 std::vector<std::string> formatPassiveHandoff(const PassiveHandoff& handoff);
 PassiveHandoff parsePassiveHandoff(const std::vector<std::string>& lines);
+// The hand-off exactly as "tfile1" holds it (every number at the precision written).
+PassiveHandoff asWritten(const PassiveHandoff& handoff);
 
 // The names the files go by in the working folder.
 inline constexpr const char* analogSpecName = "TFILE";

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/common/number_text.h"
+#include "core/common/text_lines.h"
 
 namespace quarnel::core::workfiles {
 namespace fs = std::filesystem;
@@ -61,15 +62,9 @@ void writeTextAt(const fs::path& path, const std::string& text, Content content)
     files.commit();
 }
 
-std::string linesText(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    return text;
-}
 
 void writeLinesAt(const fs::path& path, const std::vector<std::string>& lines, Content content) {
-    writeTextAt(path, linesText(lines), content);
+    writeTextAt(path, joinLines(lines), content);
 }
 
 namespace {

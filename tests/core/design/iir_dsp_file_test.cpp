@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/design/analogpz.h"
 #include "core/design/dsp_iir_file.h"
 #include "support/temp_folder.h"
 
@@ -159,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Designs, FilterTypeTest, ::testing::Values(
 ));
 // clang-format on
 
+// The results window of a design reopened from its files: the coefficient file is found
+// whatever the case of its name, and a missing one is reported, not passed over.
 TEST(IirDspFileTest, WrittenFromTheCoefficientFile) {
     TempFolder temp;
     const workfiles::WorkFolder folder(temp.path());
@@ -167,21 +170,26 @@ TEST(IirDspFileTest, WrittenFromTheCoefficientFile) {
     d.lowpass = Band::Bandpass;
     d.poles = {{0.9, 0.3}, {0.9, -0.3}};
     d.fs = 8000;
+    workfiles::writeDesignFile(folder, d);
 
-    auto missing = writeIirDspFile(folder, d);
-    ASSERT_FALSE(missing.messages.empty());
-    EXPECT_EQ(missing.messages[0], "Cannot read iircoefs");
+    const auto missing = runResults(folder);
+    ASSERT_FALSE(missing.dspMessages.empty());
+    EXPECT_EQ(missing.dspMessages[0], "Cannot read iircoefs");
 
     folder.writeLines("IIRCOEFS", formatIirCoefs({{0.1, 0, -0.1, 0.8, -1.5}}));
-    const auto file = writeIirDspFile(folder, d);
-    EXPECT_TRUE(file.messages.empty());
+    const auto run = runResults(folder);
+    EXPECT_TRUE(run.dspMessages.empty());
     const auto written = folder.readLines("dspfilter.asm");
     ASSERT_TRUE(written);
-    EXPECT_EQ(*written, file.lines);
+    EXPECT_EQ(*written, run.dspLines);
     EXPECT_TRUE(contains(*written, "FILTERTYPE    EQU     3"));
     const auto coef = indexOf(*written, "coef");
     EXPECT_EQ(wordAt(*written, coef + 1), 107374182);   // .1 · 2^30
     EXPECT_EQ(wordAt(*written, coef + 9), 1610612736);  // 1.5 · 2^30
+
+    // The same sections handed on in memory give the same file.
+    const auto direct = writeIirDspFile(folder, d, {{0.1, 0, -0.1, 0.8, -1.5}});
+    EXPECT_EQ(direct.lines, *written);
 }
 
 }  // namespace

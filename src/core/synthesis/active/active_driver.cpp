@@ -4,16 +4,6 @@
 #include "core/synthesis/active/mfb_stages.h"
 
 namespace quarnel::core::synthesis::active {
-namespace {
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    return text;
-}
-
-}  // namespace
 
 std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
     switch (topology) {
@@ -25,6 +15,7 @@ std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
 }
 
 ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
+                                const workfiles::DesignFile& design,
                                 const std::map<int, double>& userGains, Topology topology) {
     ActiveRunResult result;
     const auto designer = makeStageDesigner(topology);
@@ -33,7 +24,7 @@ ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
         return result;
     }
     ActiveSynthesis session(folder, *designer);
-    if (auto failure = session.activate()) {
+    if (auto failure = session.activate(design)) {
         result.failure = std::move(failure);
         return result;
     }
@@ -45,11 +36,10 @@ ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
         }
         result.stageReports.push_back(session.view().reportText());
         result.stageTables.push_back(session.tableText());
-        session.commit();
+        const auto committed = session.commit();
+        if (committed.finished) result.design = committed.file;
     }
-    result.defaultNet =
-        joined(folder.readLines(defaultNetName).value_or(std::vector<std::string>{}));
-    result.designFile = joined(folder.readLines("TFILE").value_or(std::vector<std::string>{}));
+    result.defaultNet = session.netlistLines();
     return result;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/common/codes.h"
 #include "core/synthesis/active/stage_framework.h"
+#include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
 
 namespace quarnel::core::synthesis::active {
@@ -23,15 +24,16 @@ struct ActiveRunResult {
     std::vector<std::string> stageReports;  // per stage: the report as the window shows it
     std::vector<std::string> stageTables;   // per stage: the "&Table" text after its gain
     std::vector<std::string> messages;      // messages a window would have shown
-    std::string defaultNet;                 // final DEFAULT.NET text
-    std::string designFile;                 // final TFILE text (gain × user gains)
+    std::vector<std::string> defaultNet;    // final DEFAULT.NET lines
+    workfiles::DesignFile design;           // the design as finished (gain × user gains)
 };
 
-// Starts a design from TFILE in the folder, and for each stage in order applies the user
-// gain given for its 1-based number (through "Submit"), records its report and table, and
-// commits it. Leaves DEFAULT.NET and the rewritten TFILE in the folder. Throws
-// std::runtime_error naming a file that cannot be written.
+// Starts the design handed on, and for each stage in order applies the user gain given for
+// its 1-based number (through "Submit"), records its report and table, and commits it.
+// Leaves DEFAULT.NET and the rewritten TFILE in the folder. Throws std::runtime_error naming
+// a file that cannot be written.
 ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
+                                const workfiles::DesignFile& design,
                                 const std::map<int, double>& userGains,
                                 Topology topology = Topology::MultipleFeedback);
 

@@ -250,6 +250,16 @@ std::optional<std::string> ActiveSynthesis::activate() {
     if (inProgress_) return std::nullopt;
     const auto file = workfiles::readDesignFile(folder_);
     if (!file) return "Cannot read TFILE";
+    return activate(*file);
+}
+
+std::vector<std::string> ActiveSynthesis::netlistLines() const {
+    return netlist_ ? netlist_->lines() : std::vector<std::string>{};
+}
+
+std::optional<std::string> ActiveSynthesis::activate(const workfiles::DesignFile& design) {
+    if (inProgress_) return std::nullopt;
+    const auto* file = &design;
     if (file->poles.empty()) return "TFILE holds no poles";
     design_ = activeDesignFrom(*file);
     response_ = CumulativeResponse{};
@@ -311,7 +321,7 @@ CommitOutcome ActiveSynthesis::commit() {
     outcome.file = design_.file;
     outcome.file.gain = design_.file.gain * P_;
     workfiles::writeDesignFile(folder_, outcome.file);
-    netlist_.reset();
+    outcome.file = workfiles::asWritten(outcome.file);
     node_ = 0;
     inProgress_ = false;
     outcome.finished = true;

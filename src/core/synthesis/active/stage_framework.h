@@ -199,9 +199,11 @@ class ActiveSynthesis {
   public:
     ActiveSynthesis(workfiles::WorkFolder folder, const StageDesigner& designer);
 
-    // Window activated: when no design is in progress, reads TFILE, creates DEFAULT.NET with
-    // its comment line and forms the first stage. Returns a message when TFILE cannot be
-    // read or holds no poles (nothing is then in progress).
+    // Window activated: when no design is in progress, starts the design handed on, creates
+    // DEFAULT.NET with its comment line and forms the first stage. Returns a message when the
+    // design holds no poles (nothing is then in progress).
+    std::optional<std::string> activate(const workfiles::DesignFile& design);
+    // The same for the design the folder holds (TFILE): a message when it cannot be read.
     std::optional<std::string> activate();
     bool inProgress() const { return inProgress_; }
     const StageView& view() const { return view_; }
@@ -220,6 +222,9 @@ class ActiveSynthesis {
     StagePlotData plotData() const;
     std::string standardResistorText() const;
     double committedUserGain() const { return P_; }
+    // The lines of DEFAULT.NET as committed so far; after the last stage the whole netlist
+    // (empty before the first activation).
+    std::vector<std::string> netlistLines() const;
 
   private:
     TableInput tableInput() const;

@@ -6,6 +6,7 @@
 
 #include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
+#include "core/common/text_lines.h"
 #include "core/synthesis/passive/ladder_prototype.h"
 
 namespace quarnel::core::synthesis::passive {
@@ -383,36 +384,53 @@ LadderResult butterandtcheb(const DesignFile& design, const PassiveHandoff& hand
     return result;
 }
 
-LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const UnitSettings& units,
-                               const TransformState& state) {
+namespace {
+
+LadderResult failedLadder(std::string message) {
+    LadderResult failed;
+    failed.failure = std::move(message);
+    return failed;
+}
+
+}  // namespace
+
+std::optional<LadderInput> readLadderInput(const workfiles::WorkFolder& folder,
+                                           std::string& failure) {
     const auto design = workfiles::readDesignFile(folder, workfiles::designFileName);
     if (!design) {
-        LadderResult failed;
-        failed.failure = std::string("Cannot read ") + workfiles::designFileName;
-        return failed;
+        failure = std::string("Cannot read ") + workfiles::designFileName;
+        return std::nullopt;
     }
     const auto handoffLines = folder.readLines(workfiles::passiveHandoffName);
     if (!handoffLines) {
-        LadderResult failed;
-        failed.failure = std::string("Cannot read ") + workfiles::passiveHandoffName;
-        return failed;
+        failure = std::string("Cannot read ") + workfiles::passiveHandoffName;
+        return std::nullopt;
     }
+    return LadderInput{*design, workfiles::parsePassiveHandoff(*handoffLines)};
+}
+
+LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const UnitSettings& units,
+                               const TransformState& state) {
+    std::string failure;
+    const auto input = readLadderInput(folder, failure);
+    if (!input) return failedLadder(failure);
+    return runButterandtcheb(folder, *input, units, state);
+}
+
+LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const LadderInput& input,
+                               const UnitSettings& units, const TransformState& state) {
+    const auto* design = &input.design;
     if (design->active == Kind::Digital || design->active == Kind::SwitchedCapacitor) {
         // Their design file holds roots in Z^(-1), not the s-plane poles a ladder is made of.
-        LadderResult failed;
-        failed.failure = "A passive ladder is made from analog designs only.";
-        return failed;
+        return failedLadder("A passive ladder is made from analog designs only.");
     }
-    LadderResult result =
-        butterandtcheb(*design, workfiles::parsePassiveHandoff(*handoffLines), units, state);
+    LadderResult result = butterandtcheb(*design, input.handoff, units, state);
     if (result.failure) return result;
-    if (nonFiniteNumberLine(workfiles::linesText(result.defaultNet)) != 0) {
+    if (nonFiniteNumberLine(joinLines(result.defaultNet)) != 0) {
         // Terminations the ladder formulas cannot serve (a zero source with an open load).
-        LadderResult failed;
-        failed.failure =
+        return failedLadder(
             "The ladder cannot be computed for these terminations: its element values are not "
-            "finite numbers. Check the source and load resistances.";
-        return failed;
+            "finite numbers. Check the source and load resistances.");
     }
     DefaultNetFile file(folder, result.defaultNet.front());
     file.append(result.records);

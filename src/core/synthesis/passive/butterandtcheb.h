@@ -76,9 +76,24 @@ LadderResult butterandtcheb(const workfiles::DesignFile& design,
                             const workfiles::PassiveHandoff& handoff,
                             const workfiles::UnitSettings& units, const TransformState& state);
 
-// Reads TFILE and "tfile1" from the folder, computes the ladder and writes DEFAULT.NET.
-// A missing file or another family comes back in `failure` and nothing is written. Throws
-// std::runtime_error naming DEFAULT.NET when it cannot be written.
+// What a ladder is computed from: the approximated design and its passive hand-off.
+struct LadderInput {
+    workfiles::DesignFile design;
+    workfiles::PassiveHandoff handoff;
+};
+
+// Reads TFILE and "tfile1" from the folder (a design reopened from its files); nullopt with
+// `failure` naming the missing file.
+std::optional<LadderInput> readLadderInput(const workfiles::WorkFolder& folder,
+                                           std::string& failure);
+
+// Computes the ladder and writes DEFAULT.NET. A digital or switched-capacitor design, or
+// terminations that give no finite element values, come back in `failure` and nothing is
+// written. Throws std::runtime_error naming DEFAULT.NET when it cannot be written.
+LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const LadderInput& input,
+                               const workfiles::UnitSettings& units, const TransformState& state);
+
+// The same from the files of the folder (readLadderInput).
 LadderResult runButterandtcheb(const workfiles::WorkFolder& folder,
                                const workfiles::UnitSettings& units, const TransformState& state);
 

@@ -6,23 +6,13 @@
 #include "core/synthesis/passive/transform_window.h"
 
 namespace quarnel::core::synthesis::passive {
-namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    return text;
-}
-
-}  // namespace
-
-PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder,
+PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder, const LadderInput& input,
                                   const workfiles::UnitSettings& units,
                                   const std::vector<std::pair<int, double>>& transforms) {
     PassiveRunResult result;
     result.caption = passiveCaption;
-    PassiveWindow passive(folder, units);
+    PassiveWindow passive(folder, units, input);
     TransformWindow transformWindow(passive);
     if (passive.run().failure) {
         result.failure = passive.result().failure;
@@ -50,8 +40,7 @@ PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder,
     result.report = reportLines(ladder.report);
     result.message = ladder.message;
     result.kforward = ladder.kforward;
-    result.defaultNet =
-        joined(folder.readLines(defaultNetName).value_or(std::vector<std::string>{}));
+    result.defaultNet = ladder.defaultNet;
     return result;
 }
 

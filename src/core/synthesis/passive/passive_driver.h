@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/synthesis/passive/butterandtcheb.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
 
@@ -21,16 +22,16 @@ struct PassiveRunResult {
     std::string caption;                 // "Passive"
     std::vector<std::string> report;     // the window's text, one entry a line
     std::optional<std::string> message;  // message box after the last run, if any
-    std::string defaultNet;              // final DEFAULT.NET text
+    std::vector<std::string> defaultNet;  // final DEFAULT.NET lines
     double kforward = 1;                 // product of the K factors in the final ladder
 };
 
-// Runs `butterandtcheb` on TFILE and "tfile1" of the folder, then for each (section, K) in
-// order types the section into the section box, opens the Transform Window, types K and
-// presses its button. A K of 1 on a section without a transform does nothing (as the
-// window); naming a transformed section again presses "Reverse Transform". Leaves
-// DEFAULT.NET in the folder. Throws std::runtime_error naming a file that cannot be written.
-PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder,
+// Runs `butterandtcheb` on the design, then for each (section, K) in order types the section
+// into the section box, opens the Transform Window, types K and presses its button. A K of 1
+// on a section without a transform does nothing (as the window); naming a transformed
+// section again presses "Reverse Transform". Leaves DEFAULT.NET in the folder. Throws
+// std::runtime_error naming a file that cannot be written.
+PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder, const LadderInput& input,
                                   const workfiles::UnitSettings& units,
                                   const std::vector<std::pair<int, double>>& transforms);
 

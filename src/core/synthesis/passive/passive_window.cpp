@@ -9,7 +9,16 @@
 namespace quarnel::core::synthesis::passive {
 
 const LadderResult& PassiveWindow::run() {
-    result_ = runButterandtcheb(folder_, units_, state_);
+    if (!input_) {
+        std::string failure;
+        input_ = readLadderInput(folder_, failure);
+        if (!input_) {
+            result_ = LadderResult{};
+            result_.failure = failure;
+            return result_;
+        }
+    }
+    result_ = runButterandtcheb(folder_, *input_, units_, state_);
     if (!result_.failure) state_ = result_.state;
     return result_;
 }

@@ -3,6 +3,7 @@
 // survives the reruns started from the Transform Window.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/synthesis/passive/butterandtcheb.h"
@@ -16,11 +17,15 @@ inline constexpr const char* passiveCaption = "Passive";
 
 class PassiveWindow : public TransformHost {
   public:
+    // The window of a design handed on by the approximation.
+    PassiveWindow(workfiles::WorkFolder folder, workfiles::UnitSettings units, LadderInput input)
+        : folder_(std::move(folder)), units_(std::move(units)), input_(std::move(input)) {}
+    // The window of the design the folder holds: TFILE and "tfile1" are read at the first run.
     PassiveWindow(workfiles::WorkFolder folder, workfiles::UnitSettings units)
         : folder_(std::move(folder)), units_(std::move(units)) {}
 
-    // `butterandtcheb` on the files in the folder: the approximation's call and every rerun.
-    // Writes DEFAULT.NET. Throws std::runtime_error naming the file when it cannot be written.
+    // `butterandtcheb` on the design: the first run and every rerun. Writes DEFAULT.NET.
+    // Throws std::runtime_error naming the file when it cannot be written.
     const LadderResult& run();
     const LadderResult& result() const { return result_; }
     const TransformState& transformState() const { return state_; }
@@ -46,6 +51,7 @@ class PassiveWindow : public TransformHost {
   private:
     workfiles::WorkFolder folder_;
     workfiles::UnitSettings units_;
+    std::optional<LadderInput> input_;
     TransformState state_;
     LadderResult result_;
     std::string sectionText_ = "1";

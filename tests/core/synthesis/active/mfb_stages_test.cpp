@@ -368,13 +368,16 @@ TEST(ActiveDriver, WholeDesignMatchesTheDesignFileAndAppliesUserGains) {
     const std::vector<cd> poles = {{-0.9, 0}, {-0.7, 0.5}, {-0.7, -0.5}};
     auto d = design(Band::Lowpass, 2, zeros, poles, 0.9 * 0.74 / 4);
     workfiles::writeDesignFile(folder, d);
-    const auto run = runActiveDesign(folder, {{2, 3.0}});
+    const auto run = runActiveDesign(folder, d, {{2, 3.0}});
     ASSERT_FALSE(run.failure);
     ASSERT_EQ(run.stageReports.size(), 2u);
     ASSERT_EQ(run.stageTables.size(), 2u);
     EXPECT_NE(run.stageReports[1].find("RA= 4700 ohms"), std::string::npos);
     const auto finalDesign = workfiles::readDesignFile(folder).value();
     EXPECT_DOUBLE_EQ(finalDesign.gain, d.gain * 3);
+    EXPECT_DOUBLE_EQ(run.design.gain, d.gain * 3);
+    // The netlist handed on is the one written.
+    EXPECT_EQ(run.defaultNet, folder.readLines("DEFAULT.NET").value());
     // The netlist realises the design file's transfer function (DC gain 1 here, times 3).
     const auto parsed = parseDefaultNet(folder.readLines("DEFAULT.NET").value());
     int output = 0;
@@ -394,8 +397,10 @@ TEST(ActiveDriver, WholeDesignMatchesTheDesignFileAndAppliesUserGains) {
 TEST(ActiveDriver, TopologyWithoutStagesIsAFailure) {
     TempFolder temp;
     workfiles::WorkFolder folder(temp.path());
-    EXPECT_TRUE(runActiveDesign(folder, {}, Topology::Vcvs).failure.has_value());
-    EXPECT_EQ(runActiveDesign(folder, {}).failure, std::optional<std::string>("Cannot read TFILE"));
+    const auto d = design(Band::Lowpass, 0, {}, {{-1, 0}}, 1);
+    EXPECT_TRUE(runActiveDesign(folder, d, {}, Topology::Vcvs).failure.has_value());
+    EXPECT_EQ(runActiveDesign(folder, workfiles::DesignFile{}, {}).failure,
+              std::optional<std::string>("TFILE holds no poles"));
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ namespace {
 
 using quarnel::core::Band;
 using quarnel::core::Family;
+using quarnel::core::synthesis::passive::LadderInput;
+using quarnel::core::synthesis::passive::readLadderInput;
 using quarnel::core::synthesis::passive::runPassiveDesign;
+using quarnel::core::workfiles::PassiveHandoff;
 using quarnel::core::workfiles::WorkFolder;
 
 // Order-3 Butterworth bandpass between 50 ohms, first component series: sections 1 and 3 are
@@ -24,16 +27,19 @@ class PassiveDriver : public ::testing::Test {
   protected:
     PassiveDriver() {
         const quarnel::test::PassiveCase c{Family::Butterworth, Band::Bandpass, 3, 50, 50, 1};
-        folder_.writeLines(
-            "TFILE", quarnel::core::workfiles::formatAnalogSpec(quarnel::test::analogRequest(c)));
-        EXPECT_FALSE(quarnel::core::design::runApproximation(folder_).failure);
+        const auto outcome =
+            quarnel::core::design::runApproximation(folder_, quarnel::test::analogRequest(c));
+        EXPECT_FALSE(outcome.failure);
+        EXPECT_TRUE(outcome.passive);
+        input_ = {outcome.design, outcome.passive.value_or(PassiveHandoff{})};
     }
     TempFolder temp_;
     WorkFolder folder_{temp_.path()};
+    LadderInput input_;
 };
 
 TEST_F(PassiveDriver, AppliesTheTransformsInOrderAndLeavesTheNetlist) {
-    const auto run = runPassiveDesign(folder_, {}, {{1, 0.5}, {3, 4}});
+    const auto run = runPassiveDesign(folder_, input_, {}, {{1, 0.5}, {3, 4}});
     EXPECT_FALSE(run.failure);
     EXPECT_EQ(run.caption, "Passive");
     EXPECT_DOUBLE_EQ(run.kforward, 2);
@@ -43,11 +49,8 @@ TEST_F(PassiveDriver, AppliesTheTransformsInOrderAndLeavesTheNetlist) {
     EXPECT_EQ(run.report.back().find("OUTPUT"), 21u);
     const auto lines = folder_.readLines("DEFAULT.NET");
     ASSERT_TRUE(lines);
-    std::string file;
-    for (const auto& line : *lines)
-        file += line + "\n";
-    EXPECT_EQ(run.defaultNet, file);
-    EXPECT_EQ(file.rfind("; PASSIVE BUTTERWORTHBANDPASS \n", 0), 0u);
+    EXPECT_EQ(run.defaultNet, *lines);
+    EXPECT_EQ(lines->front(), "; PASSIVE BUTTERWORTHBANDPASS ");
 }
 
 // A refused transform ends the run with the window's text; what was implemented stays.
@@ -60,7 +63,7 @@ struct Refusal {
 class PassiveDriverRefusal : public PassiveDriver, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(PassiveDriverRefusal, StopsWithTheWindowsText) {
-    const auto run = runPassiveDesign(folder_, {}, GetParam().transforms);
+    const auto run = runPassiveDesign(folder_, input_, {}, GetParam().transforms);
     EXPECT_EQ(run.failure, std::string(GetParam().failure));
     EXPECT_DOUBLE_EQ(run.kforward, GetParam().kforward);
 }
@@ -75,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PassiveDriverRefusal, ::testing::Values(
 // clang-format on
 
 TEST_F(PassiveDriver, FactorOneDoesNothingAndNamingASectionAgainReverses) {
-    EXPECT_DOUBLE_EQ(runPassiveDesign(folder_, {}, {{1, 1}}).kforward, 1);
-    const auto plain = runPassiveDesign(folder_, {}, {});
-    const auto twice = runPassiveDesign(folder_, {}, {{3, 0.5}, {3, 0.5}});
+    EXPECT_DOUBLE_EQ(runPassiveDesign(folder_, input_, {}, {{1, 1}}).kforward, 1);
+    const auto plain = runPassiveDesign(folder_, input_, {}, {});
+    const auto twice = runPassiveDesign(folder_, input_, {}, {{3, 0.5}, {3, 0.5}});
     EXPECT_FALSE(twice.failure);
     EXPECT_EQ(twice.defaultNet, plain.defaultNet);
     EXPECT_EQ(twice.report, plain.report);
@@ -85,8 +88,9 @@ TEST_F(PassiveDriver, FactorOneDoesNothingAndNamingASectionAgainReverses) {
 
 TEST(PassiveDriverFiles, MissingDesignFileIsAFailure) {
     TempFolder temp;
-    const auto run = runPassiveDesign(WorkFolder(temp.path()), {}, {});
-    EXPECT_EQ(run.failure, std::string("Cannot read TFILE"));
+    std::string failure;
+    EXPECT_FALSE(readLadderInput(WorkFolder(temp.path()), failure));
+    EXPECT_EQ(failure, "Cannot read TFILE");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "core/symbolic/text_lines.h"
+#include "core/common/text_lines.h"
 
-namespace quarnel::core::symbolic {
+namespace quarnel::core {
 
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -17,4 +17,11 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-}  // namespace quarnel::core::symbolic
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+}  // namespace quarnel::core

@@ -1,0 +1,93 @@
+#include "core/app/design_plan.h"
+
+#include "core/synthesis/active/active_driver.h"
+
+namespace quarnel::core::app {
+namespace {
+
+DesignStep step(StepKind kind) {
+    return DesignStep{kind, Topology::SkipSynthesis, {}};
+}
+
+DesignStep unavailable(std::string message) {
+    return DesignStep{StepKind::Unavailable, Topology::SkipSynthesis, std::move(message)};
+}
+
+bool ladderFamily(Family family) {
+    return family == Family::Butterworth || family == Family::Tchebyscheff;
+}
+
+}  // namespace
+
+bool DesignPlan::synthesises() const {
+    for (const auto& s : steps)
+        if (s.kind == StepKind::PassiveLadder || s.kind == StepKind::ActiveSynthesis) return true;
+    return false;
+}
+
+std::string synthesisCaption(Topology topology) {
+    switch (topology) {
+        case Topology::MultipleFeedback:
+            return "Multiple Feedback";
+        case Topology::StateVariable:
+            return "State Variable";
+        case Topology::Vcvs:
+            return "VCVS";
+        case Topology::HighQ:
+            return "High-Q Op-Amp";
+        case Topology::SingleOpAmp:
+            return "Third Order, Single Op-Amp";
+        case Topology::SkipSynthesis:
+            break;
+    }
+    return "";
+}
+
+DesignPlan planDesign(const SpecModel& model) {
+    DesignPlan plan;
+    auto& s = plan.steps;
+    switch (model.path()) {
+        case DesignPath::FirEquiripple:
+            s = {step(StepKind::FirEquiripple), step(StepKind::FirAnalysis)};
+            return plan;
+        case DesignPath::FirWindow:
+            s = {unavailable("The window-method FIR design is not available yet.")};
+            return plan;
+        case DesignPath::Analog:
+            break;
+    }
+    s.push_back(step(StepKind::Approximation));
+    const bool ladder = ladderFamily(model.butter());
+    switch (model.active()) {
+        case Kind::Passive:
+            if (!ladder) {
+                s.push_back(unavailable("The elliptic ladder windows are not available yet."));
+                return plan;
+            }
+            s.push_back(step(StepKind::PassiveLadder));
+            break;
+        case Kind::Active:
+            // The ladder follows every analog Butterworth and Tchebyscheff design; an active
+            // synthesis replaces its DEFAULT.NET.
+            if (ladder) s.push_back(step(StepKind::SilentLadder));
+            if (model.syn() != Topology::SkipSynthesis) {
+                if (!synthesis::active::makeStageDesigner(model.syn())) {
+                    s.push_back(unavailable("The " + synthesisCaption(model.syn()) +
+                                            " synthesis window is not available yet."));
+                    return plan;
+                }
+                s.push_back(DesignStep{StepKind::ActiveSynthesis, model.syn(), {}});
+            }
+            break;
+        case Kind::SwitchedCapacitor:
+            s.push_back(
+                unavailable("The switched-capacitor synthesis window is not available yet."));
+            return plan;
+        case Kind::Digital:
+            break;
+    }
+    s.push_back(step(StepKind::Results));
+    return plan;
+}
+
+}  // namespace quarnel::core::app
