@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
 

@@ -9,7 +9,7 @@
 #include <QPrinter>
 #include <QWidget>
 
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
 

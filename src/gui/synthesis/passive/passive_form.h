@@ -10,7 +10,7 @@
 #include "core/synthesis/passive/passive_window.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "gui/synthesis/active/stage_pictures.h"
+#include "gui/widgets/picture_area.h"
 #include "gui/synthesis/passive/transform_pictures.h"
 
 namespace quarnel::gui {

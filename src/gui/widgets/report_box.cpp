@@ -1,4 +1,4 @@
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 #include <QDir>
 #include <QFileDialog>
