@@ -35,14 +35,6 @@ WindowDialogs::WindowDialogs(QWidget* owner) {
     };
 }
 
-QFont fixedPitchFont(double points) {
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
 void whiteBackground(QWidget* window) {
     window->setAutoFillBackground(true);
     QPalette colors = window->palette();

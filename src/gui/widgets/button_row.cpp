@@ -1,11 +1,11 @@
 #include "gui/widgets/button_row.h"
 
-#include <QBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 
 namespace quarnel::gui {
 
-QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text,
+QPushButton* addButton(QWidget* parent, QLayout* row, const QString& text,
                        const char* objectName, std::function<void()> onClick) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);

@@ -5,15 +5,15 @@
 #include <QString>
 #include <functional>
 
-class QBoxLayout;
+class QLayout;
 class QPushButton;
 class QWidget;
 
 namespace quarnel::gui {
 
 // A button on `parent` showing `text` (with its "&" shortcut), named `objectName`, appended to
-// `row`; `onClick` (when given) runs on every click, for as long as `parent` lives.
-QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text,
+// `row` (any layout); `onClick` (when given) runs on every click, for as long as `parent` lives.
+QPushButton* addButton(QWidget* parent, QLayout* row, const QString& text,
                        const char* objectName, std::function<void()> onClick = {});
 
 }  // namespace quarnel::gui

@@ -17,6 +17,7 @@
 #include "gui/synthesis/active/stage_pictures.h"
 #include "gui/widgets/button_row.h"
 #include "gui/widgets/picture_area.h"
+#include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
 
@@ -26,10 +27,6 @@ namespace {
 
 // Pixels per drawing unit of the schematics.
 constexpr double schematicScale = 1.1;
-
-QFont reportFont() {
-    return fixedPitchFont(9.75);
-}
 
 QString joinedLines(const std::vector<std::string>& lines) {
     QStringList joined;
@@ -61,7 +58,7 @@ void ActiveSynthesisWindow::buildUi() {
     heading_ = new QLabel(this);
     heading_->setObjectName("Heading");
     heading_->setTextFormat(Qt::PlainText);
-    heading_->setFont(reportFont());
+    heading_->setFont(boldReportFont(9.75));
     heading_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(heading_);
 
@@ -72,7 +69,7 @@ void ActiveSynthesisWindow::buildUi() {
     components_ = new QLabel(this);
     components_->setObjectName("Components");
     components_->setTextFormat(Qt::PlainText);
-    components_->setFont(reportFont());
+    components_->setFont(boldReportFont(9.75));
     components_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     components_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     stageRow_->addWidget(schematic_);

@@ -38,7 +38,6 @@ LadderSynthesisWindow::~LadderSynthesisWindow() = default;
 void LadderSynthesisWindow::buildUi() {
     auto* layout = new QHBoxLayout(this);
     report_ = makeReportBox(this, "Text1");
-    report_->setReadOnly(true);
     report_->setMinimumSize(560, 480);
     layout->addWidget(report_, 1);
 
