@@ -10,18 +10,20 @@
 #include <complex>
 #include <numbers>
 
+#include "core/synthesis/active/mfb_stages.h"
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/design_file.h"
 #include "gui/plot/plotform.h"
-#include "gui/synthesis/active/act1.h"
+#include "gui/synthesis/active/active_synthesis_window.h"
 #include "gui/synthesis/active/act1tab.h"
+#include "gui/synthesis/active/mfb_pictures.h"
 #include "support/temp_folder.h"
 
 using quarnel::core::Band;
 using quarnel::core::Topology;
 using quarnel::core::workfiles::DesignFile;
 using quarnel::core::workfiles::WorkFolder;
-using quarnel::gui::Act1;
+using quarnel::gui::ActiveSynthesisWindow;
 
 namespace {
 
@@ -45,7 +47,8 @@ DesignFile butterworth5() {
 
 // The window on a working folder holding a design, with its messages recorded.
 struct Session {
-    explicit Session(const DesignFile* design = nullptr) : folder(temp.path()), window(folder) {
+    explicit Session(const DesignFile* design = nullptr)
+        : folder(temp.path()), window(designer, pictures, folder) {
         folder.ensureExists();
         if (design) quarnel::core::workfiles::writeDesignFile(folder, *design);
         window.dialogs.showMessage = [this](const QString& text) { messages << text; };
@@ -60,7 +63,9 @@ struct Session {
 
     TempFolder temp;
     WorkFolder folder;
-    Act1 window;
+    quarnel::core::synthesis::active::MultipleFeedbackStages designer;
+    quarnel::gui::MfbPictures pictures;
+    ActiveSynthesisWindow window;
     QStringList messages;
 };
 
@@ -136,7 +141,7 @@ class Act1Test : public QObject {
         auto design = butterworth5();
         design.gain = 0.75;
         Session s(&design);
-        QSignalSpy finished(&s.window, &Act1::finished);
+        QSignalSpy finished(&s.window, &ActiveSynthesisWindow::finished);
         s.window.show();
         s.click("Continue");
         QVERIFY(s.child<QLabel>("Heading")->text().contains("FOR STAGE 2 OF 3"));
@@ -197,7 +202,7 @@ class Act1Test : public QObject {
     void factoryOpensOnlyTheBuiltTopologies() {
         TempFolder temp;
         QWidget parent;
-        QVERIFY(qobject_cast<Act1*>(quarnel::gui::openActiveSynthesis(
+        QVERIFY(qobject_cast<ActiveSynthesisWindow*>(quarnel::gui::openActiveSynthesis(
             Topology::MultipleFeedback, WorkFolder(temp.path()), &parent)));
         for (const auto t : {Topology::SkipSynthesis, Topology::StateVariable, Topology::Vcvs,
                              Topology::HighQ, Topology::SingleOpAmp})

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "core/workfiles/spec_files.h"
-#include "gui/analysis/fir_plot_export.h"
+#include "gui/render/fir_plot_export.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"

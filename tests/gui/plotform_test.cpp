@@ -9,7 +9,7 @@
 
 #include "core/plot/drawing_list.h"
 #include "core/workfiles/settings_files.h"
-#include "gui/plot/plot_render.h"
+#include "gui/render/plot_render.h"
 #include "gui/plot/plotform.h"
 #include "support/temp_folder.h"
 

@@ -8,7 +8,7 @@
 
 #include "gui/app/editwin.h"
 #include "gui/app/reqfil.h"
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 #include "gui/plot/plotform.h"
 #include "gui/synthesis/window_picture.h"
 #include "support/temp_folder.h"

@@ -10,8 +10,8 @@
 #include "cli/plot_output.h"
 #include "cli/plots/plot_module.h"
 #include "core/workfiles/settings_files.h"
-#include "gui/analysis/fir_plot_export.h"
-#include "gui/design/results_plot_export.h"
+#include "gui/render/fir_plot_export.h"
+#include "gui/render/results_plot_export.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "core/analysis/fir_plots.h"
 #include "core/dsp/controller_program.h"
 #include "gui/plot/plotform.h"
+#include "gui/widgets/button_row.h"
 
 namespace quarnel::gui {
 
@@ -48,13 +49,6 @@ const Option graphOptions[] = {
     {"Step Response",    "Option9"},
 };
 // clang-format on
-
-QPushButton* addButton(QWidget* parent, QLayout* layout, const char* caption, const char* name) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    layout->addWidget(button);
-    return button;
-}
 
 struct MenuNames {
     const char* title;
@@ -169,7 +163,6 @@ void Pzvc::buildUi() {
 
     // Text display with its own print, save and close.
     text_ = makeReportBox(this, "Text1");
-    text_->setReadOnly(true);
     content->addWidget(text_, 1);
     auto* textButtons = new QHBoxLayout;
     content->addLayout(textButtons);

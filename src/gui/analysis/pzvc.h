@@ -15,7 +15,7 @@
 
 #include "core/analysis/fir_analysis.h"
 #include "core/workfiles/work_folder.h"
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 class QGroupBox;
 class QLabel;

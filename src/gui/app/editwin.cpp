@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
 

@@ -27,7 +27,7 @@
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
 #include "gui/design/pzvb.h"
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"

@@ -15,6 +15,7 @@
 #include "core/dsp/controller_program.h"
 #include "core/design/results_save.h"
 #include "gui/plot/plotform.h"
+#include "gui/widgets/button_row.h"
 
 namespace quarnel::gui {
 
@@ -58,14 +59,6 @@ const PlotEntry plotEntries[] = {
     {"Poles and Zeros",  "Option9", ResultsPlot::PolesAndZeros},
 };
 // clang-format on
-
-QPushButton* addButton(QWidget* parent, QBoxLayout* layout, const char* caption,
-                       const char* objectName) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    layout->addWidget(button);
-    return button;
-}
 
 // A menu panel with its option buttons stacked and "&Display" and "&Close" below them.
 QGroupBox* menuPanel(QWidget* parent, const char* title, const char* objectName) {
@@ -149,7 +142,6 @@ void Pzvb::buildUi() {
     contentLayout->addWidget(plotMenu_, 0, Qt::AlignTop | Qt::AlignLeft);
 
     text_ = makeReportBox(content, "Text1");
-    text_->setReadOnly(true);
     contentLayout->addWidget(text_, 1);
     auto* textButtons = new QHBoxLayout;
     contentLayout->addLayout(textButtons);

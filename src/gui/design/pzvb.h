@@ -16,7 +16,7 @@
 #include "core/design/analogpz.h"
 #include "core/plot/results_plots.h"
 #include "core/workfiles/work_folder.h"
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 class QGroupBox;
 class QPlainTextEdit;

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "gui/analysis/pzvc.h"
+#include "gui/widgets/button_row.h"
 
 namespace quarnel::gui {
 
@@ -27,21 +28,14 @@ Windowvb::Windowvb(core::workfiles::WorkFolder folder, Pzvc* analysis, QWidget* 
     setWindowTitle(windowCaption);
 
     auto* layout = new QVBoxLayout(this);
-    text_ = makeReportBox(this, "Text1");
+    text_ = makeReportBox(this, "Text1", {.editable = true});
     text_->setPlainText("Please Wait\n");
     layout->addWidget(text_);
 
     auto* buttons = new QHBoxLayout;
-    const auto addButton = [&](const char* caption, const char* name) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(name);
-        buttons->addWidget(button);
-        return button;
-    };
-    connect(addButton("&Print", "Command1"), &QPushButton::clicked, this, &Windowvb::printText);
-    connect(addButton("&Save", "Command3"), &QPushButton::clicked, this, &Windowvb::saveText);
-    connect(addButton("&Continue", "Command2"), &QPushButton::clicked, this,
-            &Windowvb::continueToAnalysis);
+    addButton(this, buttons, "&Print", "Command1", [this] { printText(); });
+    addButton(this, buttons, "&Save", "Command3", [this] { saveText(); });
+    addButton(this, buttons, "&Continue", "Command2", [this] { continueToAnalysis(); });
     layout->addLayout(buttons);
     setFixedSize(640, 520);
 

@@ -15,7 +15,7 @@
 
 #include "core/fir/equiripple_design.h"
 #include "core/workfiles/work_folder.h"
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 class QPlainTextEdit;
 

@@ -14,8 +14,8 @@
 #include <QResizeEvent>
 #include <exception>
 
-#include "gui/fir/report_box.h"
-#include "gui/plot/plot_render.h"
+#include "gui/widgets/report_box.h"
+#include "gui/render/plot_render.h"
 
 namespace quarnel::gui {
 

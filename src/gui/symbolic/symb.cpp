@@ -1,4 +1,5 @@
 #include "gui/symbolic/symb.h"
+#include "gui/widgets/report_box.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -48,14 +49,9 @@ Symb::Symb(core::workfiles::WorkFolder folder, QWidget* parent)
     };
     showMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     auto* layout = new QVBoxLayout(this);
-    text_ = new QPlainTextEdit(this);
-    text_->setObjectName("Text1");
-    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    text_->setFont(font);
+    text_ = makeReportBox(
+        this, "Text1",
+        {.font = boldReportFont(9.75), .editable = true, .scrollBarAlwaysOn = false});
     layout->addWidget(text_);
     auto* buttons = new QHBoxLayout;
     open_ = new QPushButton("Open Pspice File", this);

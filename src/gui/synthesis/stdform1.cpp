@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
 
@@ -71,13 +71,7 @@ Stdform1::Stdform1(core::workfiles::WorkFolder folder, QWidget* parent)
                                      {"No Change", "Standard Values"}, inductors_));
     layout->addLayout(groups);
 
-    text_ = new QPlainTextEdit(this);
-    text_->setObjectName("Text1");
-    text_->setReadOnly(true);
-    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);
-    text_->setFont(font);
+    text_ = makeReportBox(this, "Text1", {.font = reportFont(0), .scrollBarAlwaysOn = false});
     layout->addWidget(text_, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -9,7 +9,7 @@
 #include <QPrinter>
 #include <QWidget>
 
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
 
@@ -33,14 +33,6 @@ WindowDialogs::WindowDialogs(QWidget* owner) {
     showMessage = [owner](const QString& text) {
         QMessageBox::information(owner, owner->windowTitle(), text);
     };
-}
-
-QFont fixedPitchFont(double points) {
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
 }
 
 void whiteBackground(QWidget* window) {

@@ -32,9 +32,6 @@ struct WindowDialogs {
     std::function<void(const QString& text)> showMessage;
 };
 
-// Bold "Courier New" (any fixed-pitch font where it is missing), so report columns line up.
-QFont fixedPitchFont(double points);
-
 // A white client area, like paper under the printed reports and schematics.
 void whiteBackground(QWidget* window);
 

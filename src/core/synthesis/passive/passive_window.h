@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/synthesis/passive/butterandtcheb.h"
+#include "core/synthesis/passive/ladder_window_model.h"
 #include "core/synthesis/passive/transform_window.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
@@ -15,7 +16,7 @@ namespace quarnel::core::synthesis::passive {
 
 inline constexpr const char* passiveCaption = "Passive";
 
-class PassiveWindow : public TransformHost {
+class PassiveWindow : public LadderWindowModel {
   public:
     // The window of a design handed on by the approximation.
     PassiveWindow(workfiles::WorkFolder folder, workfiles::UnitSettings units, LadderInput input)
@@ -26,20 +27,22 @@ class PassiveWindow : public TransformHost {
 
     // `butterandtcheb` on the design: the first run and every rerun. Writes DEFAULT.NET.
     // Throws std::runtime_error naming the file when it cannot be written.
-    const LadderResult& run();
-    const LadderResult& result() const { return result_; }
+    const LadderResult& run() override;
+    const LadderResult& result() const override { return result_; }
     const TransformState& transformState() const { return state_; }
 
     // The section box `Text2` ("1" at first) and the scroll bar `VScroll1` (1..40).
-    const std::string& sectionText() const { return sectionText_; }
-    void typeSection(std::string text) { sectionText_ = std::move(text); }
-    void leaveSectionBox();    // the scroll bar takes the typed value (kept within 1..40)
-    void scrollTo(int value);  // the scroll bar moves; the box shows its value
-    int scrollValue() const { return scrollValue_; }
+    const std::string& sectionText() const override { return sectionText_; }
+    void typeSection(std::string text) override { sectionText_ = std::move(text); }
+    void leaveSectionBox() override;  // the scroll bar takes the typed value (kept within 1..40)
+    void scrollTo(int value) override;  // the scroll bar moves; the box shows its value
+    int scrollValue() const override { return scrollValue_; }
 
     // "&Continue": the design is accepted. Clears the transform state and resets the
     // Transform Window (K box "1", `firsttime` 0). The results window follows.
-    void pressContinue(TransformWindow& transformWindow);
+    void pressContinue(TransformWindow& transformWindow) override;
+
+    std::string caption() const override { return passiveCaption; }
 
     // TransformHost
     TransformCaller caller() const override { return TransformCaller::Passive; }

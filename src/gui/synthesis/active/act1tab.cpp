@@ -1,4 +1,6 @@
 #include "gui/synthesis/active/act1tab.h"
+#include "gui/widgets/button_row.h"
+#include "gui/widgets/report_box.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -15,27 +17,16 @@ Act1tab::Act1tab(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle("Frequency Response");
     resize(460, 520);
     auto* layout = new QVBoxLayout(this);
-    text_ = new QPlainTextEdit(this);
-    text_->setObjectName("Text1");
-    text_->setReadOnly(true);
-    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text_->setFont(fixedPitchFont(8.25));
+    text_ = makeReportBox(this, "Text1", {.font = boldReportFont(8.25)});
     layout->addWidget(text_);
     auto* buttons = new QHBoxLayout;
-    auto* print = new QPushButton("&Print", this);
-    print->setObjectName("Print");
-    auto* back = new QPushButton("&Return", this);
-    back->setObjectName("Return");
     buttons->addStretch();
-    buttons->addWidget(print);
-    buttons->addWidget(back);
-    layout->addLayout(buttons);
-    connect(print, &QPushButton::clicked, this, [this] { this->print(); });
-    connect(back, &QPushButton::clicked, this, [this] {
+    addButton(this, buttons, "&Print", "Print", [this] { print(); });
+    addButton(this, buttons, "&Return", "Return", [this] {
         leave();
         hide();
     });
+    layout->addLayout(buttons);
 }
 
 void Act1tab::leave() {
@@ -63,7 +54,7 @@ bool Act1tab::print() {
     QPrinter printer;
     if (!dialogs.askPrinter(printer)) return false;
     QTextDocument document(text_->toPlainText());
-    QFont font = fixedPitchFont(10);
+    QFont font = boldReportFont(10);
     font.setBold(false);
     document.setDefaultFont(font);
     document.print(&printer);

@@ -1,4 +1,6 @@
 #include "gui/synthesis/active/act_res.h"
+#include "gui/widgets/button_row.h"
+#include "gui/widgets/report_box.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -19,27 +21,18 @@ Act_res::Act_res(core::workfiles::WorkFolder folder, QWidget* parent)
     report_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     report_->setTextFormat(Qt::PlainText);
-    report_->setFont(fixedPitchFont(9.75));
+    report_->setFont(boldReportFont(9.75));
     report_->setMinimumSize(560, 220);
     layout->addWidget(report_, 1);
     auto* row = new QHBoxLayout;
-    print_ = new QPushButton("&Print", this);
-    print_->setObjectName("Print");
-    save_ = new QPushButton("&Save", this);
-    save_->setObjectName("Save");
-    return_ = new QPushButton("&Return", this);
-    return_->setObjectName("Return");
     row->addStretch();
-    row->addWidget(print_);
-    row->addWidget(save_);
-    row->addWidget(return_);
-    layout->addLayout(row);
-    connect(print_, &QPushButton::clicked, this, [this] { printPicture(); });
-    connect(save_, &QPushButton::clicked, this, [this] { savePicture(); });
-    connect(return_, &QPushButton::clicked, this, [this] {
+    print_ = addButton(this, row, "&Print", "Print", [this] { printPicture(); });
+    save_ = addButton(this, row, "&Save", "Save", [this] { savePicture(); });
+    return_ = addButton(this, row, "&Return", "Return", [this] {
         hide();
         emit returned();
     });
+    layout->addLayout(row);
 }
 
 void Act_res::closeEvent(QCloseEvent* event) {

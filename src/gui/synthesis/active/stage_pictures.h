@@ -1,13 +1,14 @@
-// The pictures of the multiple-feedback window: the schematic of each stage kind with its part
-// names, and the transfer function of each kind written in the part values. Both are painted
-// with QPainter into any rectangle, scaled to fit and centred, so the same drawing serves the
-// window, a saved image and a printout.
+// What an active synthesis window draws for its topology: the schematic of each stage kind
+// with its part names and the transfer function of each kind written in the part values.
+// The window frame (ActiveSynthesisWindow) is the same for every topology; a topology brings
+// its core StageDesigner and one StagePictures. Pictures are painted with QPainter into any
+// rectangle, scaled to fit and centred, so the same drawing serves the window, a saved image
+// and a printout.
 #pragma once
 
 #include <QRectF>
 #include <QSizeF>
-#include <QWidget>
-#include <functional>
+#include <QString>
 
 #include "core/synthesis/active/stage_framework.h"
 
@@ -15,32 +16,30 @@ class QPainter;
 
 namespace quarnel::gui {
 
-// The schematic of an MFB stage. `variant` is the notch form of the stage circuit
-// (core::synthesis::active::NotchForm: divider, amplifier or direct); other kinds have one
-// picture. Nothing is painted for StageKind::Other.
-void paintMfbSchematic(QPainter& painter, const QRectF& area,
-                       core::synthesis::active::StageKind kind, int variant);
-
-// The size of that schematic in drawing units (about a pixel each at its natural size): a
-// picture area of this size times one factor shows every kind at the same scale.
-QSizeF mfbSchematicSize(core::synthesis::active::StageKind kind, int variant);
-
-// The transfer function of an MFB stage kind in terms of its parts; the notch forms share one
-// picture.
-void paintMfbEquation(QPainter& painter, const QRectF& area,
-                      core::synthesis::active::StageKind kind);
-
-// A picture area: a white panel that paints whatever its routine draws into its rectangle.
-class PictureArea : public QWidget {
+class StagePictures {
   public:
-    explicit PictureArea(QWidget* parent = nullptr);
-    void setPainter(std::function<void(QPainter&, const QRectF&)> paint);
+    virtual ~StagePictures() = default;
 
-  protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The window's caption, e.g. "Multiple Feedback".
+    virtual QString caption() const = 0;
 
-  private:
-    std::function<void(QPainter&, const QRectF&)> paint_;
+    // The schematic of a stage. `variant` is StageCircuit::variant (the topology's meaning);
+    // nothing need be painted for StageKind::Other, which the window does not show.
+    virtual void paintSchematic(QPainter& painter, const QRectF& area,
+                                core::synthesis::active::StageKind kind, int variant) const = 0;
+    // The size of that schematic in drawing units (about a pixel each at its natural size):
+    // a picture area of this size times one factor shows every kind at the same scale.
+    virtual QSizeF schematicSize(core::synthesis::active::StageKind kind, int variant) const = 0;
+
+    // The transfer function of a stage kind in terms of its parts ("Show Equations").
+    virtual void paintEquation(QPainter& painter, const QRectF& area,
+                               core::synthesis::active::StageKind kind) const = 0;
+
+    // Whether the component list goes under the schematic rather than beside it (a list
+    // running several values to a line needs the width).
+    virtual bool componentsBelowSchematic(core::synthesis::active::StageKind kind) const {
+        return kind == core::synthesis::active::StageKind::Notch;
+    }
 };
 
 }  // namespace quarnel::gui

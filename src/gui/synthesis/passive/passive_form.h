@@ -1,73 +1,20 @@
-// "Passive": the doubly terminated LC ladder of a Butterworth or Tchebyscheff design as a text
-// schematic with its element values. The section box and its scroll bar choose the section
-// that "Show Transforms for Section" opens in the Transform Window; "&Continue" accepts the
-// design for the results window. The ladder, DEFAULT.NET and the transform state are core's
-// PassiveWindow; this window only shows what it returns.
+// "Passive": the ladder window of a Butterworth or Tchebyscheff design, the ladder window
+// frame over core's PassiveWindow.
 #pragma once
-
-#include <QWidget>
 
 #include "core/synthesis/passive/passive_window.h"
 #include "core/workfiles/settings_files.h"
-#include "core/workfiles/work_folder.h"
-#include "gui/fir/report_box.h"
-
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QScrollBar;
+#include "gui/synthesis/passive/ladder_window.h"
 
 namespace quarnel::gui {
 
-class Twindow;
-
-class Passive : public QWidget {
+class Passive : public LadderSynthesisWindow {
     Q_OBJECT
   public:
     Passive(core::workfiles::WorkFolder folder, core::workfiles::UnitSettings units,
             QWidget* parent = nullptr);
-    ~Passive() override;
 
-    // The ladder computed again from TFILE and "tfile1" (DEFAULT.NET rewritten) and shown; the
-    // window itself is shown for a passive design. A file that cannot be used is told in a
-    // message.
-    void run();
-
-    // "Show Transforms for Section": the Transform Window for the section in the section box
-    // (nothing opens for a number outside 1..40).
-    void showTransforms();
-    // "&Continue": the design is accepted (transform state cleared, the Transform Window
-    // reset), the window hides and continued() follows.
-    void pressContinue();
-    // "&Print" and "&Save" of the report. False when cancelled.
-    bool printReport();
-    bool saveReport();
-
-    QString reportText() const;
-    const core::synthesis::passive::PassiveWindow& model() const { return model_; }
-    Twindow* transformWindow() const { return twindow_; }
-
-    ReportDialogs dialogs{this};
-
-  signals:
-    // "&Continue" or closing the window: the results window takes over.
-    void continued();
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    void buildUi();
-    void showResult();
-    void showSection();
-
-    core::workfiles::WorkFolder folder_;
-    core::synthesis::passive::PassiveWindow model_;
-    Twindow* twindow_ = nullptr;
-
-    QPlainTextEdit* report_ = nullptr;
-    QLineEdit* section_ = nullptr;
-    QScrollBar* scroll_ = nullptr;
+    const core::synthesis::passive::PassiveWindow& model() const;
 };
 
 }  // namespace quarnel::gui

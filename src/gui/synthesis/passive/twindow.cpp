@@ -12,8 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "gui/synthesis/active/stage_pictures.h"
+#include "gui/widgets/picture_area.h"
 #include "gui/synthesis/passive/transform_pictures.h"
+#include "gui/widgets/button_row.h"
 
 namespace quarnel::gui {
 namespace {
@@ -85,17 +86,13 @@ void Twindow::buildUi() {
     layout->addLayout(kRow);
 
     auto* buttonRow = new QHBoxLayout;
-    const auto button = [&](const char* caption, const char* name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        buttonRow->addWidget(b);
-        return b;
-    };
-    showAssociated_ = button("Show Associated Transform", "Command1");
-    auto* example1 = button("Example 1", "Command2");
-    auto* example2 = button("Example 2", "Command3");
-    auto* example3 = button("Example 3", "Command5");
-    removeExample_ = button("Remove Example", "Command4");
+    showAssociated_ = addButton(this, buttonRow, "Show Associated Transform", "Command1",
+                                [this] { showAssociated(); });
+    addButton(this, buttonRow, "Example 1", "Command2", [this] { showExample(1); });
+    addButton(this, buttonRow, "Example 2", "Command3", [this] { showExample(2); });
+    addButton(this, buttonRow, "Example 3", "Command5", [this] { showExample(3); });
+    removeExample_ =
+        addButton(this, buttonRow, "Remove Example", "Command4", [this] { removeExample(); });
     buttonRow->addStretch();
     layout->addLayout(buttonRow);
 
@@ -103,11 +100,6 @@ void Twindow::buildUi() {
             [this](const QString& text) { model_.setKBox(text.toStdString()); });
     connect(kBox_, &QLineEdit::returnPressed, this, &Twindow::implement);
     connect(implement_, &QPushButton::clicked, this, &Twindow::implement);
-    connect(showAssociated_, &QPushButton::clicked, this, &Twindow::showAssociated);
-    connect(example1, &QPushButton::clicked, this, [this] { showExample(1); });
-    connect(example2, &QPushButton::clicked, this, [this] { showExample(2); });
-    connect(example3, &QPushButton::clicked, this, [this] { showExample(3); });
-    connect(removeExample_, &QPushButton::clicked, this, &Twindow::removeExample);
 }
 
 void Twindow::showView() {

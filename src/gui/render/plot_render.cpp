@@ -1,4 +1,4 @@
-#include "gui/plot/plot_render.h"
+#include "gui/render/plot_render.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>

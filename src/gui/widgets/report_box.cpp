@@ -1,4 +1,4 @@
-#include "gui/fir/report_box.h"
+#include "gui/widgets/report_box.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -34,19 +34,27 @@ ReportDialogs::ReportDialogs(QWidget* owner) {
     };
 }
 
-QFont reportFont() {
+QFont reportFont(double points) {
     QFont font("Courier New");
     font.setStyleHint(QFont::Monospace);
-    font.setPointSizeF(9.75);
+    if (points > 0) font.setPointSizeF(points);
     return font;
 }
 
-QPlainTextEdit* makeReportBox(QWidget* parent, const QString& objectName) {
+QFont boldReportFont(double points) {
+    QFont font = reportFont(points);
+    font.setBold(true);
+    return font;
+}
+
+QPlainTextEdit* makeReportBox(QWidget* parent, const QString& objectName,
+                              const ReportBoxStyle& style) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(objectName);
-    box->setFont(reportFont());
+    box->setFont(style.font);
+    box->setReadOnly(!style.editable);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (style.scrollBarAlwaysOn) box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return box;
 }
 

@@ -1,15 +1,15 @@
-// "Multiple Feedback" (`Act1`): the active synthesis of a design as a cascade of
-// multiple-feedback op-amp stages, one stage at a time. The window shows the current stage's
-// transfer function, its schematic and component values; the user may re-gain the stage,
-// look at the frequency-response table, the magnitude plots and the standard resistors, and
-// commits the stage with "&Continue". The stages are formed, gained and written to DEFAULT.NET
-// by core's ActiveSynthesis; this window only shows what it returns.
+// The active synthesis window of every topology ("Multiple Feedback" `Act1` and its kin): the
+// synthesis of a design as a cascade of op-amp stages, one stage at a time. The window shows
+// the current stage's transfer function, its schematic and component values; the user may
+// re-gain the stage, look at the frequency-response table, the magnitude plots and the
+// standard resistors, and commits the stage with "&Continue". The stages are formed, gained
+// and written to DEFAULT.NET by core's ActiveSynthesis over the topology's StageDesigner; the
+// topology's StagePictures draw them. The window only shows what core returns.
 #pragma once
 
 #include <QWidget>
 
 #include "core/plot/results_plots.h"
-#include "core/synthesis/active/mfb_stages.h"
 #include "core/synthesis/active/stage_framework.h"
 #include "core/workfiles/work_folder.h"
 #include "gui/synthesis/active/synthesis_window.h"
@@ -26,12 +26,17 @@ class Act1tab;
 class Act_res;
 class PictureArea;
 class Plotform;
+class StagePictures;
 
-class Act1 : public SynthesisWindow {
+class ActiveSynthesisWindow : public SynthesisWindow {
     Q_OBJECT
   public:
-    explicit Act1(core::workfiles::WorkFolder folder, QWidget* parent = nullptr);
-    ~Act1() override;
+    // `designer` and `pictures` are the topology's; both must outlive the window. The
+    // window's objectName is the designer's windowName(), its caption the pictures' caption().
+    ActiveSynthesisWindow(const core::synthesis::active::StageDesigner& designer,
+                          const StagePictures& pictures, core::workfiles::WorkFolder folder,
+                          QWidget* parent = nullptr);
+    ~ActiveSynthesisWindow() override;
 
     // The shared plot window; without one the window makes its own at the first plot.
     void setPlotWindow(Plotform* plot) override { plot_ = plot; }
@@ -75,7 +80,8 @@ class Act1 : public SynthesisWindow {
     QList<QWidget*> buttons() const;
 
     core::workfiles::WorkFolder folder_;
-    core::synthesis::active::MultipleFeedbackStages designer_;
+    const core::synthesis::active::StageDesigner& designer_;
+    const StagePictures& pictures_;
     core::synthesis::active::ActiveSynthesis synthesis_;
 
     QLabel* heading_ = nullptr;

@@ -1,9 +1,9 @@
-#include "gui/analysis/fir_plot_export.h"
+#include "gui/render/fir_plot_export.h"
 
 #include <QString>
 
 #include "core/analysis/fir_plots.h"
-#include "gui/plot/plot_render.h"
+#include "gui/render/plot_render.h"
 
 namespace quarnel::gui {
 

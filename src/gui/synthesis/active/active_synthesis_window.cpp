@@ -1,4 +1,4 @@
-#include "gui/synthesis/active/act1.h"
+#include "gui/synthesis/active/active_synthesis_window.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -15,6 +15,9 @@
 #include "gui/synthesis/active/act1tab.h"
 #include "gui/synthesis/active/act_res.h"
 #include "gui/synthesis/active/stage_pictures.h"
+#include "gui/widgets/button_row.h"
+#include "gui/widgets/picture_area.h"
+#include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
 
@@ -25,10 +28,6 @@ namespace {
 // Pixels per drawing unit of the schematics.
 constexpr double schematicScale = 1.1;
 
-QFont reportFont() {
-    return fixedPitchFont(9.75);
-}
-
 QString joinedLines(const std::vector<std::string>& lines) {
     QStringList joined;
     for (const auto& line : lines)
@@ -38,24 +37,28 @@ QString joinedLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-Act1::Act1(core::workfiles::WorkFolder folder, QWidget* parent)
+ActiveSynthesisWindow::ActiveSynthesisWindow(
+    const core::synthesis::active::StageDesigner& designer, const StagePictures& pictures,
+    core::workfiles::WorkFolder folder, QWidget* parent)
     : SynthesisWindow(parent, Qt::Window),
       folder_(std::move(folder)),
+      designer_(designer),
+      pictures_(pictures),
       synthesis_(folder_, designer_) {
-    setObjectName("Act1");
-    setWindowTitle("Multiple Feedback");
+    setObjectName(QString::fromStdString(designer_.windowName()));
+    setWindowTitle(pictures_.caption());
     buildUi();
 }
 
-Act1::~Act1() = default;
+ActiveSynthesisWindow::~ActiveSynthesisWindow() = default;
 
-void Act1::buildUi() {
+void ActiveSynthesisWindow::buildUi() {
     whiteBackground(this);
     auto* layout = new QVBoxLayout(this);
     heading_ = new QLabel(this);
     heading_->setObjectName("Heading");
     heading_->setTextFormat(Qt::PlainText);
-    heading_->setFont(reportFont());
+    heading_->setFont(boldReportFont(9.75));
     heading_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(heading_);
 
@@ -66,7 +69,7 @@ void Act1::buildUi() {
     components_ = new QLabel(this);
     components_->setObjectName("Components");
     components_->setTextFormat(Qt::PlainText);
-    components_->setFont(reportFont());
+    components_->setFont(boldReportFont(9.75));
     components_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     components_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     stageRow_->addWidget(schematic_);
@@ -94,47 +97,33 @@ void Act1::buildUi() {
     layout->addWidget(gainEntry_);
 
     auto* buttonRow = new QHBoxLayout;
-    const auto button = [&](const char* caption, const char* name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        buttonRow->addWidget(b);
-        return b;
-    };
-    save_ = button("&Save", "Save");
-    plotLog_ = button("Plt-&Log", "PltLog");
-    plotLinear_ = button("Plt-L&in", "PltLin");
-    equations_ = button("Show Equations", "ShowEquations");
-    gain_ = button("&Gain", "Gain");
-    stdRes_ = button("&Std-Res", "StdRes");
-    table_ = button("&Table", "Table");
-    continue_ = button("&Continue", "Continue");
+    save_ = addButton(this, buttonRow, "&Save", "Save", [this] { savePicture(); });
+    plotLog_ = addButton(this, buttonRow, "Plt-&Log", "PltLog",
+                         [this] { plot(core::plot::ResultsPlot::LogMagnitude); });
+    plotLinear_ = addButton(this, buttonRow, "Plt-L&in", "PltLin",
+                            [this] { plot(core::plot::ResultsPlot::LinearMagnitude); });
+    equations_ = addButton(this, buttonRow, "Show Equations", "ShowEquations",
+                           [this] { showEquations(); });
+    gain_ = addButton(this, buttonRow, "&Gain", "Gain", [this] { enterGain(); });
+    stdRes_ = addButton(this, buttonRow, "&Std-Res", "StdRes", [this] { showStandardResistors(); });
+    table_ = addButton(this, buttonRow, "&Table", "Table", [this] { showTable(); });
+    continue_ = addButton(this, buttonRow, "&Continue", "Continue", [this] { continueStage(); });
     layout->addLayout(buttonRow);
-
-    connect(save_, &QPushButton::clicked, this, [this] { savePicture(); });
-    connect(plotLog_, &QPushButton::clicked, this,
-            [this] { plot(core::plot::ResultsPlot::LogMagnitude); });
-    connect(plotLinear_, &QPushButton::clicked, this,
-            [this] { plot(core::plot::ResultsPlot::LinearMagnitude); });
-    connect(equations_, &QPushButton::clicked, this, &Act1::showEquations);
-    connect(gain_, &QPushButton::clicked, this, &Act1::enterGain);
     connect(submit, &QPushButton::clicked, this, [this] { submitGain(); });
     connect(gainText_, &QLineEdit::returnPressed, this, [this] { submitGain(); });
-    connect(stdRes_, &QPushButton::clicked, this, &Act1::showStandardResistors);
-    connect(table_, &QPushButton::clicked, this, &Act1::showTable);
-    connect(continue_, &QPushButton::clicked, this, &Act1::continueStage);
     resize(980, 430);
 }
 
-QList<QWidget*> Act1::buttons() const {
+QList<QWidget*> ActiveSynthesisWindow::buttons() const {
     return {save_, plotLog_, plotLinear_, equations_, gain_, stdRes_, table_, continue_};
 }
 
-void Act1::setButtonsEnabled(bool enabled) {
+void ActiveSynthesisWindow::setButtonsEnabled(bool enabled) {
     for (QWidget* b : buttons())
         b->setEnabled(enabled);
 }
 
-void Act1::setGainEntryVisible(bool visible) {
+void ActiveSynthesisWindow::setGainEntryVisible(bool visible) {
     gainEntry_->setVisible(visible);
     setButtonsEnabled(!visible);
     if (visible) {
@@ -143,25 +132,25 @@ void Act1::setGainEntryVisible(bool visible) {
     }
 }
 
-void Act1::showEvent(QShowEvent* event) {
+void ActiveSynthesisWindow::showEvent(QShowEvent* event) {
     SynthesisWindow::showEvent(event);
     activateDesign();
 }
 
-void Act1::changeEvent(QEvent* event) {
+void ActiveSynthesisWindow::changeEvent(QEvent* event) {
     SynthesisWindow::changeEvent(event);
     // Buttons left disabled by "&Table" or "&Std-Res" come back when the window is active again.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !gainEntry_->isVisible())
         setButtonsEnabled(true);
 }
 
-void Act1::closeEvent(QCloseEvent* event) {
+void ActiveSynthesisWindow::closeEvent(QCloseEvent* event) {
     // The window stays when the user decides not to quit after all.
     event->ignore();
     quit();
 }
 
-void Act1::activateDesign() {
+void ActiveSynthesisWindow::activateDesign() {
     setButtonsEnabled(true);
     if (synthesis_.inProgress()) return;
     gainEntry_->hide();
@@ -175,34 +164,33 @@ void Act1::activateDesign() {
     showStage();
 }
 
-void Act1::showStage() {
+void ActiveSynthesisWindow::showStage() {
     const auto& view = synthesis_.view();
     heading_->setText(QString::fromStdString(view.heading + "\n" + view.polynomialLine));
     const StageKind kind = view.circuit.kind;
     const int variant = view.circuit.variant;
-    // The notch section's list runs three values to a line: it goes under the schematic.
-    stageRow_->setDirection(kind == StageKind::Notch ? QBoxLayout::TopToBottom
-                                                     : QBoxLayout::LeftToRight);
-    const QSizeF size = mfbSchematicSize(kind, variant) * schematicScale;
+    stageRow_->setDirection(pictures_.componentsBelowSchematic(kind) ? QBoxLayout::TopToBottom
+                                                                     : QBoxLayout::LeftToRight);
+    const QSizeF size = pictures_.schematicSize(kind, variant) * schematicScale;
     schematic_->setFixedSize(static_cast<int>(size.width()) + 12,
                              static_cast<int>(size.height()) + 12);
-    schematic_->setPainter([kind, variant](QPainter& painter, const QRectF& area) {
-        paintMfbSchematic(painter, area, kind, variant);
+    schematic_->setPainter([this, kind, variant](QPainter& painter, const QRectF& area) {
+        pictures_.paintSchematic(painter, area, kind, variant);
     });
     schematic_->setVisible(kind != StageKind::Other);
     components_->setText(joinedLines(view.circuit.componentLines));
     if (equationWindow_ && equationWindow_->isVisible()) showEquations();
 }
 
-QString Act1::reportText() const {
+QString ActiveSynthesisWindow::reportText() const {
     return heading_->text() + "\n\n" + components_->text();
 }
 
-void Act1::enterGain() {
+void ActiveSynthesisWindow::enterGain() {
     setGainEntryVisible(true);
 }
 
-bool Act1::submitGain() {
+bool ActiveSynthesisWindow::submitGain() {
     const auto message = synthesis_.submitGain(gainText_->text().toStdString());
     setGainEntryVisible(false);
     if (message) {
@@ -214,7 +202,7 @@ bool Act1::submitGain() {
     return true;
 }
 
-void Act1::continueStage() {
+void ActiveSynthesisWindow::continueStage() {
     gainText_->setText("1");
     schematic_->hide();
     core::synthesis::active::CommitOutcome outcome;
@@ -235,17 +223,17 @@ void Act1::continueStage() {
     emit finished();
 }
 
-void Act1::showTable() {
+void ActiveSynthesisWindow::showTable() {
     setButtonsEnabled(false);
     tableWindow()->showTable(QString::fromStdString(synthesis_.tableText()));
 }
 
-void Act1::showStandardResistors() {
+void ActiveSynthesisWindow::showStandardResistors() {
     setButtonsEnabled(false);
     resistorWindow()->showReport(QString::fromStdString(synthesis_.standardResistorText()));
 }
 
-void Act1::plot(core::plot::ResultsPlot choice) {
+void ActiveSynthesisWindow::plot(core::plot::ResultsPlot choice) {
     const auto data = synthesis_.plotData();
     core::plot::ResponsePlotData response;
     response.frequency = data.frequency;
@@ -261,22 +249,23 @@ void Act1::plot(core::plot::ResultsPlot choice) {
     window->raise();
 }
 
-void Act1::showEquations() {
+void ActiveSynthesisWindow::showEquations() {
     const StageKind kind = synthesis_.view().circuit.kind;
     equationWindow();
-    equationPicture_->setPainter(
-        [kind](QPainter& painter, const QRectF& area) { paintMfbEquation(painter, area, kind); });
+    equationPicture_->setPainter([this, kind](QPainter& painter, const QRectF& area) {
+        pictures_.paintEquation(painter, area, kind);
+    });
     equationWindow_->show();
     equationWindow_->raise();
 }
 
-bool Act1::savePicture() {
+bool ActiveSynthesisWindow::savePicture() {
     QList<QWidget*> hidden = buttons();
     hidden << gainEntry_;
     return saveWindowPicture(this, hidden, folder_, dialogs);
 }
 
-Act1tab* Act1::tableWindow() {
+Act1tab* ActiveSynthesisWindow::tableWindow() {
     if (!tableWindow_) {
         tableWindow_ = new Act1tab(this);
         connect(tableWindow_, &Act1tab::returned, this, [this] { setButtonsEnabled(true); });
@@ -284,7 +273,7 @@ Act1tab* Act1::tableWindow() {
     return tableWindow_;
 }
 
-Act_res* Act1::resistorWindow() {
+Act_res* ActiveSynthesisWindow::resistorWindow() {
     if (!resistorWindow_) {
         resistorWindow_ = new Act_res(folder_, this);
         connect(resistorWindow_, &Act_res::returned, this, [this] { setButtonsEnabled(true); });
@@ -292,12 +281,12 @@ Act_res* Act1::resistorWindow() {
     return resistorWindow_;
 }
 
-Plotform* Act1::plotWindow() {
+Plotform* ActiveSynthesisWindow::plotWindow() {
     if (!plot_) plot_ = new Plotform(folder_, this);
     return plot_;
 }
 
-QWidget* Act1::equationWindow() {
+QWidget* ActiveSynthesisWindow::equationWindow() {
     if (!equationWindow_) {
         equationWindow_ = new QWidget(this, Qt::Window);
         equationWindow_->setObjectName("Equations");
@@ -310,16 +299,6 @@ QWidget* Act1::equationWindow() {
         layout->addWidget(equationPicture_);
     }
     return equationWindow_;
-}
-
-SynthesisWindow* openActiveSynthesis(core::Topology topology, core::workfiles::WorkFolder folder,
-                                     QWidget* parent) {
-    switch (topology) {
-        case core::Topology::MultipleFeedback:
-            return new Act1(std::move(folder), parent);
-        default:
-            return nullptr;
-    }
 }
 
 }  // namespace quarnel::gui

@@ -1,7 +1,7 @@
-#include "gui/design/results_plot_export.h"
+#include "gui/render/results_plot_export.h"
 
 #include "core/design/results_plot_data.h"
-#include "gui/plot/plot_render.h"
+#include "gui/render/plot_render.h"
 
 namespace quarnel::gui {
 

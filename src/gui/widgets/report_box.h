@@ -1,4 +1,4 @@
-// What the FIR report windows share: a text box in Courier New, "&Print" and "&Save" of its
+// The report panel the windows share: a text box in Courier New, "&Print" and "&Save" of its
 // text, and the dialogs they ask, held as replaceable functions so that tests can answer them.
 #pragma once
 
@@ -32,12 +32,22 @@ struct ReportDialogs {
 
 inline constexpr const char* textFileFilter = "Text Files (*.txt)";
 
-// Courier New, so that the column layouts of the reports line up.
-QFont reportFont();
+// Courier New (any fixed-pitch font where it is missing), so that the column layouts of the
+// reports line up; `points` 0 keeps the application's font size.
+QFont reportFont(double points = 9.75);
+// The same in bold, as the synthesis windows print their reports and component values.
+QFont boldReportFont(double points);
 
-// A multi-line report box (named `objectName`) in the report font, with a vertical scroll
-// bar and no line wrapping.
-QPlainTextEdit* makeReportBox(QWidget* parent, const QString& objectName);
+// How a report box differs from the usual read-only one with a vertical scroll bar.
+struct ReportBoxStyle {
+    QFont font = reportFont();
+    bool editable = false;
+    bool scrollBarAlwaysOn = true;
+};
+
+// A multi-line report box (named `objectName`) in the style's font, with no line wrapping.
+QPlainTextEdit* makeReportBox(QWidget* parent, const QString& objectName,
+                              const ReportBoxStyle& style = {});
 
 // Widens the box, and its window when needed, so that the longest line of its text shows
 // without scrolling sideways (a column layout clipped on the right misleads).

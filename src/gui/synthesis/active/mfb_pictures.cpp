@@ -1,4 +1,4 @@
-#include "gui/synthesis/active/stage_pictures.h"
+#include "gui/synthesis/active/mfb_pictures.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -506,21 +506,6 @@ void paintMfbEquation(QPainter& painter, const QRectF& area, StageKind kind) {
         y += 26;
     }
     painter.restore();
-}
-
-PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void PictureArea::setPainter(std::function<void(QPainter&, const QRectF&)> paint) {
-    paint_ = std::move(paint);
-    update();
-}
-
-void PictureArea::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (paint_) paint_(painter, QRectF(rect()).adjusted(6, 6, -6, -6));
 }
 
 }  // namespace quarnel::gui

@@ -1,0 +1,40 @@
+#include "gui/synthesis/active/synthesis_window.h"
+
+#include <optional>
+
+#include "core/synthesis/active/mfb_stages.h"
+#include "gui/synthesis/active/active_synthesis_window.h"
+#include "gui/synthesis/active/mfb_pictures.h"
+
+namespace quarnel::gui {
+
+namespace {
+
+// A topology's window: its stage formulas and its pictures. Both are stateless and shared by
+// every window of the topology.
+struct Topology {
+    const core::synthesis::active::StageDesigner& designer;
+    const StagePictures& pictures;
+};
+
+std::optional<Topology> topologyOf(core::Topology topology) {
+    static const core::synthesis::active::MultipleFeedbackStages mfbStages;
+    static const MfbPictures mfbPictures;
+    switch (topology) {
+        case core::Topology::MultipleFeedback:
+            return Topology{mfbStages, mfbPictures};
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SynthesisWindow* openActiveSynthesis(core::Topology topology, core::workfiles::WorkFolder folder,
+                                     QWidget* parent) {
+    const auto parts = topologyOf(topology);
+    if (!parts) return nullptr;
+    return new ActiveSynthesisWindow(parts->designer, parts->pictures, std::move(folder), parent);
+}
+
+}  // namespace quarnel::gui

@@ -1,0 +1,77 @@
+// The passive ladder window frame ("Passive" and the elliptic ladder windows): a doubly
+// terminated LC ladder as a text schematic with its element values. The section box and its
+// scroll bar choose the section that "Show Transforms for Section" opens in the Transform
+// Window; "&Continue" accepts the design for the results window. The ladder, DEFAULT.NET and
+// the transform state are the core LadderWindowModel's; this window only shows what it returns.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "core/synthesis/passive/ladder_window_model.h"
+#include "core/workfiles/work_folder.h"
+#include "gui/widgets/report_box.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace quarnel::gui {
+
+class Twindow;
+
+class LadderSynthesisWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // The window over `model`, named `objectName`, captioned with the model's caption().
+    LadderSynthesisWindow(std::unique_ptr<core::synthesis::passive::LadderWindowModel> model,
+                          core::workfiles::WorkFolder folder, const QString& objectName,
+                          QWidget* parent = nullptr);
+    ~LadderSynthesisWindow() override;
+
+    // The ladder computed again from TFILE and "tfile1" (DEFAULT.NET rewritten) and shown; the
+    // window itself is shown for a passive design. A file that cannot be used is told in a
+    // message.
+    void run();
+
+    // "Show Transforms for Section": the Transform Window for the section in the section box
+    // (nothing opens for a number outside 1..40).
+    void showTransforms();
+    // "&Continue": the design is accepted (transform state cleared, the Transform Window
+    // reset), the window hides and continued() follows.
+    void pressContinue();
+    // "&Print" and "&Save" of the report. False when cancelled.
+    bool printReport();
+    bool saveReport();
+
+    QString reportText() const;
+    const core::synthesis::passive::LadderWindowModel& ladderModel() const { return *model_; }
+    Twindow* transformWindow() const { return twindow_; }
+
+    ReportDialogs dialogs{this};
+
+  signals:
+    // "&Continue" or closing the window: the results window takes over.
+    void continued();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildUi();
+    void showResult();
+    void showSection();
+
+    core::workfiles::WorkFolder folder_;
+    std::unique_ptr<core::synthesis::passive::LadderWindowModel> model_;
+    QString caption_;
+    Twindow* twindow_ = nullptr;
+
+    QPlainTextEdit* report_ = nullptr;
+    QLineEdit* section_ = nullptr;
+    QScrollBar* scroll_ = nullptr;
+};
+
+}  // namespace quarnel::gui
