@@ -8,6 +8,7 @@
 #include "core/analysis/fir_analysis.h"
 #include "core/app/continue_design.h"
 #include "core/app/design_plan.h"
+#include "core/app/design_run.h"
 #include "core/app/parameter_file.h"
 #include "core/app/spec_model.h"
 #include "core/common/text_lines.h"
@@ -41,14 +42,15 @@ void printBlock(std::ostream& out, const std::string& caption, const std::string
 class DesignWalk {
   public:
     DesignWalk(const core::workfiles::WorkFolder& folder, const DesignOptions& options,
-               core::workfiles::UnitSettings units, const core::app::ContinueResult& start,
+               core::workfiles::UnitSettings units, core::app::ContinueResult start,
                std::ostream& out, std::ostream& err)
-        : folder_(folder), options_(options), units_(std::move(units)), start_(start),
-          out_(out), err_(err) {}
+        : folder_(folder), options_(options), units_(std::move(units)), out_(out), err_(err) {
+        run_.start = std::move(start);
+    }
 
     // Walks the plan; returns the exit status of the first step that fails, else 0.
     int run() {
-        for (const auto& step : start_.plan.steps)
+        for (const auto& step : run_.start.plan.steps)
             if (const int status = runStep(step)) return status;
         return 0;
     }
@@ -62,9 +64,9 @@ class DesignWalk {
             case StepKind::SilentLadder:
                 // Its DEFAULT.NET stands until a synthesis window replaces it; the ladder
                 // is not shown and its refusals (digital kinds, terminations) pass unseen.
-                if (approximation_.passive) {
-                    core::synthesis::passive::runButterandtcheb(folder_, ladderInput(), units_,
-                                                                {});
+                if (run_.approximation.passive) {
+                    core::synthesis::passive::runButterandtcheb(folder_, run_.ladderInput(),
+                                                                units_, {});
                 }
                 return 0;
             case StepKind::PassiveLadder:
@@ -84,25 +86,19 @@ class DesignWalk {
         return 0;
     }
 
-    core::synthesis::passive::LadderInput ladderInput() const {
-        return {design_, approximation_.passive.value_or(core::workfiles::PassiveHandoff{})};
-    }
-
     // The approximation writes the design file, the prototype and the reports.
     int approximation() {
-        approximation_ = core::design::runApproximation(folder_, start_.analog);
-        if (approximation_.failure) {
-            err_ << *approximation_.failure << "\n";
+        if (const auto failure = run_.approximate(folder_)) {
+            err_ << *failure << "\n";
             return 1;
         }
-        design_ = approximation_.design;
         return 0;
     }
 
     // The passive ladder window: the ladder, the transforms in the order given, the report.
     int passiveLadder() {
-        const auto run = core::synthesis::passive::runPassiveDesign(folder_, ladderInput(), units_,
-                                                                    options_.transforms);
+        const auto run = core::synthesis::passive::runPassiveDesign(folder_, run_.ladderInput(),
+                                                                    units_, options_.transforms);
         std::string report;
         for (const auto& line : run.report)
             report += line + "\n";
@@ -112,14 +108,14 @@ class DesignWalk {
             err_ << *run.failure << "\n";
             return 1;
         }
-        netlist_ = run.defaultNet;
+        run_.netlist = run.defaultNet;
         return 0;
     }
 
     // An active synthesis window: every stage committed by "&Continue", with the user's gains.
     int activeSynthesis(core::Topology topology) {
         const auto run =
-            core::synthesis::active::runActiveDesign(folder_, design_, options_.gains, topology);
+            core::synthesis::active::runActiveDesign(folder_, run_.design, options_.gains, topology);
         if (run.failure) {
             err_ << *run.failure << "\n";
             return 1;
@@ -136,8 +132,7 @@ class DesignWalk {
         }
         for (const auto& message : run.messages)
             err_ << message << "\n";
-        design_ = run.design;
-        netlist_ = run.defaultNet;
+        run_.synthesised(run.design, run.defaultNet);
         return 0;
     }
 
@@ -145,9 +140,7 @@ class DesignWalk {
     // synthesis window of this run makes a circuit to save; an older DEFAULT.NET never passes
     // for one.
     int results() {
-        const auto run =
-            core::design::runResults(folder_, design_, core::design::reportTextsOf(approximation_.reports),
-                                     approximation_.iirCoefficients);
+        const auto run = core::design::runResults(folder_, run_.resultsInput());
         const auto kind = run.design.active;
         const bool analog = kind == core::Kind::Active || kind == core::Kind::Passive;
         printBlock(out_, "Results: Transfer Function", run.results.pstring);
@@ -167,7 +160,7 @@ class DesignWalk {
         }
         if (!options_.saveName) return 0;
         const auto saved =
-            core::design::saveResultsDesign(folder_, run.design, *options_.saveName, netlist_);
+            core::design::saveResultsDesign(folder_, run.design, *options_.saveName, run.netlist);
         if (saved.failure) {
             err_ << *saved.failure << "\n";
             return 1;
@@ -185,14 +178,15 @@ class DesignWalk {
                 return 1;
             }
         }
-        equiripple_ = core::fir::runEquiripple(folder_, start_.equiripple);
-        printBlock(out_, "FIR Equiripple", equiripple_.report);
-        if (!equiripple_.errorMessage.empty()) {
-            err_ << equiripple_.errorMessage << "\n";
+        const auto& designed = run_.equiripple =
+            core::fir::runEquiripple(folder_, run_.start.equiripple);
+        printBlock(out_, "FIR Equiripple", designed.report);
+        if (!designed.errorMessage.empty()) {
+            err_ << designed.errorMessage << "\n";
             return 1;
         }
-        if (!equiripple_.fileError.empty()) {
-            err_ << equiripple_.fileError << "\n";
+        if (!designed.fileError.empty()) {
+            err_ << designed.fileError << "\n";
             return 1;
         }
         return 0;
@@ -201,7 +195,7 @@ class DesignWalk {
     // The FIR analysis window's texts.
     int firAnalysis() {
         const auto analysis = core::analysis::runFirAnalysis(
-            folder_, equiripple_.filter, core::analysis::wordLengthFromText(quantText_));
+            folder_, run_.equiripple.filter, core::analysis::wordLengthFromText(quantText_));
         if (!analysis.errorMessage.empty()) {
             err_ << analysis.errorMessage << "\n";
             return 1;
@@ -226,14 +220,9 @@ class DesignWalk {
     const core::workfiles::WorkFolder& folder_;
     const DesignOptions& options_;
     core::workfiles::UnitSettings units_;
-    const core::app::ContinueResult& start_;
     std::ostream& out_;
     std::ostream& err_;
-
-    core::design::ApproximationOutcome approximation_;
-    core::workfiles::DesignFile design_;                    // the design as far as it has come
-    std::optional<std::vector<std::string>> netlist_;       // the circuit a synthesis made
-    core::fir::EquirippleResult equiripple_;
+    core::app::DesignRun run_;
     std::string quantText_;
 };
 

@@ -343,14 +343,14 @@ ReportTexts reportTextsOf(const std::vector<std::pair<std::string, std::string>>
     return r;
 }
 
-ResultsRun runResults(const workfiles::WorkFolder& folder, const DesignFile& design,
-                      const ReportTexts& reports, const std::vector<IirCoefficients>& sections) {
+ResultsRun runResults(const workfiles::WorkFolder& folder, const ResultsInput& input) {
     ResultsRun run;
     run.designRead = true;
-    run.design = design;
-    run.results = analogpz(run.design, reports);
+    run.design = input.design;
+    run.netlist = input.netlist;
+    run.results = analogpz(run.design, input.reports);
     if (run.design.active == Kind::Digital) {
-        auto dsp = writeIirDspFile(folder, run.design, sections);
+        auto dsp = writeIirDspFile(folder, run.design, input.sections);
         run.dspLines = std::move(dsp.lines);
         run.dspMessages = std::move(dsp.messages);
     }
@@ -361,8 +361,11 @@ ResultsRun runResults(const workfiles::WorkFolder& folder) {
     const auto design = workfiles::readDesignFile(folder);
     if (!design) return ResultsRun{};
     const auto coefficients = folder.readLines(iirCoefsFileName);
-    ResultsRun run = runResults(folder, *design, readReportTexts(folder),
-                                parseIirCoefs(coefficients.value_or(std::vector<std::string>{})));
+    ResultsInput input;
+    input.design = *design;
+    input.reports = readReportTexts(folder);
+    input.sections = parseIirCoefs(coefficients.value_or(std::vector<std::string>{}));
+    ResultsRun run = runResults(folder, input);
     if (design->active == Kind::Digital && !coefficients) {
         run.dspMessages.insert(run.dspMessages.begin(), "Cannot read iircoefs");
     }

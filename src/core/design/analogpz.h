@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,10 +77,21 @@ std::string transferFunctionText(const workfiles::DesignFile& design);  // pstri
 std::string poleZeroTable(const workfiles::DesignFile& design);         // p1string
 std::string quadraticsText(const workfiles::DesignFile& design, const ReportTexts& reports);
 
+// What the results window is handed: the design as far as it has come, the approximation's
+// report texts and bilinear sections, and the lines of the netlist a synthesis window made
+// for this design (none: the design has no circuit to save).
+struct ResultsInput {
+    workfiles::DesignFile design;
+    ReportTexts reports;
+    std::vector<IirCoefficients> sections;
+    std::optional<std::vector<std::string>> netlist;
+};
+
 struct ResultsRun {
     bool designRead = false;  // false: "TFILE" was missing; nothing else is set
     workfiles::DesignFile design;
     ResultsComputation results;
+    std::optional<std::vector<std::string>> netlist;  // as handed in
     std::vector<std::string> dspLines;     // "dspfilter.asm" as written (Digital designs)
     std::vector<std::string> dspMessages;  // from writing "dspfilter.asm" (Digital designs)
 };
@@ -87,10 +99,10 @@ struct ResultsRun {
 // Computes the results of a design and, for a Digital design, writes "dspfilter.asm" from its
 // bilinear sections. Throws std::runtime_error (naming the file) when "dspfilter.asm" cannot
 // be written.
-ResultsRun runResults(const workfiles::WorkFolder& folder, const workfiles::DesignFile& design,
-                      const ReportTexts& reports, const std::vector<IirCoefficients>& sections);
+ResultsRun runResults(const workfiles::WorkFolder& folder, const ResultsInput& input);
 
-// The same for the design the folder holds: "TFILE", the report files and "iircoefs".
+// The same for the design the folder holds: "TFILE", the report files and "iircoefs" (no
+// netlist).
 ResultsRun runResults(const workfiles::WorkFolder& folder);
 
 // The transfer-function file of a design in its pole-zero form: kind 0 for Active and

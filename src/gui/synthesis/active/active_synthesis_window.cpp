@@ -150,6 +150,12 @@ void ActiveSynthesisWindow::closeEvent(QCloseEvent* event) {
     quit();
 }
 
+void ActiveSynthesisWindow::startDesign(const core::workfiles::DesignFile& design) {
+    handedOn_ = design;
+    show();
+    raise();
+}
+
 void ActiveSynthesisWindow::activateDesign() {
     setButtonsEnabled(true);
     if (synthesis_.inProgress()) return;
@@ -157,7 +163,9 @@ void ActiveSynthesisWindow::activateDesign() {
     schematic_->hide();
     heading_->clear();
     components_->clear();
-    if (const auto message = synthesis_.activate()) {
+    const auto message = handedOn_ ? synthesis_.activate(*handedOn_) : synthesis_.activate();
+    handedOn_.reset();
+    if (message) {
         dialogs.showMessage(QString::fromStdString(*message));
         return;
     }
@@ -217,6 +225,8 @@ void ActiveSynthesisWindow::continueStage() {
         showStage();
         return;
     }
+    finishedDesign_ = outcome.file;
+    finishedNetlist_ = synthesis_.netlistLines();
     heading_->clear();
     components_->clear();
     hide();

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/plot/results_plots.h"
 #include "core/synthesis/active/stage_framework.h"
@@ -41,8 +44,13 @@ class ActiveSynthesisWindow : public SynthesisWindow {
     // The shared plot window; without one the window makes its own at the first plot.
     void setPlotWindow(Plotform* plot) override { plot_ = plot; }
 
+    void startDesign(const core::workfiles::DesignFile& design) override;
+    const core::workfiles::DesignFile& finishedDesign() const override { return finishedDesign_; }
+    const std::vector<std::string>& finishedNetlist() const override { return finishedNetlist_; }
+
     // What showing the window does: enables the buttons and, when no design is in progress,
-    // starts one from TFILE (a message when TFILE cannot be used).
+    // starts the design handed on, or else the one in TFILE (a message when it cannot be
+    // used).
     void activateDesign();
 
     // "&Gain" shows the gain entry; "Submit" applies the typed gain. False when core refused
@@ -83,6 +91,9 @@ class ActiveSynthesisWindow : public SynthesisWindow {
     const core::synthesis::active::StageDesigner& designer_;
     const StagePictures& pictures_;
     core::synthesis::active::ActiveSynthesis synthesis_;
+    std::optional<core::workfiles::DesignFile> handedOn_;
+    core::workfiles::DesignFile finishedDesign_;
+    std::vector<std::string> finishedNetlist_;
 
     QLabel* heading_ = nullptr;
     PictureArea* schematic_ = nullptr;

@@ -5,8 +5,11 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/common/codes.h"
+#include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
 
 namespace quarnel::gui {
@@ -21,6 +24,15 @@ class SynthesisWindow : public QWidget {
     // The shared plot window the stage plots go to.
     virtual void setPlotWindow(Plotform* plot) = 0;
 
+    // Shows the window on the design the approximation handed on. (Shown without one, the
+    // window starts from the design file in the working folder.)
+    virtual void startDesign(const core::workfiles::DesignFile& design) = 0;
+
+    // After finished(): the design with the gain the stage gains produced, and the lines of
+    // the netlist written.
+    virtual const core::workfiles::DesignFile& finishedDesign() const = 0;
+    virtual const std::vector<std::string>& finishedNetlist() const = 0;
+
     // Closing a synthesis window ends the program through this; the main window replaces it
     // with its own quit, which asks first while the design is unsaved.
     std::function<void()> quit = [] { QCoreApplication::quit(); };
@@ -32,8 +44,7 @@ class SynthesisWindow : public QWidget {
 };
 
 // The synthesis window of an active topology, a child window of `parent` (not shown), or
-// nullptr for Skip Synthesis and the topologies without a window yet. Showing the window
-// starts a design from TFILE in the folder.
+// nullptr for Skip Synthesis and the topologies without a window yet.
 SynthesisWindow* openActiveSynthesis(core::Topology topology, core::workfiles::WorkFolder folder,
                                      QWidget* parent);
 

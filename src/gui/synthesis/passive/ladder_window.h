@@ -31,7 +31,7 @@ class LadderSynthesisWindow : public QWidget {
                           QWidget* parent = nullptr);
     ~LadderSynthesisWindow() override;
 
-    // The ladder computed again from TFILE and "tfile1" (DEFAULT.NET rewritten) and shown; the
+    // The ladder computed again from the model's design (DEFAULT.NET rewritten) and shown; the
     // window itself is shown for a passive design. A file that cannot be used is told in a
     // message.
     void run();

@@ -11,6 +11,10 @@ namespace quarnel::gui {
 class Passive : public LadderSynthesisWindow {
     Q_OBJECT
   public:
+    // The window of the design the approximation handed on.
+    Passive(core::workfiles::WorkFolder folder, core::workfiles::UnitSettings units,
+            core::synthesis::passive::LadderInput input, QWidget* parent = nullptr);
+    // The window of the design the folder holds (TFILE and "tfile1", read at the first run).
     Passive(core::workfiles::WorkFolder folder, core::workfiles::UnitSettings units,
             QWidget* parent = nullptr);
 

@@ -1,0 +1,26 @@
+#include "core/app/design_run.h"
+
+namespace quarnel::core::app {
+
+std::optional<std::string> DesignRun::approximate(const workfiles::WorkFolder& folder) {
+    approximation = design::runApproximation(folder, start.analog);
+    if (approximation.failure) return approximation.failure;
+    design = approximation.design;
+    return std::nullopt;
+}
+
+void DesignRun::synthesised(const workfiles::DesignFile& finished, std::vector<std::string> lines) {
+    design = finished;
+    netlist = std::move(lines);
+}
+
+synthesis::passive::LadderInput DesignRun::ladderInput() const {
+    return {design, approximation.passive.value_or(workfiles::PassiveHandoff{})};
+}
+
+design::ResultsInput DesignRun::resultsInput() const {
+    return {design, design::reportTextsOf(approximation.reports), approximation.iirCoefficients,
+            netlist};
+}
+
+}  // namespace quarnel::core::app

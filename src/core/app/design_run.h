@@ -1,0 +1,40 @@
+// The values one design run hands from step to step, in memory: the specification and its
+// plan from "&Continue", the approximation, the design as far as it has come, the circuit a
+// synthesis window made, the FIR design. The workbench and the command line each hold one
+// while they walk the plan; the files the steps write are outputs, never read back here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/continue_design.h"
+#include "core/design/analogpz.h"
+#include "core/design/approximation.h"
+#include "core/fir/equiripple_design.h"
+#include "core/synthesis/passive/butterandtcheb.h"
+#include "core/workfiles/design_file.h"
+#include "core/workfiles/work_folder.h"
+
+namespace quarnel::core::app {
+
+struct DesignRun {
+    ContinueResult start;
+    design::ApproximationOutcome approximation;
+    workfiles::DesignFile design;                     // as far as it has come
+    std::optional<std::vector<std::string>> netlist;  // DEFAULT.NET of a synthesis window
+    fir::EquirippleResult equiripple;
+
+    // The approximation step: computes and writes the design files. The failure message, if
+    // any (nothing is then written).
+    std::optional<std::string> approximate(const workfiles::WorkFolder& folder);
+
+    // A synthesis window finished the design: its design (gain as committed) and netlist.
+    void synthesised(const workfiles::DesignFile& finished, std::vector<std::string> lines);
+
+    // What the ladder, results and FIR analysis steps start from.
+    synthesis::passive::LadderInput ladderInput() const;
+    design::ResultsInput resultsInput() const;
+};
+
+}  // namespace quarnel::core::app
