@@ -14,12 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The heading's frequency comes from the first data line, so it is fuzzed too.
     synthesis::CirHeading heading;
-    heading.order = static_cast<int>(netlist.records.size());
-    if (!netlist.records.empty()) heading.upperFrequency = netlist.records.front().fields.back();
-    const std::string cir = synthesis::cirFromDefaultNet(netlist.records, heading);
+    const auto& elements = netlist.circuit.elements;
+    heading.order = static_cast<int>(elements.size());
+    if (!elements.empty()) heading.upperFrequency = elements.front().value;
+    const std::string cir = synthesis::cirFromElements(elements, heading);
     const auto cards = symbolic::convertPspiceNetlist(cir);
-    // Cards come only from records; a netlist of leakage resistors alone (1 GOhm and more,
+    // Cards come only from elements; a netlist of leakage resistors alone (1 GOhm and more,
     // dropped by the conversion) may produce none.
-    FUZZ_CHECK(!cards.cardsProduced || !netlist.records.empty());
+    FUZZ_CHECK(!cards.cardsProduced || !elements.empty());
     return 0;
 }

@@ -159,8 +159,10 @@ class Act1Test : public QObject {
         const auto parsed =
             quarnel::core::synthesis::parseDefaultNet(s.folder.readLines("DEFAULT.NET").value());
         QVERIFY(!parsed.error);
-        QCOMPARE(std::count_if(parsed.records.begin(), parsed.records.end(),
-                               [](const auto& r) { return r.letter == 'O'; }),
+        QCOMPARE(std::count_if(parsed.circuit.elements.begin(), parsed.circuit.elements.end(),
+                               [](const auto& e) {
+                                   return e.kind == quarnel::core::synthesis::ElementKind::OpAmp;
+                               }),
                  3);
         const auto rewritten = quarnel::core::workfiles::readDesignFile(s.folder).value();
         QCOMPARE(rewritten.gain, 0.75 * 2);

@@ -78,8 +78,8 @@ struct Results {
     // What a synthesis window leaves behind: one resistor from input to output.
     void writeNetlist() {
         quarnel::core::synthesis::DefaultNetFile net(folder, "; test");
-        net.append({quarnel::core::synthesis::resistorRecord(1, 2, 1000),
-                    quarnel::core::synthesis::resistorRecord(2, 0, 1000)});
+        net.append({quarnel::core::synthesis::resistor(1, 2, 1000),
+                    quarnel::core::synthesis::resistor(2, 0, 1000)});
     }
 
     TempFolder temp;

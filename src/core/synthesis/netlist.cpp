@@ -3,18 +3,28 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 #include "core/common/number_text.h"
 
 namespace quarnel::core::synthesis {
 namespace {
 
-std::string nodeField(const NetNode& node) {
-    return node.literal ? std::string("0") : numberText(node.number);
-}
-
-NetRecord twoTerminal(char letter, const NetNode& from, const NetNode& to, double value) {
-    return {letter, {nodeField(from), nodeField(to), numberText(value)}};
+char elementLetter(ElementKind kind) {
+    switch (kind) {
+        case ElementKind::Resistor:
+            return 'R';
+        case ElementKind::Capacitor:
+            return 'C';
+        case ElementKind::Inductor:
+            return 'L';
+        case ElementKind::OpAmp:
+            return 'O';
+        case ElementKind::Switch:
+        case ElementKind::ScCapacitor:
+            break;
+    }
+    throw std::logic_error("DEFAULT.NET holds no elements of a switched-capacitor circuit");
 }
 
 std::string trimmed(std::string_view s) {
@@ -24,37 +34,37 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(first, last - first + 1));
 }
 
-std::vector<double> splitFields(const std::string& line) {
-    std::vector<double> fields;
+std::vector<std::string> splitFields(const std::string& line) {
+    std::vector<std::string> fields;
     std::size_t start = 0;
     while (true) {
         const auto comma = line.find(',', start);
-        fields.push_back(numericValue(line.substr(start, comma - start)));
+        fields.push_back(line.substr(start, comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
     return fields;
 }
 
-std::size_t fieldCount(char letter) {
-    return letter == 'O' ? 5 : 3;  // the op-amp's final field is not needed
+// The kind of a record letter, and how many of its fields hold nodes.
+struct RecordShape {
+    ElementKind kind;
+    std::size_t nodeCount;
+};
+std::optional<RecordShape> recordShape(const std::string& letter) {
+    if (letter == "R") return RecordShape{ElementKind::Resistor, 2};
+    if (letter == "C") return RecordShape{ElementKind::Capacitor, 2};
+    if (letter == "L") return RecordShape{ElementKind::Inductor, 2};
+    if (letter == "O") return RecordShape{ElementKind::OpAmp, 4};
+    return std::nullopt;
 }
 
-// Positions of the node fields in a record's data line.
-std::vector<std::size_t> nodeFields(char letter) {
-    if (letter == 'O') return {0, 1, 2, 3};
-    return {0, 1};
-}
-
-// Why a record's nodes cannot be converted: a node that is not a whole number in
-// 0..maxNetNode. Empty when the record is sound.
-std::string recordProblem(const ParsedRecord& record) {
-    for (const std::size_t i : nodeFields(record.letter)) {
-        const double node = record.fields[i];
-        if (node < 0 || node > maxNetNode || node != std::floor(node)) {
-            return "node " + fieldText(node) + " is not a whole number from 0 to " +
-                   std::to_string(maxNetNode);
-        }
+// Why a node field cannot be converted: not a whole number in 0..maxNetNode. Empty when the
+// node is sound.
+std::string nodeProblem(double node) {
+    if (node < 0 || node > maxNetNode || node != std::floor(node)) {
+        return "node " + fieldText(node) + " is not a whole number from 0 to " +
+               std::to_string(maxNetNode);
     }
     return {};
 }
@@ -72,34 +82,56 @@ std::string cirFamilyText(int familyCode) {
     }
 }
 
-// A node field already checked by parseDefaultNet (a whole number in 0..maxNetNode).
-int nodeOf(double field) {
-    return static_cast<int>(field);
+// A node already checked (a whole number in 0..maxNetNode).
+int nodeOf(const NetNode& node) {
+    return static_cast<int>(node.number);
+}
+
+// The design and circuit a synthesis left in the folder (TFILE and DEFAULT.NET), or why they
+// cannot be read.
+struct SavedDesign {
+    std::optional<std::string> failure;
+    workfiles::DesignFile design;
+    Circuit circuit;
+};
+SavedDesign readSavedDesign(const workfiles::WorkFolder& folder) {
+    SavedDesign saved;
+    const auto design = workfiles::readDesignFile(folder);
+    if (!design) {
+        saved.failure = "Cannot read TFILE";
+        return saved;
+    }
+    saved.design = *design;
+    const auto lines = folder.readLines(defaultNetName);
+    if (!lines) {
+        saved.failure = "Cannot read DEFAULT.NET";
+        return saved;
+    }
+    auto netlist = parseDefaultNet(*lines);
+    saved.failure = std::move(netlist.error);
+    saved.circuit = std::move(netlist.circuit);
+    return saved;
 }
 
 }  // namespace
 
-NetRecord resistorRecord(NetNode from, NetNode to, double ohms) {
-    return twoTerminal('R', from, to, ohms);
-}
-NetRecord capacitorRecord(NetNode from, NetNode to, double farads) {
-    return twoTerminal('C', from, to, farads);
-}
-NetRecord inductorRecord(NetNode from, NetNode to, double henries) {
-    return twoTerminal('L', from, to, henries);
-}
-
-NetRecord opAmpRecord(const OpAmpNodes& nodes) {
-    return {'O',
-            {nodeField(nodes.nonInverting), nodeField(nodes.inverting), nodeField(nodes.output),
-             nodeField(nodes.reference), numberText(nodes.gain), numberText(nodes.last)}};
-}
-
-std::vector<std::string> recordLines(const NetRecord& record) {
+std::vector<std::string> elementLines(const Element& element) {
     std::string data;
-    for (std::size_t i = 0; i < record.fields.size(); ++i)
-        data += (i == 0 ? "" : ",") + record.fields[i];
-    return {std::string(1, record.letter), data};
+    for (const auto& node : element.nodes)
+        data += (data.empty() ? "" : ",") + nodeText(node);
+    data += "," + valueText(element);
+    // The voltage amplifier's final field, read by no program any more, is kept as 1.
+    if (element.kind == ElementKind::OpAmp) data += "," + numberText(1);
+    return {std::string(1, elementLetter(element.kind)), data};
+}
+
+std::vector<std::string> defaultNetLines(const Circuit& circuit) {
+    std::vector<std::string> lines{circuit.comment};
+    for (const auto& element : circuit.elements) {
+        auto two = elementLines(element);
+        lines.insert(lines.end(), two.begin(), two.end());
+    }
+    return lines;
 }
 
 std::string netlistBandText(Band band) {
@@ -130,20 +162,18 @@ std::string netlistFamilyText(int familyCode) {
 }
 
 DefaultNetFile::DefaultNetFile(const workfiles::WorkFolder& folder, std::string comment)
-    : folder_(folder), lines_{std::move(comment)} {
-    folder_.writeLines(defaultNetName, lines_, workfiles::Content::Computed);
+    : folder_(folder), circuit_{std::move(comment), {}} {
+    folder_.writeLines(defaultNetName, defaultNetLines(circuit_), workfiles::Content::Computed);
 }
 
-void DefaultNetFile::append(const std::vector<NetRecord>& records) {
-    for (const auto& record : records) {
-        auto lines = recordLines(record);
-        lines_.insert(lines_.end(), lines.begin(), lines.end());
-    }
-    folder_.writeLines(defaultNetName, lines_, workfiles::Content::Computed);
+void DefaultNetFile::append(const std::vector<Element>& elements) {
+    circuit_.elements.insert(circuit_.elements.end(), elements.begin(), elements.end());
+    folder_.writeLines(defaultNetName, defaultNetLines(circuit_), workfiles::Content::Computed);
 }
 
 ParsedNetlist parseDefaultNet(const std::vector<std::string>& lines) {
     ParsedNetlist netlist;
+    if (!lines.empty()) netlist.circuit.comment = lines.front();
     std::size_t i = 1;  // line 1 is the comment
     const auto nextNonBlank = [&lines, &i]() -> const std::string* {
         while (i < lines.size() && trimmed(lines[i]).empty())
@@ -153,23 +183,33 @@ ParsedNetlist parseDefaultNet(const std::vector<std::string>& lines) {
     while (const std::string* letterLine = nextNonBlank()) {
         const std::string letter = trimmed(*letterLine);
         const std::size_t lineNumber = i;
-        if (letter != "R" && letter != "C" && letter != "L" && letter != "O") {
+        const auto shape = recordShape(letter);
+        if (!shape) {
             netlist.error = "DEFAULT.NET line " + std::to_string(lineNumber) +
                             ": unknown element \"" + letter + "\"";
             return netlist;
         }
         const std::string* data = nextNonBlank();
-        ParsedRecord record{letter.front(), data ? splitFields(*data) : std::vector<double>{}};
-        if (record.fields.size() < fieldCount(record.letter)) {
+        const auto fields = data ? splitFields(*data) : std::vector<std::string>{};
+        if (fields.size() < shape->nodeCount + 1) {
             netlist.error = "DEFAULT.NET line " + std::to_string(lineNumber + 1) +
                             ": too few fields for \"" + letter + "\"";
             return netlist;
         }
-        if (const auto problem = recordProblem(record); !problem.empty()) {
-            netlist.error = "DEFAULT.NET line " + std::to_string(lineNumber + 1) + ": " + problem;
-            return netlist;
+        Element element;
+        element.kind = shape->kind;
+        for (std::size_t k = 0; k < shape->nodeCount; ++k) {
+            const double node = numericValue(fields[k]);
+            if (const auto problem = nodeProblem(node); !problem.empty()) {
+                netlist.error =
+                    "DEFAULT.NET line " + std::to_string(lineNumber + 1) + ": " + problem;
+                return netlist;
+            }
+            const bool literal = !fields[k].empty() && fields[k].front() != ' ';
+            element.nodes.push_back(NetNode::fromNumber(node, literal));
         }
-        netlist.records.push_back(std::move(record));
+        element.value = numericValue(fields[shape->nodeCount]);
+        netlist.circuit.elements.push_back(std::move(element));
     }
     return netlist;
 }
@@ -180,14 +220,15 @@ CirHeading cirHeadingFor(const workfiles::DesignFile& design) {
             lowOrHigh ? design.fl : design.fh};
 }
 
-std::string cirFromDefaultNet(const std::vector<ParsedRecord>& records, const CirHeading& heading) {
+std::string cirFromElements(const std::vector<Element>& elements, const CirHeading& heading) {
     // First pass: the highest node (the filter output).
     int highest = 0;
-    for (const auto& r : records) {
-        if (r.letter == 'O') {
-            highest = std::max({highest, nodeOf(r.fields[2]), nodeOf(r.fields[3])});
+    for (const auto& e : elements) {
+        if (e.kind == ElementKind::Switch || e.kind == ElementKind::ScCapacitor) continue;
+        if (e.kind == ElementKind::OpAmp) {
+            highest = std::max({highest, nodeOf(e.nodes[2]), nodeOf(e.nodes[3])});
         } else {
-            highest = std::max({highest, nodeOf(r.fields[0]), nodeOf(r.fields[1])});
+            highest = std::max({highest, nodeOf(e.nodes[0]), nodeOf(e.nodes[1])});
         }
     }
 
@@ -200,38 +241,38 @@ std::string cirFromDefaultNet(const std::vector<ParsedRecord>& records, const Ci
             numberText(std::trunc(2 * f)) + "\n";
     text += "VIN 1 0 AC 1\n";
 
-    std::map<char, int> counters;
-    const auto name = [&counters](char letter) {
-        const std::string prefix = letter == 'O' ? "EAMP" : std::string(1, letter);
-        return prefix + std::to_string(++counters[letter]);
+    std::map<std::string, int> counters;
+    const auto name = [&counters](const std::string& prefix) {
+        return prefix + std::to_string(++counters[prefix]);
     };
-    const auto node = [](double field) { return numberText(nodeOf(field)); };
+    const auto node = [](const NetNode& n) { return numberText(nodeOf(n)); };
     long long extraNode = highest;
-    for (const auto& r : records) {
-        const auto& f = r.fields;
-        switch (r.letter) {
-            case 'O':
+    for (const auto& e : elements) {
+        const auto& n = e.nodes;
+        switch (e.kind) {
+            case ElementKind::OpAmp:
                 // E<n> out ref in+ in- gain: V(out) - V(ref) = gain (V(in+) - V(in-)).
-                text += name('O') + " " + node(f[2]) + " " + node(f[3]) + " " + node(f[0]) + " " +
-                        node(f[1]) + " " + singleText(f[4]) + "\n";
+                text += name("EAMP") + " " + node(n[2]) + " " + node(n[3]) + " " + node(n[0]) +
+                        " " + node(n[1]) + " " + singleText(e.value) + "\n";
                 break;
-            case 'R':
-                text +=
-                    name('R') + " " + node(f[0]) + " " + node(f[1]) + " " + singleText(f[2]) + "\n";
+            case ElementKind::Resistor:
+                text += name("R") + " " + node(n[0]) + " " + node(n[1]) + " " +
+                        singleText(e.value) + "\n";
                 break;
-            case 'C':
+            case ElementKind::Capacitor:
+                text += name("C") + " " + node(n[0]) + " " + node(n[1]) + " " +
+                        singleText(e.value) + "\n";
                 text +=
-                    name('C') + " " + node(f[0]) + " " + node(f[1]) + " " + singleText(f[2]) + "\n";
-                text +=
-                    name('R') + " " + node(f[0]) + " " + node(f[1]) + " " + singleText(1e10) + "\n";
+                    name("R") + " " + node(n[0]) + " " + node(n[1]) + " " + singleText(1e10) + "\n";
                 break;
-            case 'L': {
+            case ElementKind::Inductor: {
                 const std::string x = numberText(static_cast<double>(++extraNode));
-                text += name('L') + " " + node(f[0]) + " " + x + " " + singleText(f[2]) + "\n";
-                text += name('R') + " " + x + " " + node(f[1]) + " 0.00001\n";
+                text += name("L") + " " + node(n[0]) + " " + x + " " + singleText(e.value) + "\n";
+                text += name("R") + " " + x + " " + node(n[1]) + " 0.00001\n";
                 break;
             }
-            default:
+            case ElementKind::Switch:
+            case ElementKind::ScCapacitor:
                 break;
         }
     }
@@ -241,14 +282,14 @@ std::string cirFromDefaultNet(const std::vector<ParsedRecord>& records, const Ci
     return text;
 }
 
+std::string cirText(const workfiles::DesignFile& design, const Circuit& circuit) {
+    return cirFromElements(circuit.elements, cirHeadingFor(design));
+}
+
 CirText circuitFileText(const workfiles::WorkFolder& folder) {
-    const auto design = workfiles::readDesignFile(folder);
-    if (!design) return {"Cannot read TFILE", {}};
-    const auto lines = folder.readLines(defaultNetName);
-    if (!lines) return {"Cannot read DEFAULT.NET", {}};
-    const auto netlist = parseDefaultNet(*lines);
-    if (netlist.error) return {netlist.error, {}};
-    return {std::nullopt, cirFromDefaultNet(netlist.records, cirHeadingFor(*design))};
+    const auto saved = readSavedDesign(folder);
+    if (saved.failure) return {saved.failure, {}};
+    return {std::nullopt, cirText(saved.design, saved.circuit)};
 }
 
 std::filesystem::path cirPathFor(const workfiles::WorkFolder& folder,
@@ -258,12 +299,18 @@ std::filesystem::path cirPathFor(const workfiles::WorkFolder& folder,
     return path;
 }
 
-CirOutcome saveCirFile(const workfiles::WorkFolder& folder, const std::string& designName) {
-    const auto cir = circuitFileText(folder);
-    if (cir.failure) return {cir.failure, {}};
+std::filesystem::path saveCirFile(const workfiles::WorkFolder& folder,
+                                  const workfiles::DesignFile& design, const Circuit& circuit,
+                                  const std::string& designName) {
     const auto path = cirPathFor(folder, designName);
-    workfiles::writeTextAt(path, cir.text, workfiles::Content::Computed);
-    return {std::nullopt, path};
+    workfiles::writeTextAt(path, cirText(design, circuit), workfiles::Content::Computed);
+    return path;
+}
+
+CirOutcome saveCirFile(const workfiles::WorkFolder& folder, const std::string& designName) {
+    const auto saved = readSavedDesign(folder);
+    if (saved.failure) return {saved.failure, {}};
+    return {std::nullopt, saveCirFile(folder, saved.design, saved.circuit, designName)};
 }
 
 }  // namespace quarnel::core::synthesis

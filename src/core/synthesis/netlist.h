@@ -8,10 +8,11 @@
 //       first node, second node, value
 //   "O" op-amp modelled as a voltage amplifier:
 //       non-inverting input, inverting input, output, reference (0), open-loop gain, 1
-// Numbers are in the number text form (" 3", " 1000000", " 4.7E-09", unrounded doubles);
-// a ground node written from a literal is the bare text "0". Node 0 is ground, node 1 the
-// filter input; each stage starts at the previous stage's output node and numbers its
-// internal nodes upwards, so the highest node in the file is the filter output.
+// Numbers are in the number text form (" 3", " 1000000", " 4.7E-09"; values in the precision
+// of their element's ValueForm); a node the circuit names by a literal is the bare digits
+// ("0"). Node 0 is ground, node 1 the filter input; each stage starts at the previous
+// stage's output node and numbers its internal nodes upwards, so the highest node in the file
+// is the filter output.
 #pragma once
 
 #include <filesystem>
@@ -20,55 +21,25 @@
 #include <vector>
 
 #include "core/common/codes.h"
+#include "core/synthesis/circuit.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
 
 namespace quarnel::core::synthesis {
 
 inline constexpr const char* defaultNetName = "DEFAULT.NET";
-inline constexpr double opAmpOpenLoopGain = 1000000;
 
 // The highest node number a netlist may use: far above any circuit the synthesis windows
 // make, and low enough that the conversion's extra inductor nodes stay within an int.
 inline constexpr int maxNetNode = 1000000;
 
-// A node field of a record: a node number in the number text form, or the literal ground
-// "0" (written without the leading blank).
-struct NetNode {
-    NetNode(int node) : number(node) {}  // NOLINT: nodes are plain numbers in the formulas
-    static NetNode literalGround() {
-        NetNode node(0);
-        node.literal = true;
-        return node;
-    }
-    int number = 0;
-    bool literal = false;
-};
+// The two lines of an element: its letter ("R", "C", "L", "O"), then its fields joined by
+// ",": the nodes (nodeText), then the value; an op-amp's gain is followed by a final " 1".
+// Switches and switched-capacitor capacitors have no DEFAULT.NET form (std::logic_error).
+std::vector<std::string> elementLines(const Element& element);
 
-inline const NetNode groundNode = NetNode::literalGround();
-
-// One element record as written: its letter and the texts of its data fields.
-struct NetRecord {
-    char letter = 'R';
-    std::vector<std::string> fields;
-};
-
-NetRecord resistorRecord(NetNode from, NetNode to, double ohms);
-NetRecord capacitorRecord(NetNode from, NetNode to, double farads);
-NetRecord inductorRecord(NetNode from, NetNode to, double henries);
-
-struct OpAmpNodes {
-    NetNode nonInverting;
-    NetNode inverting;
-    NetNode output;
-    NetNode reference = groundNode;
-    double gain = opAmpOpenLoopGain;
-    double last = 1;
-};
-NetRecord opAmpRecord(const OpAmpNodes& nodes);
-
-// The two lines of a record: the letter, then the fields joined by ",".
-std::vector<std::string> recordLines(const NetRecord& record);
+// The whole file: the comment line, then the lines of every element in order.
+std::vector<std::string> defaultNetLines(const Circuit& circuit);
 
 // Band and family texts of the comment lines: " LOWPASS ", " BANDPASS ", " BANDSTOP ",
 // " HIGHPASS "; family code 0..3: " BUTTERWORTH ", " TCHEBYSCHEFF TYPE I ",
@@ -76,36 +47,32 @@ std::vector<std::string> recordLines(const NetRecord& record);
 std::string netlistBandText(Band band);
 std::string netlistFamilyText(int familyCode);
 
-// The netlist file of one design: created with its comment line, records appended as stages
+// The netlist file of one design: created with its comment line, elements appended as stages
 // are committed. Every append rewrites the file atomically, so the file always holds the
-// comment and the complete records committed so far.
+// comment and the complete elements committed so far.
 class DefaultNetFile {
   public:
     // Creates (or replaces) DEFAULT.NET in the folder with `comment` as line 1.
     DefaultNetFile(const workfiles::WorkFolder& folder, std::string comment);
 
-    void append(const std::vector<NetRecord>& records);
-    const std::vector<std::string>& lines() const { return lines_; }
+    void append(const std::vector<Element>& elements);
+    const Circuit& circuit() const { return circuit_; }
 
   private:
     workfiles::WorkFolder folder_;
-    std::vector<std::string> lines_;
+    Circuit circuit_;
 };
 
 // ---- Reading and converting ----
 
-// A record as read: the letter and the numeric fields.
-struct ParsedRecord {
-    char letter = 'R';
-    std::vector<double> fields;
-};
-
-// Reads the records after the comment line. Letter lines are trimmed; data lines are split
-// on commas, each field read as a number with or without a leading blank. Blank lines are
-// skipped; a letter other than R, C, L, O, a record with too few fields or a node that is not
-// a whole number from 0 to maxNetNode is an error (message naming the line).
+// Reads a netlist: line 1 is the comment, then the elements. Letter lines are trimmed; data
+// lines are split on commas, each field read as a number with or without a leading blank (a
+// node field without one reads as a literal node). Blank lines are skipped; a letter other
+// than R, C, L, O, an element with too few fields (three; five for an op-amp, whose final
+// field is not needed) or a node that is not a whole number from 0 to maxNetNode is an error
+// (message naming the line). Values read back in double precision.
 struct ParsedNetlist {
-    std::vector<ParsedRecord> records;
+    Circuit circuit;
     std::optional<std::string> error;
 };
 ParsedNetlist parseDefaultNet(const std::vector<std::string>& lines);
@@ -126,17 +93,23 @@ struct CirHeading {
 // bandpass and bandstop (the frequency the response plots run to half of).
 CirHeading cirHeadingFor(const workfiles::DesignFile& design);
 
-// Converts DEFAULT.NET (records as parseDefaultNet returns them) into the circuit file text
-// (lines ending in "\n"):
+// The circuit file text of the elements of DEFAULT.NET (lines ending in "\n"):
 //   "* ACTIVE LOWPASS  BUTTERWORTH ORDER= 5", ".WIDTH OUT=80", ".AC LIN  1000 ...",
-//   "VIN 1 0 AC 1", one element line per record, ".PRINT AC VM( n )", ".PROBE VM( n )",
-//   ".END", n the highest node.
+//   "VIN 1 0 AC 1", one element line per element, ".PRINT AC VM( n )", ".PROBE VM( n )",
+//   ".END", n the highest node (of the two-terminal elements and the op-amp outputs and
+//   references).
 // Element names carry one running counter per letter ("R1", "C1", "L1", "EAMP1"). An op-amp
 // becomes a voltage-controlled voltage source from its output node to its reference node
 // controlled by (non-inverting, inverting); a capacitor gets a 1E+10 ohm resistor across it
 // (a DC path for every node); an inductor gets a 1E-05 ohm series resistor through a new node
-// numbered above the highest node. Values are written in single precision.
-std::string cirFromDefaultNet(const std::vector<ParsedRecord>& records, const CirHeading& heading);
+// numbered above the highest node. Nodes are written in the number text form, values in
+// single precision. Elements of a switched-capacitor circuit are not written. The nodes must
+// be whole numbers from 0 to maxNetNode (as parseDefaultNet and the synthesis steps give).
+std::string cirFromElements(const std::vector<Element>& elements, const CirHeading& heading);
+
+// The circuit file of a design: the heading from its design file, the elements of its
+// circuit.
+std::string cirText(const workfiles::DesignFile& design, const Circuit& circuit);
 
 struct CirText {
     std::optional<std::string> failure;  // TFILE or DEFAULT.NET unreadable or damaged
@@ -157,10 +130,15 @@ struct CirOutcome {
     std::filesystem::path path;          // the file written
 };
 
+// Writes cirText(design, circuit) as "<designName>.CIR" in the folder's "files" folder (a
+// relative name), or at designName + ".CIR" when designName is absolute; returns the path.
+// Throws std::runtime_error naming the file when it cannot be written.
+std::filesystem::path saveCirFile(const workfiles::WorkFolder& folder,
+                                  const workfiles::DesignFile& design, const Circuit& circuit,
+                                  const std::string& designName);
+
 // The save step of the results window for active and passive designs: reads TFILE and
-// DEFAULT.NET from the folder and writes "<designName>.CIR" in its "files" folder (a relative
-// name), or at designName + ".CIR" when designName is absolute. Throws std::runtime_error
-// naming the file when it cannot be written.
+// DEFAULT.NET from the folder and saves their circuit file as above.
 CirOutcome saveCirFile(const workfiles::WorkFolder& folder, const std::string& designName);
 
 }  // namespace quarnel::core::synthesis

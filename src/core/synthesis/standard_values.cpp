@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/common/number_text.h"
+#include "core/synthesis/circuit.h"
 #include "core/workfiles/work_folder.h"
 
 namespace quarnel::core::synthesis {
@@ -66,19 +67,25 @@ std::optional<double> plainNumber(std::string_view text) {
     return value;
 }
 
-struct ElementLine {
-    std::string name;  // up to and including the first blank
-    double node1 = 0;
-    double node2 = 0;
-    double value = 0;
-};
+// The kind of an element line by its first letter.
+std::optional<ElementKind> elementKind(char letter) {
+    switch (letter) {
+        case 'R':
+            return ElementKind::Resistor;
+        case 'C':
+            return ElementKind::Capacitor;
+        case 'L':
+            return ElementKind::Inductor;
+        default:
+            return std::nullopt;
+    }
+}
 
-// Splits "NAME NODE1 NODE2 VALUE"; nullopt when a node or the value is not a number.
-std::optional<ElementLine> parseElementLine(const std::string& line) {
-    ElementLine element;
+// Reads "NAME NODE1 NODE2 VALUE" as an element of `kind` named NAME; nullopt when a node or
+// the value is not a number.
+std::optional<Element> parseElementLine(const std::string& line, ElementKind kind) {
     const auto nameEnd = line.find(' ');
     if (nameEnd == std::string::npos) return std::nullopt;
-    element.name = line.substr(0, nameEnd + 1);
     std::size_t pos = line.find_first_not_of(' ', nameEnd);
     const auto field = [&line, &pos]() -> std::string {
         if (pos == std::string::npos) return {};
@@ -92,15 +99,24 @@ std::optional<ElementLine> parseElementLine(const std::string& line) {
     const auto node2 = plainNumber(field());
     const auto value = plainNumber(pos == std::string::npos ? std::string() : line.substr(pos));
     if (!node1 || !node2 || !value) return std::nullopt;
-    element.node1 = *node1;
-    element.node2 = *node2;
+    Element element;
+    element.kind = kind;
+    element.name = line.substr(0, nameEnd);
+    element.nodes = {NetNode::fromNumber(*node1), NetNode::fromNumber(*node2)};
     element.value = *value;
     return element;
 }
 
-std::optional<Series> replacementSeries(char letter, const StdValuesChoice& choice) {
-    switch (letter) {
-        case 'R':
+// The element line of the rewritten file: "NAME  NODE1,NODE2,VALUE" (numbers in the number
+// text form, so "R1   1, 2, 1600").
+std::string rewrittenLine(const Element& element) {
+    return element.name + "  " + nodeText(element.nodes[0]) + "," + nodeText(element.nodes[1]) +
+           "," + valueText(element);
+}
+
+std::optional<Series> replacementSeries(ElementKind kind, const StdValuesChoice& choice) {
+    switch (kind) {
+        case ElementKind::Resistor:
             switch (choice.resistors) {
                 case ResistorChoice::NoChange:
                     return std::nullopt;
@@ -112,9 +128,9 @@ std::optional<Series> replacementSeries(char letter, const StdValuesChoice& choi
                     return Series::E12;
             }
             return std::nullopt;
-        case 'C':
+        case ElementKind::Capacitor:
             return choice.capacitors ? std::optional(Series::E24) : std::nullopt;
-        case 'L':
+        case ElementKind::Inductor:
             return choice.inductors ? std::optional(Series::E24) : std::nullopt;
         default:
             return std::nullopt;
@@ -205,20 +221,19 @@ StdValuesOutcome rewriteWithStandardValues(const std::vector<std::string>& lines
                                            const StdValuesChoice& choice) {
     StdValuesOutcome outcome;
     for (const auto& line : lines) {
-        const char letter = line.empty() ? '\0' : line.front();
-        if (letter != 'R' && letter != 'C' && letter != 'L') {
+        const auto kind = elementKind(line.empty() ? '\0' : line.front());
+        if (!kind) {
             outcome.text += line + "\n";
             continue;
         }
-        auto element = parseElementLine(line);
+        auto element = parseElementLine(line, *kind);
         if (!element) {
             outcome.message = errorInInputFile;
             return outcome;
         }
-        if (const auto series = replacementSeries(letter, choice))
+        if (const auto series = replacementSeries(element->kind, choice))
             element->value = nearestStandardValue(element->value, seriesDecade(*series, true));
-        outcome.text += element->name + " " + numberText(element->node1) + "," +
-                        numberText(element->node2) + "," + numberText(element->value) + "\n";
+        outcome.text += rewrittenLine(*element) + "\n";
     }
     return outcome;
 }

@@ -61,10 +61,11 @@ struct StdValuesOutcome {
 };
 
 // Rewrites the lines of a circuit file. A line whose first character is "R", "C" or "L" is an
-// element line "NAME NODE1 NODE2 VALUE" (blanks between the fields, value a plain number); it
-// is written as the name with its blank, a blank, node 1, ",", node 2, ",", the value (numbers
-// in the number text form), the value replaced by its nearest standard value when the letter
-// and the choice agree (a value of 0 or below stays). Other lines are copied unchanged. On a
+// element line "NAME NODE1 NODE2 VALUE" (blanks between the fields, nodes and value plain
+// numbers), read as a resistor, capacitor or inductor Element (circuit.h) named NAME; it is
+// written as the name, two blanks, node 1, ",", node 2, ",", the value (numbers in the number
+// text form), the value replaced by its nearest standard value when the letter and the
+// choice agree (a value of 0 or below stays). Other lines are copied unchanged. On a
 // malformed element line the text gathered so far is returned with the message.
 StdValuesOutcome rewriteWithStandardValues(const std::vector<std::string>& lines,
                                            const StdValuesChoice& choice);

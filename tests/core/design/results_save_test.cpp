@@ -21,8 +21,8 @@ class ResultsSave : public ::testing::Test {
         design_.fl = 500;
         workfiles::writeDesignFile(folder_, design_);
         synthesis::DefaultNetFile net(folder_, ";");
-        net.append({synthesis::resistorRecord(1, 2, 1000),
-                    synthesis::capacitorRecord(2, synthesis::groundNode, 1e-6)});
+        net.append({synthesis::resistor(1, 2, 1000),
+                    synthesis::capacitor(2, synthesis::groundNode, 1e-6)});
         workfiles::writeTextAt(tfl(), "old tfl\n");
         workfiles::writeTextAt(cir(), "old cir\n");
     }

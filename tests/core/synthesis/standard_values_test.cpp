@@ -103,6 +103,15 @@ TEST(CircuitRewrite, ElementLinesGetStandardValuesByLetterAndChoice) {
     EXPECT_EQ(both.text, "C1   2, 0, 1.6E-09\nL1   2, 3, .0012\n");
 }
 
+// A circuit file may name its nodes by any number; the rewrite keeps them as numbers, in the
+// number text form, rather than refusing or truncating the ones no synthesis step would make.
+TEST(CircuitRewrite, NodesThatAreNotSmallWholeNumbersPassThrough) {
+    const auto outcome =
+        rewriteWithStandardValues({"R7 1.5 1E20 1580"}, {ResistorChoice::TenPercent});
+    ASSERT_FALSE(outcome.message);
+    EXPECT_EQ(outcome.text, "R7   1.5, 1E+20, 1500\n");
+}
+
 TEST(CircuitRewrite, MalformedElementLineIsAnInputError) {
     for (const char* bad : {"R1 a 2 100", "R1 1 2 1k", "R1 1 2", "R1"}) {
         const auto outcome = rewriteWithStandardValues({"* ok", bad}, {ResistorChoice::OnePercent});

@@ -150,24 +150,24 @@ void notch(const StageInput& in, MfbValues& v) {
 }
 
 // The bridged RC network of the notch section with input node A; returns its output node.
-int notchNetwork(const MfbValues& v, int A, std::vector<NetRecord>& out) {
+int notchNetwork(const MfbValues& v, int A, std::vector<Element>& out) {
     const auto& R = v.R;
     const auto& C = v.C;
     const int b = R[6] == 0 ? 1 : 0;
     const int d = R[5] == 0 ? 1 : 0;
     const int output = A + 6 - b - d;
-    out.push_back(resistorRecord(A, A + 1, R[0]));
-    out.push_back(resistorRecord(A + 1, A + 3, R[1]));
-    out.push_back(resistorRecord(A + 2, groundNode, R[2]));
-    if (R[6] > 0) out.push_back(resistorRecord(A + 3, A + 4, R[6]));
-    out.push_back(resistorRecord(A + 4 - b, groundNode, R[3]));
-    if (v.k1 > 1) out.push_back(resistorRecord(A + 5 - b, groundNode, R[4]));
-    if (R[5] > 0) out.push_back(resistorRecord(A + 5 - b, A + 6 - b, R[5]));
-    out.push_back(capacitorRecord(A, A + 2, C[2]));
-    out.push_back(capacitorRecord(A + 2, A + 3, C[3]));
-    out.push_back(capacitorRecord(A + 3, groundNode, C[1]));
-    out.push_back(capacitorRecord(A + 1, output, C[0]));
-    out.push_back(opAmpRecord({A + 4 - b, A + 5 - b, output}));
+    out.push_back(resistor(A, A + 1, R[0]));
+    out.push_back(resistor(A + 1, A + 3, R[1]));
+    out.push_back(resistor(A + 2, groundNode, R[2]));
+    if (R[6] > 0) out.push_back(resistor(A + 3, A + 4, R[6]));
+    out.push_back(resistor(A + 4 - b, groundNode, R[3]));
+    if (v.k1 > 1) out.push_back(resistor(A + 5 - b, groundNode, R[4]));
+    if (R[5] > 0) out.push_back(resistor(A + 5 - b, A + 6 - b, R[5]));
+    out.push_back(capacitor(A, A + 2, C[2]));
+    out.push_back(capacitor(A + 2, A + 3, C[3]));
+    out.push_back(capacitor(A + 3, groundNode, C[1]));
+    out.push_back(capacitor(A + 1, output, C[0]));
+    out.push_back(opAmp({A + 4 - b, A + 5 - b, output}));
     return output;
 }
 
@@ -203,50 +203,50 @@ MfbValues mfbValues(const StageInput& input) {
 
 MfbNetwork mfbNetwork(const MfbValues& v, int n) {
     MfbNetwork net;
-    auto& r = net.records;
+    auto& r = net.elements;
     const auto& R = v.R;
     const auto& C = v.C;
     switch (v.kind) {
         case StageKind::SecondOrderLowpass:
-            r = {resistorRecord(n, n + 1, R[0]),      resistorRecord(n + 1, n + 3, R[1]),
-                 resistorRecord(n + 1, n + 2, R[2]),  capacitorRecord(n + 1, groundNode, C[0]),
-                 capacitorRecord(n + 2, n + 3, C[1]), opAmpRecord({groundNode, n + 2, n + 3})};
+            r = {resistor(n, n + 1, R[0]),      resistor(n + 1, n + 3, R[1]),
+                 resistor(n + 1, n + 2, R[2]),  capacitor(n + 1, groundNode, C[0]),
+                 capacitor(n + 2, n + 3, C[1]), opAmp({groundNode, n + 2, n + 3})};
             net.outputNode = n + 3;
             break;
         case StageKind::FirstOrderLowpass:
-            r = {resistorRecord(n, n + 1, R[0]), resistorRecord(n + 1, n + 2, R[1]),
-                 capacitorRecord(n + 1, n + 2, C[0]), opAmpRecord({groundNode, n + 1, n + 2})};
+            r = {resistor(n, n + 1, R[0]), resistor(n + 1, n + 2, R[1]),
+                 capacitor(n + 1, n + 2, C[0]), opAmp({groundNode, n + 1, n + 2})};
             net.outputNode = n + 2;
             break;
         case StageKind::Bandpass:
-            r = {resistorRecord(n, n + 1, R[0]),      resistorRecord(n + 1, groundNode, R[1]),
-                 resistorRecord(n + 2, n + 3, R[2]),  capacitorRecord(n + 1, n + 2, C[1]),
-                 capacitorRecord(n + 1, n + 3, C[0]), opAmpRecord({groundNode, n + 2, n + 3})};
+            r = {resistor(n, n + 1, R[0]),      resistor(n + 1, groundNode, R[1]),
+                 resistor(n + 2, n + 3, R[2]),  capacitor(n + 1, n + 2, C[1]),
+                 capacitor(n + 1, n + 3, C[0]), opAmp({groundNode, n + 2, n + 3})};
             net.outputNode = n + 3;
             break;
         case StageKind::FirstOrderHighpass:
-            r = {resistorRecord(n + 1, n + 2, R[0]), resistorRecord(n + 2, n + 3, R[1]),
-                 capacitorRecord(n, n + 1, C[0]), opAmpRecord({groundNode, n + 2, n + 3})};
+            r = {resistor(n + 1, n + 2, R[0]), resistor(n + 2, n + 3, R[1]),
+                 capacitor(n, n + 1, C[0]), opAmp({groundNode, n + 2, n + 3})};
             net.outputNode = n + 3;
             break;
         case StageKind::SecondOrderHighpass:
-            r = {capacitorRecord(n, n + 1, C[0]),     capacitorRecord(n + 1, n + 3, C[1]),
-                 capacitorRecord(n + 1, n + 2, C[2]), resistorRecord(n + 1, groundNode, R[0]),
-                 resistorRecord(n + 2, n + 3, R[1]),  opAmpRecord({groundNode, n + 2, n + 3})};
+            r = {capacitor(n, n + 1, C[0]),     capacitor(n + 1, n + 3, C[1]),
+                 capacitor(n + 1, n + 2, C[2]), resistor(n + 1, groundNode, R[0]),
+                 resistor(n + 2, n + 3, R[1]),  opAmp({groundNode, n + 2, n + 3})};
             net.outputNode = n + 3;
             break;
         case StageKind::Notch:
             switch (v.notchForm) {
                 case NotchForm::Divider:
-                    r = {resistorRecord(n, n + 1, v.RA), resistorRecord(n + 1, groundNode, v.rb),
-                         opAmpRecord({n + 1, n + 2, n + 2})};
+                    r = {resistor(n, n + 1, v.RA), resistor(n + 1, groundNode, v.rb),
+                         opAmp({n + 1, n + 2, n + 2})};
                     net.outputNode = notchNetwork(v, n + 2, r);
                     break;
                 case NotchForm::Amplifier: {
                     const int out = notchNetwork(v, n, r);  // n + 6 − b − d
-                    r.push_back(resistorRecord(out + 1, out + 2, v.RA));
-                    r.push_back(resistorRecord(out + 1, groundNode, v.rb));
-                    r.push_back(opAmpRecord({out, out + 1, out + 2}));
+                    r.push_back(resistor(out + 1, out + 2, v.RA));
+                    r.push_back(resistor(out + 1, groundNode, v.rb));
+                    r.push_back(opAmp({out, out + 1, out + 2}));
                     net.outputNode = out + 2;
                     break;
                 }
@@ -304,7 +304,7 @@ StageCircuit MultipleFeedbackStages::design(const StageInput& input) const {
     circuit.kind = values.kind;
     circuit.variant = values.kind == StageKind::Notch ? static_cast<int>(values.notchForm) : 0;
     circuit.componentLines = mfbComponentLines(values);
-    circuit.records = std::move(network.records);
+    circuit.elements = std::move(network.elements);
     circuit.outputNode = network.outputNode;
     circuit.heldResistors.assign(values.R.begin(), values.R.end());
     circuit.reportResistors = circuit.heldResistors;

@@ -41,9 +41,9 @@ struct MfbValues {
 // results are de-normalised with `denorm`).
 MfbValues mfbValues(const StageInput& input);
 
-// The records of the stage starting at node `firstNode`, and its output node.
+// The elements of the stage starting at node `firstNode`, and its output node.
 struct MfbNetwork {
-    std::vector<NetRecord> records;
+    std::vector<Element> elements;
     int outputNode = 0;
 };
 MfbNetwork mfbNetwork(const MfbValues& values, int firstNode);

@@ -312,7 +312,7 @@ CommitOutcome ActiveSynthesis::commit() {
     CommitOutcome outcome;
     if (!inProgress_) return outcome;
     P_ *= view_.u;
-    netlist_->append(view_.circuit.records);
+    netlist_->append(view_.circuit.elements);
     node_ = view_.circuit.outputNode;
     if (cursor_.IT <= design_.file.order()) {
         formNextStage();

@@ -123,7 +123,7 @@ struct StageCircuit {
     StageKind kind = StageKind::Other;
     int variant = 0;                          // schematic variant of the kind (e.g. notch form)
     std::vector<std::string> componentLines;  // the component list printed under the schematic
-    std::vector<NetRecord> records;           // committed to DEFAULT.NET by "&Continue"
+    std::vector<Element> elements;            // committed to DEFAULT.NET by "&Continue"
     int outputNode = 0;                       // the next stage's input node
     std::vector<double> heldResistors;        // R1..R7 as held after this computation
     std::vector<double> reportResistors;      // "&Std-Res" rows in order (R1.., RA, rb)

@@ -22,43 +22,44 @@ const std::string wire = "           |                       |       ";
 const std::string wireWide = "           |                       |        ";
 const std::string wireNarrow = "           |                       |      ";
 
-// A node field: a node number in the number text form, or the literal ground "0".
-std::string nodeField(const NetNode& node) {
-    return node.literal ? std::string("0") : numberText(node.number);
+// An element of the ladder: values are held in single precision and written so.
+Element element(char letter, const NetNode& from, const NetNode& to, double value) {
+    switch (letter) {
+        case 'L':
+            return inductor(from, to, value, ValueForm::Single);
+        case 'C':
+            return capacitor(from, to, value, ValueForm::Single);
+        default:
+            return resistor(from, to, value, ValueForm::Single);
+    }
 }
 
-// Element values are held in single precision and written so.
-NetRecord element(char letter, const NetNode& from, const NetNode& to, double value) {
-    return {letter, {nodeField(from), nodeField(to), singleText(value)}};
-}
-
-// The report text and the netlist records of a ladder being emitted, with marks to cut both
+// The report text and the netlist elements of a ladder being emitted, with marks to cut both
 // back to an earlier point (used to take back a capacitor that a later section merges).
 class LadderWriter {
   public:
     struct Mark {
         std::size_t reportLength = 0;
-        std::size_t recordCount = 0;
+        std::size_t elementCount = 0;
     };
 
     void line(const std::string& text) { report_ += "\r\n" + text; }
     void card(char letter, const NetNode& from, const NetNode& to, double value) {
-        records_.push_back(element(letter, from, to, value));
+        elements_.push_back(element(letter, from, to, value));
     }
-    void record(NetRecord r) { records_.push_back(std::move(r)); }
 
-    Mark mark() const { return {report_.size(), records_.size()}; }
+    Mark mark() const { return {report_.size(), elements_.size()}; }
     void rewind(const Mark& m) {
         report_.resize(m.reportLength);
-        records_.resize(m.recordCount);
+        elements_.resize(m.elementCount);
     }
 
     std::string& report() { return report_; }
-    std::vector<NetRecord>& records() { return records_; }
+    std::vector<Element>& elements() { return elements_; }
 
   private:
     std::string report_;
-    std::vector<NetRecord> records_;
+    std::vector<Element> elements_;
 };
 
 struct Emission {
@@ -286,7 +287,8 @@ LadderResult butterandtcheb(const DesignFile& design, const PassiveHandoff& hand
     const std::string comment = "; PASSIVE " + handoff.familyName + handoff.bandName + " ";
     Emission e;
     e.units = units;
-    e.out.record({'R', {"1", "2", singleText(handoff.source > 0 ? handoff.source : 0.1)}});
+    e.out.card('R', NetNode::literalNode(1), NetNode::literalNode(2),
+               handoff.source > 0 ? handoff.source : 0.1);
 
     // Prototype for the terminations; the bandstop prototype is stretched by its scale.
     const int n = twoEdges ? design.order() / 2 : design.order();
@@ -371,15 +373,11 @@ LadderResult butterandtcheb(const DesignFile& design, const PassiveHandoff& hand
     const double load = rout / (e.kforward * e.kforward);
     e.out.line("                     OUTPUT         LOAD RESISTANCE = " +
                (rout >= infiniteLoad ? std::string(" INFINITE ") : singleText(load)) + " OHMS");
-    e.out.record({'R', {numberText(e.m), "0", singleText(load)}});
+    e.out.card('R', e.m, groundNode, load);
 
     result.report = std::move(e.out.report());
-    result.records = std::move(e.out.records());
-    result.defaultNet.push_back(comment);
-    for (const auto& record : result.records) {
-        const auto lines = recordLines(record);
-        result.defaultNet.insert(result.defaultNet.end(), lines.begin(), lines.end());
-    }
+    result.circuit = {comment, std::move(e.out.elements())};
+    result.defaultNet = defaultNetLines(result.circuit);
     if (result.report.find(" -") != std::string::npos) result.message = negativeNumbersMessage;
     return result;
 }
@@ -432,8 +430,8 @@ LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const Ladder
             "The ladder cannot be computed for these terminations: its element values are not "
             "finite numbers. Check the source and load resistances.");
     }
-    DefaultNetFile file(folder, result.defaultNet.front());
-    file.append(result.records);
+    DefaultNetFile file(folder, result.circuit.comment);
+    file.append(result.circuit.elements);
     return result;
 }
 

@@ -56,11 +56,11 @@ inline constexpr const char* negativeNumbersMessage =
     "Negative numbers. Try changing K value in the transform.";
 
 struct LadderResult {
-    std::optional<std::string> failure;   // not a Butterworth or Tchebyscheff design
-    bool showWindow = false;              // a passive design shows the `Passive` window
-    std::string report;                   // the window's text: every line preceded by CR LF
-    std::vector<NetRecord> records;       // source card, branches in ladder order, load card
-    std::vector<std::string> defaultNet;  // DEFAULT.NET lines: the comment, then the records
+    std::optional<std::string> failure;  // not a Butterworth or Tchebyscheff design
+    bool showWindow = false;             // a passive design shows the `Passive` window
+    std::string report;                  // the window's text: every line preceded by CR LF
+    Circuit circuit;  // comment; source resistor, branches in ladder order, load resistor
+    std::vector<std::string> defaultNet;  // DEFAULT.NET lines of the circuit
     std::optional<std::string> message;   // negativeNumbersMessage when the report has " -"
     std::array<SectionCode, maxSections + 1> sectioncode{};  // per section, 1..sections
     int sections = 0;

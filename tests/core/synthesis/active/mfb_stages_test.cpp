@@ -56,7 +56,7 @@ cd stageResponse(const StagePolynomial& p, double g, double w) {
     return g * (p.N2 * s * s + p.n1 * s + p.N0) / (p.D2 * s * s + p.D1 * s + p.D0);
 }
 
-// ---- Every MFB stage kind realises its polynomial (nodal analysis of its records) ----
+// ---- Every MFB stage kind realises its polynomial (nodal analysis of its elements) ----
 
 struct KindCase {
     const char* name;
@@ -77,13 +77,12 @@ TEST_P(MfbStageRealisesPolynomial, MagnitudeMatchesAtSeveralFrequencies) {
     const auto circuit = MultipleFeedbackStages{}.design(input);
     ASSERT_EQ(circuit.kind, c.kind);
     EXPECT_EQ(circuit.variant, c.variant);
-    const auto records = quarnel::test::parsedRecords(circuit.records);
     for (const double w : {0.05, 0.3, 0.9, 1.0, 1.1, 2.5, 8.0}) {
         const double wanted = std::abs(stageResponse(c.polynomial, c.g, w));
         const double got =
-            std::abs(quarnel::test::nodalGain(records, circuit.outputNode, w * denorm1k));
+            std::abs(quarnel::test::nodalGain(circuit.elements, circuit.outputNode, w * denorm1k));
         if (wanted < 1e-6) continue;
-        // Single-precision-free values and a 10^6 op-amp: agreement to about 10^-4.
+        // Double-precision values and a 10^6 op-amp: agreement to about 10^-4.
         EXPECT_NEAR(got / wanted, 1.0, 2e-3) << c.name << " at w=" << w;
     }
 }
@@ -118,16 +117,17 @@ TEST(MfbNotch, KOneAtMostOnePrintsInfinityAndWritesNoR5OrR6) {
     const auto lines = mfbComponentLines(values);
     EXPECT_NE(lines[1].find("R5= INFINITY"), std::string::npos) << lines[1];
     const auto net = mfbNetwork(values, 1);
-    const auto records = quarnel::test::parsedRecords(net.records);
+    const auto& elements = net.elements;
     // Divider RA, rb, follower, then R1, R2, R3, R7, R4: five resistors before the capacitors,
     // none of them R5 (to ground from the inverting input) or R6.
-    const auto resistors = std::count_if(records.begin(), records.end(),
-                                         [](const ParsedRecord& r) { return r.letter == 'R'; });
+    const auto resistors = std::count_if(elements.begin(), elements.end(), [](const Element& e) {
+        return e.kind == ElementKind::Resistor;
+    });
     EXPECT_EQ(resistors, 2 + 5);
-    const auto& amplifier = records.back();
-    ASSERT_EQ(amplifier.letter, 'O');
-    EXPECT_EQ(amplifier.fields[1], amplifier.fields[2]) << "section op-amp is a follower";
-    EXPECT_EQ(static_cast<int>(amplifier.fields[2]), net.outputNode);
+    const auto& amplifier = elements.back();
+    ASSERT_EQ(amplifier.kind, ElementKind::OpAmp);
+    EXPECT_EQ(amplifier.nodes[1], amplifier.nodes[2]) << "section op-amp is a follower";
+    EXPECT_EQ(amplifier.nodes[2], NetNode(net.outputNode));
     // The report hides the open R5 (10^10 x 5 kOhm).
     const auto report = standardResistorReport(1, std::vector<double>{values.R[4]});
     EXPECT_EQ(report.find('\n', report.find('\n') + 1), std::string::npos);
@@ -175,9 +175,8 @@ TEST(MfbNotch, SectionGainEqualToWantedGainNeedsNoDivider) {
     const auto lines = mfbComponentLines(values);
     EXPECT_EQ(lines.back(), " RB= INFINITY");
     const auto net = mfbNetwork(values, 1);
-    EXPECT_EQ(net.records.front().fields[0], " 1") << "the network starts at the stage input";
-    const auto gain = quarnel::test::nodalGain(quarnel::test::parsedRecords(net.records),
-                                               net.outputNode, 100 * denorm1k);
+    EXPECT_EQ(net.elements.front().nodes[0], NetNode(1)) << "the network starts at the stage input";
+    const auto gain = quarnel::test::nodalGain(net.elements, net.outputNode, 100 * denorm1k);
     EXPECT_NEAR(std::abs(gain), G, 1e-3 * G);
 }
 
@@ -341,8 +340,8 @@ TEST_F(ActiveSession, DefaultNetChainsStagesFromNodeOneToTheHighestNode) {
     start(design(Band::Lowpass, 0, {}, butterworth5()));
     int expectedInput = 1;
     while (session.inProgress()) {
-        const auto& records = session.view().circuit.records;
-        EXPECT_EQ(records.front().fields[0], numberText(expectedInput));
+        const auto& elements = session.view().circuit.elements;
+        EXPECT_EQ(elements.front().nodes[0], NetNode(expectedInput));
         expectedInput = session.view().circuit.outputNode;
         session.commit();
     }
@@ -352,9 +351,9 @@ TEST_F(ActiveSession, DefaultNetChainsStagesFromNodeOneToTheHighestNode) {
     const auto parsed = parseDefaultNet(lines);
     ASSERT_FALSE(parsed.error);
     int highest = 0;
-    for (const auto& r : parsed.records)
-        for (std::size_t k = 0; k < (r.letter == 'O' ? 4u : 2u); ++k)
-            highest = std::max(highest, static_cast<int>(r.fields[k]));
+    for (const auto& e : parsed.circuit.elements)
+        for (const auto& node : e.nodes)
+            highest = std::max(highest, static_cast<int>(node.number));
     EXPECT_EQ(highest, expectedInput);
     EXPECT_EQ(lines[8], "0, 2, 3,0, 1000000, 1");  // the first-order stage's op-amp
 }
@@ -381,15 +380,15 @@ TEST(ActiveDriver, WholeDesignMatchesTheDesignFileAndAppliesUserGains) {
     // The netlist realises the design file's transfer function (DC gain 1 here, times 3).
     const auto parsed = parseDefaultNet(folder.readLines("DEFAULT.NET").value());
     int output = 0;
-    for (const auto& r : parsed.records)
-        if (r.letter == 'O') output = static_cast<int>(r.fields[2]);
+    for (const auto& e : parsed.circuit.elements)
+        if (e.kind == ElementKind::OpAmp) output = static_cast<int>(e.nodes[2].number);
     for (const double w : {0.01, 0.5, 1.5, 3.0}) {
         cd h = finalDesign.gain;
         for (const auto& z : zeros)
             h *= cd(0, w) - z;
         for (const auto& p : poles)
             h /= cd(0, w) - p;
-        const auto got = quarnel::test::nodalGain(parsed.records, output, w * denorm1k);
+        const auto got = quarnel::test::nodalGain(parsed.circuit.elements, output, w * denorm1k);
         EXPECT_NEAR(std::abs(got) / std::abs(h), 1.0, 2e-3) << "w=" << w;
     }
 }

@@ -1,37 +1,29 @@
-// A small modified nodal analysis of DEFAULT.NET records for the tests: the complex voltage
-// gain from node 1 (driven by 1 V) to a chosen node at one angular frequency. R, C and L
-// records are admittances; op-amp records are voltage-controlled voltage sources of their
-// written gain, as a simulator models them.
+// A small modified nodal analysis of circuit elements for the tests: the complex voltage gain
+// from node 1 (driven by 1 V) to a chosen node at one angular frequency. R, C and L elements
+// are admittances; op-amps are voltage-controlled voltage sources of their open-loop gain, as
+// a simulator models them.
 #pragma once
 
+#include <algorithm>
 #include <complex>
 #include <cstdlib>
 #include <vector>
 
-#include "core/synthesis/netlist.h"
+#include "core/synthesis/circuit.h"
 
 namespace quarnel::test {
 
-inline std::vector<core::synthesis::ParsedRecord> parsedRecords(
-    const std::vector<core::synthesis::NetRecord>& records) {
-    std::vector<std::string> lines{";"};
-    for (const auto& r : records) {
-        const auto two = core::synthesis::recordLines(r);
-        lines.insert(lines.end(), two.begin(), two.end());
-    }
-    return core::synthesis::parseDefaultNet(lines).records;
-}
-
 // V(output) / V(1) at `omega` rad/s.
-inline std::complex<double> nodalGain(const std::vector<core::synthesis::ParsedRecord>& records,
+inline std::complex<double> nodalGain(const std::vector<core::synthesis::Element>& elements,
                                       int output, double omega) {
     using C = std::complex<double>;
+    using core::synthesis::ElementKind;
     int nodes = output;
     int sources = 1;  // the input source
-    for (const auto& r : records) {
-        for (std::size_t k = 0; k < (r.letter == 'O' ? 4u : 2u); ++k)
-            nodes = std::max(nodes, static_cast<int>(r.fields[k]));
-        if (r.letter == 'O') ++sources;
+    for (const auto& e : elements) {
+        for (const auto& node : e.nodes)
+            nodes = std::max(nodes, static_cast<int>(node.number));
+        if (e.kind == ElementKind::OpAmp) ++sources;
     }
     const int size = nodes + sources;
     std::vector<std::vector<C>> a(size, std::vector<C>(size + 1, 0.0));
@@ -51,17 +43,28 @@ inline std::complex<double> nodalGain(const std::vector<core::synthesis::ParsedR
     source(1, 0);
     a[row][size] = 1.0;
     ++row;
-    for (const auto& r : records) {
-        const auto n = [&r](std::size_t k) { return static_cast<int>(r.fields[k]); };
-        if (r.letter == 'R') stamp(n(0), n(1), 1.0 / r.fields[2]);
-        if (r.letter == 'C') stamp(n(0), n(1), C(0, omega * r.fields[2]));
-        if (r.letter == 'L') stamp(n(0), n(1), C(0, -1.0 / (omega * r.fields[2])));
-        if (r.letter == 'O') {
-            // V(out) - V(ref) - gain·(V(in+) - V(in-)) = 0
-            source(n(2), n(3));
-            if (n(0) > 0) a[row][n(0) - 1] -= r.fields[4];
-            if (n(1) > 0) a[row][n(1) - 1] += r.fields[4];
-            ++row;
+    for (const auto& e : elements) {
+        const auto n = [&e](std::size_t k) { return static_cast<int>(e.nodes[k].number); };
+        switch (e.kind) {
+            case ElementKind::Resistor:
+                stamp(n(0), n(1), 1.0 / e.value);
+                break;
+            case ElementKind::Capacitor:
+                stamp(n(0), n(1), C(0, omega * e.value));
+                break;
+            case ElementKind::Inductor:
+                stamp(n(0), n(1), C(0, -1.0 / (omega * e.value)));
+                break;
+            case ElementKind::OpAmp:
+                // V(out) - V(ref) - gain·(V(in+) - V(in-)) = 0
+                source(n(2), n(3));
+                if (n(0) > 0) a[row][n(0) - 1] -= e.value;
+                if (n(1) > 0) a[row][n(1) - 1] += e.value;
+                ++row;
+                break;
+            case ElementKind::Switch:
+            case ElementKind::ScCapacitor:
+                break;  // sampled-data elements have no continuous-time admittance
         }
     }
     for (int c = 0; c < size; ++c) {  // Gaussian elimination with partial pivoting

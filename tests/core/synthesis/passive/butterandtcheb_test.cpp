@@ -17,7 +17,9 @@ namespace {
 using quarnel::core::Band;
 using quarnel::core::Family;
 using quarnel::core::numericValue;
-using quarnel::core::synthesis::NetRecord;
+using quarnel::core::synthesis::Circuit;
+using quarnel::core::synthesis::Element;
+using quarnel::core::synthesis::ElementKind;
 using quarnel::core::synthesis::passive::butterandtcheb;
 using quarnel::core::synthesis::passive::LadderResult;
 using quarnel::core::synthesis::passive::negativeNumbersMessage;
@@ -46,12 +48,12 @@ double passbandLevel(const PassiveCase& c, double rout) {
 }
 
 double loadOf(const LadderResult& r) {
-    return numericValue(r.records.back().fields[2]);
+    return r.circuit.elements.back().value;
 }
 
-bool hasNegativeCapacitor(const std::vector<NetRecord>& records) {
-    return std::any_of(records.begin(), records.end(), [](const NetRecord& r) {
-        return r.letter == 'C' && numericValue(r.fields[2]) < 0;
+bool hasNegativeCapacitor(const Circuit& ladder) {
+    return std::any_of(ladder.elements.begin(), ladder.elements.end(), [](const Element& e) {
+        return e.kind == ElementKind::Capacitor && e.value < 0;
     });
 }
 
@@ -60,7 +62,7 @@ bool hasNegativeCapacitor(const std::vector<NetRecord>& records) {
 struct ShapeCase {
     const char* name;
     PassiveCase c;
-    const char* topology;  // records as "letter node node", source card first
+    const char* topology;  // elements as "letter node node", source resistor first
 };
 
 class LadderShape : public ::testing::TestWithParam<ShapeCase> {};
@@ -73,7 +75,7 @@ TEST_P(LadderShape, HasTheBranchesInOrderAndTheResponseOfTheDesign) {
     const auto inputs = quarnel::test::ladderInputs(param.c);
     const auto result = butterandtcheb(inputs.design, inputs.handoff, {}, {});
     ASSERT_FALSE(result.failure);
-    EXPECT_EQ(topology(result.records), param.topology);
+    EXPECT_EQ(topology(result.circuit), param.topology);
     EXPECT_FALSE(result.message);
 
     const double rout = param.c.load >= openLoad ? openLoad : loadOf(result);
@@ -81,7 +83,7 @@ TEST_P(LadderShape, HasTheBranchesInOrderAndTheResponseOfTheDesign) {
     for (double f = 50; f < 5000; f *= 1.17) {
         const double want = level * quarnel::test::designMagnitude(inputs.design, f);
         if (want < 1e-3 * level) continue;
-        EXPECT_NEAR(std::abs(ladderGain(result.records, f)), want, 1e-3 * want) << "f = " << f;
+        EXPECT_NEAR(std::abs(ladderGain(result.circuit, f)), want, 1e-3 * want) << "f = " << f;
     }
 }
 
@@ -221,8 +223,8 @@ class BandpassTransform : public ::testing::Test {
     void expectEquivalent(const LadderResult& transformed, double kforward) {
         EXPECT_DOUBLE_EQ(transformed.kforward, kforward);
         for (double f = 300; f < 6000; f *= 1.25) {
-            const auto want = ladderGain(plain_.records, f) / kforward;
-            EXPECT_NEAR(std::abs(ladderGain(transformed.records, f)), std::abs(want),
+            const auto want = ladderGain(plain_.circuit, f) / kforward;
+            EXPECT_NEAR(std::abs(ladderGain(transformed.circuit, f)), std::abs(want),
                         2e-4 * std::abs(want))
                 << "f = " << f;
         }
@@ -234,11 +236,11 @@ class BandpassTransform : public ::testing::Test {
 
 TEST_F(BandpassTransform, HalfLeavesNoNegativeCapacitorBeforeAShuntResonator) {
     const auto result = ladder(case_, implement(1, "0.5"));
-    EXPECT_FALSE(hasNegativeCapacitor(result.records)) << topology(result.records);
+    EXPECT_FALSE(hasNegativeCapacitor(result.circuit)) << topology(result.circuit);
     EXPECT_FALSE(result.message);
     EXPECT_EQ(result.report.find(" -"), std::string::npos);
     // L, shunt C(1-K), series CK, then the shunt resonator with the merged capacitor.
-    EXPECT_EQ(topology(result.records),
+    EXPECT_EQ(topology(result.circuit),
               "R 1 2|L 2 3|C 3 0|C 3 4|L 4 0|C 4 0|L 4 5|C 5 6|L 6 0|C 6 0|R 6 0");
     EXPECT_DOUBLE_EQ(loadOf(result), 200);
     EXPECT_EQ(result.state.kvalue[1], 0.5);
@@ -248,9 +250,9 @@ TEST_F(BandpassTransform, HalfLeavesNoNegativeCapacitorBeforeAShuntResonator) {
 
 TEST_F(BandpassTransform, TwoMergesIntoTheShuntResonatorBefore) {
     const auto result = ladder(case_, implement(3, "2"));
-    EXPECT_FALSE(hasNegativeCapacitor(result.records)) << topology(result.records);
+    EXPECT_FALSE(hasNegativeCapacitor(result.circuit)) << topology(result.circuit);
     EXPECT_FALSE(result.message);
-    EXPECT_EQ(topology(result.records),
+    EXPECT_EQ(topology(result.circuit),
               "R 1 2|L 2 3|C 3 4|L 4 0|C 4 0|C 4 5|C 5 0|L 5 6|L 6 0|C 6 0|R 6 0");
     EXPECT_DOUBLE_EQ(loadOf(result), 12.5);
     expectEquivalent(result, 2);
@@ -258,7 +260,7 @@ TEST_F(BandpassTransform, TwoMergesIntoTheShuntResonatorBefore) {
 
 TEST_F(BandpassTransform, TwoOnTheFirstSectionLeavesANegativeCapacitorAndSaysSo) {
     const auto result = ladder(case_, implement(1, "2"));
-    EXPECT_TRUE(hasNegativeCapacitor(result.records));
+    EXPECT_TRUE(hasNegativeCapacitor(result.circuit));
     EXPECT_EQ(result.message, std::string(negativeNumbersMessage));
     expectEquivalent(result, 2);
 }
@@ -267,7 +269,7 @@ TEST_F(BandpassTransform, HalfOnTheLastSeriesSectionBeforeTheLoadKeepsItsNegativ
     case_.dual1 = 1;  // shunt, series, shunt, series
     plain_ = ladder(case_);
     const auto result = ladder(case_, implement(4, "0.5"));
-    EXPECT_TRUE(hasNegativeCapacitor(result.records));
+    EXPECT_TRUE(hasNegativeCapacitor(result.circuit));
     EXPECT_EQ(result.message, std::string(negativeNumbersMessage));
     expectEquivalent(result, 0.5);
 }
@@ -278,7 +280,7 @@ TEST_F(BandpassTransform, EarlierTransformKeepsItsFactorWhenAnotherSectionIsImpl
     EXPECT_EQ(both.state.transformed[1], 1);
     EXPECT_EQ(both.state.transformed[3], 1);
     EXPECT_EQ(both.state.kvalue[1], 0.5);
-    EXPECT_FALSE(hasNegativeCapacitor(both.records)) << topology(both.records);
+    EXPECT_FALSE(hasNegativeCapacitor(both.circuit)) << topology(both.circuit);
     expectEquivalent(both, 1.5);
 }
 

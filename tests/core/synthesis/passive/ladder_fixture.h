@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/number_text.h"
 #include "core/design/approximation.h"
 #include "core/synthesis/active/nodal_analysis.h"
+#include "core/synthesis/netlist.h"
 #include "core/synthesis/passive/butterandtcheb.h"
 
 namespace quarnel::test {
@@ -72,27 +74,24 @@ inline double designMagnitude(const core::workfiles::DesignFile& d, double f) {
     return std::abs(h);
 }
 
-// V(load) / V(source) of a ladder's records at f Hz: node 1 held at 1 V, the load node the
-// highest one.
-inline std::complex<double> ladderGain(const std::vector<core::synthesis::NetRecord>& records,
-                                       double f) {
-    const auto parsed = parsedRecords(records);
+// V(load) / V(source) of a ladder at f Hz: node 1 held at 1 V, the load node the highest one.
+inline std::complex<double> ladderGain(const core::synthesis::Circuit& ladder, double f) {
     int load = 0;
-    for (const auto& r : parsed)
-        load = std::max({load, static_cast<int>(r.fields[0]), static_cast<int>(r.fields[1])});
-    return nodalGain(parsed, load, 2 * M_PI * f);
+    for (const auto& e : ladder.elements)
+        for (const auto& node : e.nodes)
+            load = std::max(load, static_cast<int>(node.number));
+    return nodalGain(ladder.elements, load, 2 * M_PI * f);
 }
 
-// Letters and nodes of the records, e.g. "R 1 2|C 2 0|L 2 3|...", for topology checks.
-inline std::string topology(const std::vector<core::synthesis::NetRecord>& records) {
+// Letters and nodes of the elements as DEFAULT.NET writes them, e.g. "R 1 2|C 2 0|L 2 3|...",
+// for topology checks.
+inline std::string topology(const core::synthesis::Circuit& ladder) {
     std::string text;
-    for (const auto& r : records) {
+    for (const auto& e : ladder.elements) {
         if (!text.empty()) text += "|";
-        text += std::string(1, r.letter);
-        for (std::size_t i = 0; i + 1 < r.fields.size(); ++i) {
-            const auto& f = r.fields[i];
-            text += " " + f.substr(f.find_first_not_of(' '));
-        }
+        text += core::synthesis::elementLines(e).front();
+        for (const auto& node : e.nodes)
+            text += " " + core::fieldText(node.number);
     }
     return text;
 }
