@@ -108,7 +108,7 @@ class DesignWalk {
             err_ << *run.failure << "\n";
             return 1;
         }
-        run_.netlist = run.defaultNet;
+        run_.circuit = run.circuit;
         return 0;
     }
 
@@ -132,7 +132,7 @@ class DesignWalk {
         }
         for (const auto& message : run.messages)
             err_ << message << "\n";
-        run_.synthesised(run.design, run.defaultNet);
+        run_.synthesised(run.design, run.circuit);
         return 0;
     }
 
@@ -160,7 +160,7 @@ class DesignWalk {
         }
         if (!options_.saveName) return 0;
         const auto saved =
-            core::design::saveResultsDesign(folder_, run.design, *options_.saveName, run.netlist);
+            core::design::saveResultsDesign(folder_, run.design, *options_.saveName, run.circuit);
         if (saved.failure) {
             err_ << *saved.failure << "\n";
             return 1;

@@ -9,9 +9,9 @@ std::optional<std::string> DesignRun::approximate(const workfiles::WorkFolder& f
     return std::nullopt;
 }
 
-void DesignRun::synthesised(const workfiles::DesignFile& finished, std::vector<std::string> lines) {
+void DesignRun::synthesised(const workfiles::DesignFile& finished, synthesis::Circuit made) {
     design = finished;
-    netlist = std::move(lines);
+    circuit = std::move(made);
 }
 
 synthesis::passive::LadderInput DesignRun::ladderInput() const {
@@ -20,7 +20,7 @@ synthesis::passive::LadderInput DesignRun::ladderInput() const {
 
 design::ResultsInput DesignRun::resultsInput() const {
     return {design, design::reportTextsOf(approximation.reports), approximation.iirCoefficients,
-            netlist};
+            circuit};
 }
 
 }  // namespace quarnel::core::app

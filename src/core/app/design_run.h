@@ -12,6 +12,7 @@
 #include "core/design/analogpz.h"
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
+#include "core/synthesis/circuit.h"
 #include "core/synthesis/passive/butterandtcheb.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
@@ -22,15 +23,15 @@ struct DesignRun {
     ContinueResult start;
     design::ApproximationOutcome approximation;
     workfiles::DesignFile design;                     // as far as it has come
-    std::optional<std::vector<std::string>> netlist;  // DEFAULT.NET of a synthesis window
+    std::optional<synthesis::Circuit> circuit;        // made by a synthesis window
     fir::EquirippleResult equiripple;
 
     // The approximation step: computes and writes the design files. The failure message, if
     // any (nothing is then written).
     std::optional<std::string> approximate(const workfiles::WorkFolder& folder);
 
-    // A synthesis window finished the design: its design (gain as committed) and netlist.
-    void synthesised(const workfiles::DesignFile& finished, std::vector<std::string> lines);
+    // A synthesis window finished the design: its design (gain as committed) and circuit.
+    void synthesised(const workfiles::DesignFile& finished, synthesis::Circuit made);
 
     // What the ladder, results and FIR analysis steps start from.
     synthesis::passive::LadderInput ladderInput() const;

@@ -347,7 +347,7 @@ ResultsRun runResults(const workfiles::WorkFolder& folder, const ResultsInput& i
     ResultsRun run;
     run.designRead = true;
     run.design = input.design;
-    run.netlist = input.netlist;
+    run.circuit = input.circuit;
     run.results = analogpz(run.design, input.reports);
     if (run.design.active == Kind::Digital) {
         auto dsp = writeIirDspFile(folder, run.design, input.sections);

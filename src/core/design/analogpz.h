@@ -22,6 +22,7 @@
 
 #include "core/design/iir_bilinear.h"
 #include "core/design/pole_zero_set.h"
+#include "core/synthesis/circuit.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/tfl_file.h"
 #include "core/workfiles/work_folder.h"
@@ -78,20 +79,20 @@ std::string poleZeroTable(const workfiles::DesignFile& design);         // p1str
 std::string quadraticsText(const workfiles::DesignFile& design, const ReportTexts& reports);
 
 // What the results window is handed: the design as far as it has come, the approximation's
-// report texts and bilinear sections, and the lines of the netlist a synthesis window made
-// for this design (none: the design has no circuit to save).
+// report texts and bilinear sections, and the circuit a synthesis window made for this design
+// (none: the design has no circuit to save).
 struct ResultsInput {
     workfiles::DesignFile design;
     ReportTexts reports;
     std::vector<IirCoefficients> sections;
-    std::optional<std::vector<std::string>> netlist;
+    std::optional<synthesis::Circuit> circuit;
 };
 
 struct ResultsRun {
     bool designRead = false;  // false: "TFILE" was missing; nothing else is set
     workfiles::DesignFile design;
     ResultsComputation results;
-    std::optional<std::vector<std::string>> netlist;  // as handed in
+    std::optional<synthesis::Circuit> circuit;  // as handed in
     std::vector<std::string> dspLines;     // "dspfilter.asm" as written (Digital designs)
     std::vector<std::string> dspMessages;  // from writing "dspfilter.asm" (Digital designs)
 };

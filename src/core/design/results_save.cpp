@@ -19,18 +19,21 @@ constexpr const char* switchedCapacitorNetName = "DEFAULT.SW";
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
                                      const workfiles::DesignFile& design,
                                      const std::string& designName, bool synthesised) {
-    std::optional<std::vector<std::string>> netlist;
+    std::optional<synthesis::Circuit> circuit;
     if (synthesised) {
-        netlist = folder.readLines(synthesis::defaultNetName);
-        if (!netlist) return {std::string("Cannot read ") + synthesis::defaultNetName, {}};
+        const auto lines = folder.readLines(synthesis::defaultNetName);
+        if (!lines) return {std::string("Cannot read ") + synthesis::defaultNetName, {}};
+        auto parsed = synthesis::parseDefaultNet(*lines);
+        if (parsed.error) return {parsed.error, {}};
+        circuit = std::move(parsed.circuit);
     }
-    return saveResultsDesign(folder, design, designName, netlist);
+    return saveResultsDesign(folder, design, designName, circuit);
 }
 
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
                                      const workfiles::DesignFile& design,
                                      const std::string& designName,
-                                     const std::optional<std::vector<std::string>>& netlist) {
+                                     const std::optional<synthesis::Circuit>& circuit) {
     ResultsSaveOutcome outcome;
     const fs::path name(designName);
     const fs::path path = name.is_absolute() ? name : folder.filesDir() / name;
@@ -45,14 +48,8 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
         files.add(tflPath,
                   joinLines(workfiles::formatTransferFunctionFile(
                       designTransferFunction(design))));
-        if (analog && netlist) {
-            const auto parsed = synthesis::parseDefaultNet(*netlist);
-            if (parsed.error) {
-                outcome.failure = parsed.error;
-                return outcome;
-            }
-            files.add(fs::path(path.string() + ".CIR"),
-                      synthesis::cirFromDefaultNet(parsed.records, synthesis::cirHeadingFor(design)));
+        if (analog && circuit) {
+            files.add(fs::path(path.string() + ".CIR"), synthesis::cirText(design, *circuit));
         }
         const bool switchedCapacitor = design.active == Kind::SwitchedCapacitor;
         if (switchedCapacitor) {

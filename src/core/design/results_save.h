@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/synthesis/circuit.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
 
@@ -17,9 +18,9 @@ struct ResultsSaveOutcome {
 };
 
 // Saves the design under `designName` (a relative name lies in the folder's "files"):
-// NAME.TFL always; for Active and Passive designs NAME.CIR from the netlist a synthesis window
-// made for this design (`netlist`, the lines of its DEFAULT.NET; none for a design without a
-// circuit, so an older netlist never passes for it); for Switched Capacitor designs
+// NAME.TFL always; for Active and Passive designs NAME.CIR from the circuit a synthesis window
+// made for this design (none for a design without a circuit, so an older DEFAULT.NET never
+// passes for it); for Switched Capacitor designs
 // DEFAULT.SW is moved to NAME.SW (its absence is reported after the transfer-function file is
 // written). The files of one save are written all or none: when one cannot be written (a
 // read-only file, a full disk, a damaged netlist) no file is replaced, `written` is empty and
@@ -27,7 +28,7 @@ struct ResultsSaveOutcome {
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
                                      const workfiles::DesignFile& design,
                                      const std::string& designName,
-                                     const std::optional<std::vector<std::string>>& netlist);
+                                     const std::optional<synthesis::Circuit>& circuit);
 
 // The same for a design whose netlist is the folder's DEFAULT.NET (when `synthesised`).
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,

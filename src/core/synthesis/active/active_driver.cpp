@@ -39,7 +39,7 @@ ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
         const auto committed = session.commit();
         if (committed.finished) result.design = committed.file;
     }
-    result.defaultNet = session.netlistLines();
+    result.circuit = session.circuit();
     return result;
 }
 

@@ -24,7 +24,7 @@ struct ActiveRunResult {
     std::vector<std::string> stageReports;  // per stage: the report as the window shows it
     std::vector<std::string> stageTables;   // per stage: the "&Table" text after its gain
     std::vector<std::string> messages;      // messages a window would have shown
-    std::vector<std::string> defaultNet;    // final DEFAULT.NET lines
+    Circuit circuit;                        // the circuit written to DEFAULT.NET
     workfiles::DesignFile design;           // the design as finished (gain × user gains)
 };
 

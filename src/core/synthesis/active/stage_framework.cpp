@@ -253,8 +253,8 @@ std::optional<std::string> ActiveSynthesis::activate() {
     return activate(*file);
 }
 
-std::vector<std::string> ActiveSynthesis::netlistLines() const {
-    return netlist_ ? netlist_->lines() : std::vector<std::string>{};
+Circuit ActiveSynthesis::circuit() const {
+    return netlist_ ? netlist_->circuit() : Circuit{};
 }
 
 std::optional<std::string> ActiveSynthesis::activate(const workfiles::DesignFile& design) {

@@ -222,9 +222,9 @@ class ActiveSynthesis {
     StagePlotData plotData() const;
     std::string standardResistorText() const;
     double committedUserGain() const { return P_; }
-    // The lines of DEFAULT.NET as committed so far; after the last stage the whole netlist
-    // (empty before the first activation).
-    std::vector<std::string> netlistLines() const;
+    // The circuit written to DEFAULT.NET so far; after the last stage the whole circuit (empty
+    // before the first activation).
+    Circuit circuit() const;
 
   private:
     TableInput tableInput() const;

@@ -40,7 +40,7 @@ PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder, const Lad
     result.report = reportLines(ladder.report);
     result.message = ladder.message;
     result.kforward = ladder.kforward;
-    result.defaultNet = ladder.defaultNet;
+    result.circuit = ladder.circuit;
     return result;
 }
 

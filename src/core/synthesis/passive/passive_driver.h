@@ -22,7 +22,7 @@ struct PassiveRunResult {
     std::string caption;                 // "Passive"
     std::vector<std::string> report;     // the window's text, one entry a line
     std::optional<std::string> message;  // message box after the last run, if any
-    std::vector<std::string> defaultNet;  // final DEFAULT.NET lines
+    Circuit circuit;                     // the circuit written to DEFAULT.NET
     double kforward = 1;                 // product of the K factors in the final ladder
 };
 

@@ -226,7 +226,7 @@ void ActiveSynthesisWindow::continueStage() {
         return;
     }
     finishedDesign_ = outcome.file;
-    finishedNetlist_ = synthesis_.netlistLines();
+    finishedCircuit_ = synthesis_.circuit();
     heading_->clear();
     components_->clear();
     hide();

@@ -9,8 +9,6 @@
 
 #include <QWidget>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "core/plot/results_plots.h"
 #include "core/synthesis/active/stage_framework.h"
@@ -46,7 +44,7 @@ class ActiveSynthesisWindow : public SynthesisWindow {
 
     void startDesign(const core::workfiles::DesignFile& design) override;
     const core::workfiles::DesignFile& finishedDesign() const override { return finishedDesign_; }
-    const std::vector<std::string>& finishedNetlist() const override { return finishedNetlist_; }
+    const core::synthesis::Circuit& finishedCircuit() const override { return finishedCircuit_; }
 
     // What showing the window does: enables the buttons and, when no design is in progress,
     // starts the design handed on, or else the one in TFILE (a message when it cannot be
@@ -93,7 +91,7 @@ class ActiveSynthesisWindow : public SynthesisWindow {
     core::synthesis::active::ActiveSynthesis synthesis_;
     std::optional<core::workfiles::DesignFile> handedOn_;
     core::workfiles::DesignFile finishedDesign_;
-    std::vector<std::string> finishedNetlist_;
+    core::synthesis::Circuit finishedCircuit_;
 
     QLabel* heading_ = nullptr;
     PictureArea* schematic_ = nullptr;

@@ -5,10 +5,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "core/common/codes.h"
+#include "core/synthesis/circuit.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
 
@@ -28,10 +27,10 @@ class SynthesisWindow : public QWidget {
     // window starts from the design file in the working folder.)
     virtual void startDesign(const core::workfiles::DesignFile& design) = 0;
 
-    // After finished(): the design with the gain the stage gains produced, and the lines of
-    // the netlist written.
+    // After finished(): the design with the gain the stage gains produced, and the circuit
+    // written to DEFAULT.NET.
     virtual const core::workfiles::DesignFile& finishedDesign() const = 0;
-    virtual const std::vector<std::string>& finishedNetlist() const = 0;
+    virtual const core::synthesis::Circuit& finishedCircuit() const = 0;
 
     // Closing a synthesis window ends the program through this; the main window replaces it
     // with its own quit, which asks first while the design is unsaved.

@@ -376,7 +376,7 @@ TEST(ActiveDriver, WholeDesignMatchesTheDesignFileAndAppliesUserGains) {
     EXPECT_DOUBLE_EQ(finalDesign.gain, d.gain * 3);
     EXPECT_DOUBLE_EQ(run.design.gain, d.gain * 3);
     // The netlist handed on is the one written.
-    EXPECT_EQ(run.defaultNet, folder.readLines("DEFAULT.NET").value());
+    EXPECT_EQ(defaultNetLines(run.circuit), folder.readLines("DEFAULT.NET").value());
     // The netlist realises the design file's transfer function (DC gain 1 here, times 3).
     const auto parsed = parseDefaultNet(folder.readLines("DEFAULT.NET").value());
     int output = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/design/approximation.h"
+#include "core/synthesis/netlist.h"
 #include "core/workfiles/spec_files.h"
 #include "ladder_fixture.h"
 #include "support/temp_folder.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using quarnel::core::Band;
+using quarnel::core::synthesis::defaultNetLines;
 using quarnel::core::Family;
 using quarnel::core::synthesis::passive::LadderInput;
 using quarnel::core::synthesis::passive::readLadderInput;
@@ -49,7 +51,7 @@ TEST_F(PassiveDriver, AppliesTheTransformsInOrderAndLeavesTheNetlist) {
     EXPECT_EQ(run.report.back().find("OUTPUT"), 21u);
     const auto lines = folder_.readLines("DEFAULT.NET");
     ASSERT_TRUE(lines);
-    EXPECT_EQ(run.defaultNet, *lines);
+    EXPECT_EQ(defaultNetLines(run.circuit), *lines);
     EXPECT_EQ(lines->front(), "; PASSIVE BUTTERWORTHBANDPASS ");
 }
 
@@ -82,7 +84,7 @@ TEST_F(PassiveDriver, FactorOneDoesNothingAndNamingASectionAgainReverses) {
     const auto plain = runPassiveDesign(folder_, input_, {}, {});
     const auto twice = runPassiveDesign(folder_, input_, {}, {{3, 0.5}, {3, 0.5}});
     EXPECT_FALSE(twice.failure);
-    EXPECT_EQ(twice.defaultNet, plain.defaultNet);
+    EXPECT_EQ(twice.circuit, plain.circuit);
     EXPECT_EQ(twice.report, plain.report);
 }
 
