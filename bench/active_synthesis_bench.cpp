@@ -1,5 +1,5 @@
 // One whole multiple-feedback design of order 20 (ten second-order stages, all committed):
-// reading TFILE, stage forming and gains, component formulas, DEFAULT.NET and the rewrite.
+// stage forming and gains, component formulas, DEFAULT.NET and the rewrite of TFILE.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -27,9 +27,8 @@ void BM_MultipleFeedbackOrder20(benchmark::State& state) {
     design.denorm = 6283.185308;
     design.fl = 1000;
     for (auto _ : state) {
-        workfiles::writeDesignFile(folder, design);
-        const auto run = synthesis::active::runActiveDesign(folder, {{3, 2.0}});
-        benchmark::DoNotOptimize(run.defaultNet.size());
+        const auto run = synthesis::active::runActiveDesign(folder, design, {{3, 2.0}});
+        benchmark::DoNotOptimize(run.circuit.elements.size());
     }
     std::filesystem::remove_all(root);
 }

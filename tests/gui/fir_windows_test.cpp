@@ -51,13 +51,16 @@ void click(QWidget& w, const char* name) {
     button->click();
 }
 
-// The two windows of the path over one working folder, with every dialog answered here and
-// every message recorded.
+// The two windows of the path over one working folder, linked as the main window links them,
+// with every dialog answered here and every message recorded.
 struct FirPath {
     explicit FirPath(const EquirippleSpecFile& spec)
-        : folder(temp.path()), plot(folder), pzvc(folder, &plot), windowvb(folder, &pzvc) {
+        : folder(temp.path()), plot(folder), pzvc(folder, &plot), windowvb(folder) {
         folder.ensureExists();
         writeSpec(spec);
+        QObject::connect(&windowvb, &Windowvb::continued,
+                         [this] { pzvc.analyseNewDesign(windowvb.result().filter); });
+        QObject::connect(&pzvc, &Pzvc::returnToMain, &windowvb, &QWidget::hide);
         for (auto* dialogs : {&windowvb.dialogs, &pzvc.dialogs}) {
             dialogs->showMessage = [this](const QString&, const QString& text) {
                 messages << text;

@@ -20,7 +20,7 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
                                      const workfiles::DesignFile& design,
                                      const std::string& designName, bool synthesised) {
     std::optional<synthesis::Circuit> circuit;
-    if (synthesised) {
+    if (synthesised && (design.active == Kind::Active || design.active == Kind::Passive)) {
         const auto lines = folder.readLines(synthesis::defaultNetName);
         if (!lines) return {std::string("Cannot read ") + synthesis::defaultNetName, {}};
         auto parsed = synthesis::parseDefaultNet(*lines);

@@ -188,7 +188,14 @@ void Pzvc::setTextDisplayVisible(bool visible) {
         w->setVisible(visible);
 }
 
+void Pzvc::analyseNewDesign(const core::fir::FirHandoff& filter) {
+    filter_ = filter;
+    quantizationText_.clear();
+    response();
+}
+
 void Pzvc::analyseNewDesign() {
+    filter_.reset();
     quantizationText_.clear();
     response();
 }
@@ -203,7 +210,8 @@ void Pzvc::response() {
     raise();
 
     try {
-        analysis_ = core::analysis::runFirAnalysis(folder_, wordLength);
+        analysis_ = filter_ ? core::analysis::runFirAnalysis(folder_, *filter_, wordLength)
+                            : core::analysis::runFirAnalysis(folder_, wordLength);
     } catch (const std::exception& e) {
         analysis_ = {};
         analysis_.errorMessage = e.what();
@@ -253,7 +261,8 @@ void Pzvc::displayText() {
     } else if (displayOptions_[2]->isChecked()) {
         shown = analysis_.frequencyResponseText;
     } else if (displayOptions_[3]->isChecked()) {
-        shown = core::analysis::fileDisplayText(folder_, core::analysis::firDspFileName);
+        // The file as this analysis wrote it (nothing when it could not be written).
+        if (analysis_.fileError.empty()) shown = core::analysis::displayText(analysis_.dspFile);
     } else {
         if (const auto problem = core::dsp::ensureControllerProgram(folder_))
             dialogs.showMessage(windowCaption, QString::fromStdString(*problem));

@@ -12,8 +12,10 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "core/analysis/fir_analysis.h"
+#include "core/fir/fir_handoff.h"
 #include "core/workfiles/work_folder.h"
 #include "gui/widgets/report_box.h"
 
@@ -42,6 +44,8 @@ class Pzvc : public QWidget {
     void response();
     // A design window hands over a new filter: the typed word length is forgotten and the
     // filter is analysed at the full 32 bits.
+    void analyseNewDesign(const core::fir::FirHandoff& filter);
+    // The same for the filter of the folder's hand-off "TFILE" (a filter reopened).
     void analyseNewDesign();
     // Draws the graph chosen in the plot menu into the plot window and shows it.
     void plot1();
@@ -82,6 +86,7 @@ class Pzvc : public QWidget {
 
     core::workfiles::WorkFolder folder_;
     Plotform* plot_ = nullptr;
+    std::optional<core::fir::FirHandoff> filter_;  // handed on; none: the folder's "TFILE"
     core::analysis::FirAnalysis analysis_;
     QString quantizationText_;
     QLabel* wordLength_ = nullptr;

@@ -21,19 +21,18 @@
 
 #include "core/app/continue_design.h"
 #include "core/app/parameter_file.h"
-#include "core/design/approximation.h"
 #include "core/synthesis/passive/butterandtcheb.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
 #include "gui/design/pzvb.h"
-#include "gui/widgets/report_box.h"
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"
 #include "gui/synthesis/active/synthesis_window.h"
 #include "gui/synthesis/passive/passive_form.h"
 #include "gui/synthesis/stdform1.h"
+#include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
 
@@ -123,8 +122,14 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     connect(stdform1_, &Stdform1::returnToMain, this, &QWidget::show);
     plotform_ = new Plotform(folder_, this);
     pzvc_ = new Pzvc(folder_, plotform_, this);
-    windowvb_ = new Windowvb(folder_, pzvc_, this);
+    windowvb_ = new Windowvb(folder_, this);
     connect(windowvb_, &Windowvb::returnToMain, this, &QWidget::show);
+    connect(windowvb_, &Windowvb::continued, this, [this] {
+        run_.equiripple = windowvb_->result();
+        walk();
+    });
+    // Leaving the analysis for this window leaves the design report hidden as well.
+    connect(pzvc_, &Pzvc::returnToMain, windowvb_, &QWidget::hide);
     connect(pzvc_, &Pzvc::returnToMain, this, &QWidget::show);
     pzvc_->quit = [this] { requestQuit(); };
     pzvb_ = new Pzvb(folder_, plotform_, this);
@@ -488,8 +493,82 @@ bool Reqfil::continueDesign() {
     }
     refresh();
     if (!result.messages.empty()) return false;
-    runDispatch(result.path);
+    designUnsaved_ = true;
+    emit dispatched(result.path);
+    hide();
+    run_ = core::app::DesignRun{};
+    run_.start = std::move(result);
+    nextStep_ = 0;
+    walk();
     return true;
+}
+
+void Reqfil::walk() {
+    while (nextStep_ < run_.start.plan.steps.size()) {
+        const auto step = run_.start.plan.steps[nextStep_++];
+        if (!runStep(step)) return;
+    }
+}
+
+bool Reqfil::runStep(const core::app::DesignStep& step) {
+    using core::app::StepKind;
+    switch (step.kind) {
+        case StepKind::Approximation: {
+            // A failure brings this window back.
+            std::optional<std::string> failure;
+            try {
+                failure = run_.approximate(folder_);
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+            if (!failure) return true;
+            showMessage(windowCaption, QString::fromStdString(*failure));
+            show();
+            return false;
+        }
+        case StepKind::SilentLadder:
+            // Its DEFAULT.NET stands until a synthesis window replaces it; the ladder is not
+            // shown and its refusals (digital kinds, terminations) pass unseen.
+            if (run_.approximation.passive) {
+                try {
+                    core::synthesis::passive::runButterandtcheb(folder_, run_.ladderInput(),
+                                                                units_, {});
+                } catch (const std::exception& e) {
+                    showMessage(windowCaption, QString::fromStdString(e.what()));
+                }
+            }
+            return true;
+        case StepKind::PassiveLadder:
+            openPassive();
+            return false;
+        case StepKind::ActiveSynthesis:
+            if (auto* window = synthesisWindow(step.topology)) {
+                window->startDesign(run_.design);
+            } else {
+                // The plan names only topologies with a stage designer; each has a window.
+                showMessage(windowCaption,
+                            QString::fromStdString("The " +
+                                                   core::app::synthesisCaption(step.topology) +
+                                                   " synthesis window cannot be opened."));
+                show();
+            }
+            return false;
+        case StepKind::Results:
+            pzvb_->analogpz(run_.resultsInput());
+            return false;
+        case StepKind::FirEquiripple:
+            // An input error brings this window back through returnToMain().
+            windowvb_->start(run_.start.equiripple);
+            return false;
+        case StepKind::FirAnalysis:
+            pzvc_->analyseNewDesign(run_.equiripple.filter);
+            return false;
+        case StepKind::Unavailable:
+            showMessage(windowCaption, QString::fromStdString(step.message));
+            show();
+            return false;
+    }
+    return false;
 }
 
 bool Reqfil::requestQuit() {
@@ -506,93 +585,17 @@ void Reqfil::closeEvent(QCloseEvent* event) {
     }
 }
 
-void Reqfil::runDispatch(DesignPath path) {
-    designUnsaved_ = true;
-    emit dispatched(path);
-    hide();
-    switch (path) {
-        case DesignPath::FirEquiripple:
-            // The equiripple window shows its report and hands on to the FIR analysis; an
-            // input error brings this window back through returnToMain().
-            windowvb_->start();
-            return;
-        case DesignPath::FirWindow:
-            showMessage(windowCaption, "The window-method FIR design is not available yet.");
-            show();
-            return;
-        case DesignPath::Analog:
-            runAnalogDispatch();
-            return;
-    }
-}
-
-void Reqfil::runAnalogDispatch() {
-    // The approximation writes the design file; a failure brings this window back.
-    core::design::ApproximationOutcome outcome;
-    try {
-        outcome = core::design::runApproximation(folder_);
-    } catch (const std::exception& e) {
-        outcome.failure = e.what();
-    }
-    if (outcome.failure) {
-        showMessage(windowCaption, QString::fromStdString(*outcome.failure));
-        show();
-        return;
-    }
-    const bool ladderFamily =
-        model_.butter() == Family::Butterworth || model_.butter() == Family::Tchebyscheff;
-    if (ladderFamily && model_.active() != Kind::Passive) {
-        // The passive ladder follows every Butterworth and Tchebyscheff design; an active
-        // synthesis replaces its netlist.
-        try {
-            core::synthesis::passive::runButterandtcheb(folder_, units_, {});
-        } catch (const std::exception& e) {
-            showMessage(windowCaption, QString::fromStdString(e.what()));
-        }
-    }
-    if (model_.active() == Kind::Passive) {
-        if (!ladderFamily) {
-            showMessage(windowCaption, "The elliptic ladder windows are not available yet.");
-            show();
-            return;
-        }
-        openPassive();
-        return;
-    }
-    if (model_.active() == Kind::SwitchedCapacitor) {
-        showMessage(windowCaption, core::app::switchedCapacitorUnavailable);
-        show();
-        return;
-    }
-    if (model_.active() == Kind::Active && model_.syn() != Topology::SkipSynthesis) {
-        auto* window = synthesisWindow(model_.syn());
-        if (!window) {
-            showMessage(windowCaption, "This synthesis window is not available yet.");
-            show();
-            return;
-        }
-        window->show();
-        window->raise();
-        return;
-    }
-    showResults(false);
-}
-
 void Reqfil::openPassive() {
     // The ladder window reads the unit settings of the moment it is made; a later change in
     // the Configuration window gives a new one.
     delete passive_;
-    passive_ = new Passive(folder_, units_, this);
+    passive_ = new Passive(folder_, units_, run_.ladderInput(), this);
     connect(passive_, &Passive::continued, this, [this] {
         passive_->hide();
-        showResults(true);
+        run_.synthesised(run_.design, passive_->model().result().circuit);
+        walk();
     });
     passive_->run();
-}
-
-void Reqfil::showResults(bool synthesised) {
-    hide();
-    pzvb_->analogpz(synthesised);
 }
 
 SynthesisWindow* Reqfil::synthesisWindow(Topology topology) {
@@ -602,7 +605,10 @@ SynthesisWindow* Reqfil::synthesisWindow(Topology topology) {
         if (window) {
             window->setPlotWindow(plotform_);
             window->quit = [this] { requestQuit(); };
-            connect(window, &SynthesisWindow::finished, this, [this] { showResults(true); });
+            connect(window, &SynthesisWindow::finished, this, [this, window] {
+                run_.synthesised(window->finishedDesign(), window->finishedCircuit());
+                walk();
+            });
         }
     }
     return window;

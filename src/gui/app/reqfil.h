@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "core/app/design_run.h"
 #include "core/app/spec_model.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
@@ -78,13 +79,12 @@ class Reqfil : public QMainWindow {
     void refresh();  // mirrors the model: choices, visibility, labels
     void onOpen();
     void onSave();
-    void runDispatch(core::app::DesignPath path);
-    void runAnalogDispatch();
+    // Runs the plan's steps from `nextStep_` on until one opens a window (whose end calls
+    // walk() again) or the plan ends. runStep() tells whether the walk goes straight on.
+    void walk();
+    bool runStep(const core::app::DesignStep& step);
     SynthesisWindow* synthesisWindow(core::Topology topology);
     void openPassive();
-    // The results window; `synthesised` tells whether a synthesis window wrote this design's
-    // netlist.
-    void showResults(bool synthesised);
 
     core::workfiles::WorkFolder folder_;
     core::app::SpecModel model_;
@@ -119,6 +119,8 @@ class Reqfil : public QMainWindow {
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;
     bool designUnsaved_ = false;
+    core::app::DesignRun run_;  // the design run of the last "&Continue"
+    std::size_t nextStep_ = 0;
 };
 
 }  // namespace quarnel::gui

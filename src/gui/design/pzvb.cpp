@@ -26,7 +26,6 @@ namespace {
 
 const char* const windowCaption = "Results";
 const char* const designFilter = ".trl, .cir, .sw  files (*.*)";
-const char* const dspFileName = "dspfilter.asm";
 
 struct DisplayEntry {
     const char* caption;  // the fourth entry's caption depends on the design
@@ -210,12 +209,23 @@ void Pzvb::setUpForDesign() {
     equalize_->setVisible(design.active == Kind::Active && design.lowpass == core::Band::Lowpass);
 }
 
+void Pzvb::analogpz(const core::design::ResultsInput& input) {
+    synthesised_ = input.circuit.has_value();
+    fromFiles_ = false;
+    showResults([&] { return core::design::runResults(folder_, input); });
+}
+
 void Pzvb::analogpz(bool synthesised) {
     synthesised_ = synthesised;
+    fromFiles_ = true;
+    showResults([&] { return core::design::runResults(folder_); });
+}
+
+void Pzvb::showResults(const std::function<core::design::ResultsRun()>& compute) {
     closePanels();
     QString failure;
     try {
-        run_ = core::design::runResults(folder_);
+        run_ = compute();
         if (!run_.designRead) failure = "Cannot read the design file TFILE.";
     } catch (const std::exception& e) {
         failure = QString::fromStdString(e.what());
@@ -254,7 +264,7 @@ QString Pzvb::displayText(int opt) const {
         case Quadratics:
             return reportDisplayText(results.p5string);
         case DspCoefficients:
-            return reportDisplayText(core::analysis::fileDisplayText(folder_, dspFileName));
+            return reportDisplayText(core::analysis::displayText(run_.dspLines));
         case AssemblyLanguage:
             return reportDisplayText(
                 core::analysis::fileDisplayText(folder_, core::dsp::controllerProgramName));
@@ -311,8 +321,12 @@ void Pzvb::plotSelected() {
 
 bool Pzvb::saveDesign(const QString& name) {
     if (name.isEmpty()) return false;
+    // A design reopened from its files has the folder's DEFAULT.NET as its circuit.
     const auto saved =
-        core::design::saveResultsDesign(folder_, run_.design, name.toStdString(), synthesised_);
+        fromFiles_ ? core::design::saveResultsDesign(folder_, run_.design, name.toStdString(),
+                                                     synthesised_)
+                   : core::design::saveResultsDesign(folder_, run_.design, name.toStdString(),
+                                                     run_.circuit);
     QStringList written;
     for (const auto& path : saved.written)
         written << QString::fromStdString(path.string());

@@ -4,8 +4,8 @@
 // transfer-function file (".TFL") with its circuit (".CIR") or switched-capacitor netlist
 // (".SW"). Everything shown is computed by core's runResults; the window only shows it.
 //
-// The main window calls analogpz() after the approximation of a Digital or Skip Synthesis
-// design; a synthesis window calls it again when it has finished the design.
+// The main window calls analogpz() with what the design run hands on: after the approximation
+// of a Digital or Skip Synthesis design, or when a synthesis window has finished the design.
 #pragma once
 
 #include <QString>
@@ -46,11 +46,14 @@ class Pzvb : public QWidget {
         AssemblyLanguage = 6,
     };
 
-    // Recomputes every result from "TFILE" (and, for a Digital design, writes
+    // Computes every result of the design handed on (and, for a Digital design, writes
     // "dspfilter.asm"), sets the menus up for the design's kind and band, and shows the
-    // window. `synthesised` tells whether a synthesis window wrote this design's DEFAULT.NET;
-    // without one the save menu writes no circuit file. A design that cannot be read, or a
-    // DSP file that cannot be written, is told in a message box.
+    // window. The save menu writes a circuit file from the input's circuit, none without one.
+    // A DSP file that cannot be written is told in a message box.
+    void analogpz(const core::design::ResultsInput& input);
+    // The same for the design in "TFILE" (a design reopened from its files); `synthesised`
+    // tells whether the folder's DEFAULT.NET is this design's circuit. A design that cannot be
+    // read is told in a message box.
     void analogpz(bool synthesised);
 
     // The display menu's "&Display" for choice `opt`: fills the text box and shows it.
@@ -105,8 +108,11 @@ class Pzvb : public QWidget {
 
     core::workfiles::WorkFolder folder_;
     Plotform* plot_ = nullptr;
+    void showResults(const std::function<core::design::ResultsRun()>& compute);
+
     core::design::ResultsRun run_;
     bool synthesised_ = false;
+    bool fromFiles_ = false;
 
     QPushButton* displayMenuButton_ = nullptr;
     QPushButton* plotMenuButton_ = nullptr;

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "gui/analysis/pzvc.h"
 #include "gui/widgets/button_row.h"
 
 namespace quarnel::gui {
@@ -18,12 +17,11 @@ const char* const windowCaption = "FIR Equiripple";
 
 }  // namespace
 
-Windowvb::Windowvb(core::workfiles::WorkFolder folder, Pzvc* analysis, QWidget* parent)
+Windowvb::Windowvb(core::workfiles::WorkFolder folder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dialogs(this),
-      folder_(std::move(folder)),
-      analysis_(analysis) {
+      folder_(std::move(folder)) {
     setObjectName("Windowvb");
     setWindowTitle(windowCaption);
 
@@ -38,14 +36,11 @@ Windowvb::Windowvb(core::workfiles::WorkFolder folder, Pzvc* analysis, QWidget* 
     addButton(this, buttons, "&Continue", "Command2", [this] { continueToAnalysis(); });
     layout->addLayout(buttons);
     setFixedSize(640, 520);
-
-    // Leaving the analysis for the main window leaves this window hidden as well.
-    if (analysis_) connect(analysis_, &Pzvc::returnToMain, this, &QWidget::hide);
 }
 
 bool Windowvb::cal1() {
     try {
-        result_ = core::fir::runEquiripple(folder_);
+        result_ = spec_ ? core::fir::runEquiripple(folder_, *spec_) : core::fir::runEquiripple(folder_);
     } catch (const std::exception& e) {
         result_ = {};
         result_.errorMessage = e.what();
@@ -63,7 +58,16 @@ bool Windowvb::cal1() {
     return true;
 }
 
+bool Windowvb::start(const core::workfiles::EquirippleSpecFile& spec) {
+    spec_ = spec;
+    if (!cal1()) return false;
+    show();
+    raise();
+    return true;
+}
+
 bool Windowvb::start() {
+    spec_.reset();
     if (!cal1()) return false;
     show();
     raise();
@@ -72,7 +76,7 @@ bool Windowvb::start() {
 
 void Windowvb::continueToAnalysis() {
     hide();
-    if (analysis_) analysis_->analyseNewDesign();
+    emit continued();
 }
 
 bool Windowvb::printText() {

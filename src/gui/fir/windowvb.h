@@ -1,17 +1,17 @@
-// The window "FIR Equiripple": designs the equiripple FIR filter of the specification file
-// "tfile", shows the design report and hands the filter on to the FIR analysis window.
+// The window "FIR Equiripple": designs the equiripple FIR filter of a specification, shows the
+// design report and, at "&Continue", hands the filter on (continued(); result().filter).
 //
 // Use from the main window (which has written "tfile" and hidden itself):
-//     auto* analysis = new Pzvc(folder, plotWindow, mainWindow);   // once, shared
-//     auto* equiripple = new Windowvb(folder, analysis, mainWindow);
+//     auto* equiripple = new Windowvb(folder, mainWindow);
 //     connect(equiripple, &Windowvb::returnToMain, mainWindow, &QWidget::show);
-//     connect(analysis, &Pzvc::returnToMain, mainWindow, &QWidget::show);
-//     ... on the FIR equiripple path: equiripple->start();
+//     connect(equiripple, &Windowvb::continued, ...);  // the FIR analysis follows
+//     ... on the FIR equiripple path: equiripple->start(spec);
 // start() runs the design and shows the report; on an input error it shows the diagnostic,
 // emits returnToMain() and returns false.
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "core/fir/equiripple_design.h"
 #include "core/workfiles/work_folder.h"
@@ -21,22 +21,22 @@ class QPlainTextEdit;
 
 namespace quarnel::gui {
 
-class Pzvc;
-
 class Windowvb : public QWidget {
     Q_OBJECT
   public:
-    // `analysis` is the FIR analysis window "&Continue" goes on to (not owned).
-    Windowvb(core::workfiles::WorkFolder folder, Pzvc* analysis, QWidget* parent = nullptr);
+    explicit Windowvb(core::workfiles::WorkFolder folder, QWidget* parent = nullptr);
 
-    // Designs the filter of "tfile", shows the report in `Text1` and writes "TFILE". False
-    // when the design reported an input error: the diagnostic is shown in a message box,
-    // this window stays hidden and returnToMain() is emitted.
+    // Designs the filter of the specification handed on (or, without one, of the folder's
+    // "tfile"), shows the report in `Text1` and writes "TFILE". False when the design reported
+    // an input error: the diagnostic is shown in a message box, this window stays hidden and
+    // returnToMain() is emitted.
     bool cal1();
-    // cal1(), then shows this window when it succeeded.
+    // cal1() on the specification, then shows this window when it succeeded.
+    bool start(const core::workfiles::EquirippleSpecFile& spec);
+    // The same for the specification in the folder's "tfile".
     bool start();
 
-    // "&Continue" (and closing the window): hides this window and runs the FIR analysis.
+    // "&Continue" (and closing the window): hides this window and emits continued().
     void continueToAnalysis();
     // "&Print" and "&Save" of the report; false when cancelled or not done.
     bool printText();
@@ -49,13 +49,15 @@ class Windowvb : public QWidget {
   signals:
     // The design path ends here; the main window comes back.
     void returnToMain();
+    // "&Continue": the FIR analysis of result().filter follows.
+    void continued();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     core::workfiles::WorkFolder folder_;
-    Pzvc* analysis_ = nullptr;
+    std::optional<core::workfiles::EquirippleSpecFile> spec_;
     core::fir::EquirippleResult result_;
     QPlainTextEdit* text_ = nullptr;
 };
