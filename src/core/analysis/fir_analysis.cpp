@@ -6,14 +6,11 @@
 #include <utility>
 
 #include "core/common/number_text.h"
+#include "core/common/pi.h"
 
 namespace quarnel::core::analysis {
 namespace {
 
-constexpr double analysisPi = 3.141592654;
-// The phase of a bin converts radians with these two values of pi (re > 0 and re < 0).
-constexpr double phasePiRight = 3.14159;
-constexpr double phasePiLeft = 3.1415;
 // Levels divide the natural logarithm by 2.303.
 constexpr double levelLn10 = 2.303;
 constexpr double zeroLevel = -400.0;
@@ -79,7 +76,7 @@ std::vector<std::complex<double>> fft1024(const std::vector<double>& taps) {
     // u = e^(-j m pi / 2^(L-1)), m = 0..2^(L-1) - 1, by repeated multiplication.
     for (int span = 2; span <= n; span *= 2) {
         const int half = span / 2;
-        const double angle = analysisPi / half;
+        const double angle = piTen / half;
         const std::complex<double> w(std::cos(angle), -std::sin(angle));
         std::complex<double> u(1.0, 0.0);
         for (int m = 1; m <= half; ++m) {

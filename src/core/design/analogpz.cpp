@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/common/number_text.h"
+#include "core/common/pi.h"
 #include "core/common/text_columns.h"
 #include "core/common/text_lines.h"
 #include "core/design/dsp_iir_file.h"
@@ -16,7 +17,7 @@ using workfiles::DesignFile;
 namespace {
 
 constexpr double lnToDb = 8.685889638042577;  // 20/ln 10
-constexpr double degreesPerRadian = 180.0 / 3.141592654;
+constexpr double degreesPerRadian = 180.0 / piTen;
 constexpr double firstPointFrequency = 0.00001;  // normalised; stands in for 0
 
 bool analogKind(Kind kind) {

@@ -1,10 +1,10 @@
 #include "core/design/band_transforms.h"
 
 #include <cmath>
-#include <numbers>
 #include <tuple>
 #include <utility>
 
+#include "core/common/pi.h"
 #include "core/design/classical_prototypes.h"
 
 namespace quarnel::core::design {
@@ -34,7 +34,6 @@ std::pair<Complex, Complex> bandpassRoots(Complex p, double bandwidth, double ce
     // The full double π: √D of a high-Q pole points almost along the imaginary axis, and
     // its small real part is the pole's damping; π to ten digits would turn the angle by
     // 2e-10 rad and move the real part of poles with Q in the hundred thousands by percents.
-    constexpr double pi = std::numbers::pi;
     double angle = 0;
     if (re != 0) {
         angle = std::atan(im / re);

@@ -1,8 +1,8 @@
 #include "core/design/elliptic_prototype.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "core/common/pi.h"
 #include "core/design/classical_prototypes.h"
 
 namespace quarnel::core::design {
@@ -17,7 +17,6 @@ std::optional<double> completeEllipticIntegral(double k, double kPrime,
     // the integral, the degree equation and the realised stopband loss with them. π is the
     // full double value here for the same reason: tan(π/4 + φ/2) is taken within 1e-7 of its
     // pole.
-    const double pi = std::numbers::pi;
     double sinAlpha = k;
     double cosAlpha = kPrime;
     double phi = pi / 2.0;

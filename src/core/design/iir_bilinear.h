@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/common/codes.h"
+#include "core/common/pi.h"
 #include "core/design/pole_zero_set.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/spec_files.h"
@@ -34,9 +35,6 @@ namespace quarnel::core::design {
 
 inline constexpr const char* quadFileName = "quad";
 inline constexpr const char* iirCoefsFileName = "iircoefs";
-
-// 2π as the digital design computes with it.
-inline constexpr double twoPiTen = 6.283185308;
 
 // Band edges of a digital design, prewarped for the bilinear transform.
 struct PrewarpedEdges {

@@ -8,6 +8,8 @@
 #include <complex>
 #include <vector>
 
+#include "core/common/pi.h"
+
 namespace quarnel::core::design {
 
 using Complex = std::complex<double>;
@@ -17,10 +19,5 @@ struct PoleZeroSet {
     std::vector<Complex> poles;  // every pole in the open left half-plane
     double gain = 1;             // the constant f of H(s)
 };
-
-// π to ten significant digits, the value the whole approximation computes with. Its offset
-// from the true π (about 4e-10) leaves, for example, the real pole of an odd-order
-// Tchebyscheff prototype with an imaginary part near 1e-16, which pole cleaning removes.
-inline constexpr double piTen = 3.141592654;
 
 }  // namespace quarnel::core::design

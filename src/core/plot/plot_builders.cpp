@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/common/number_text.h"
+#include "core/common/pi.h"
 
 namespace quarnel::core::plot {
 
@@ -24,7 +25,6 @@ constexpr double titleGap = 8;
 constexpr double lineHeight = 1.25;
 constexpr double captionGap = 0.5;
 
-constexpr double pi = 3.141592653589793;
 // Relative excess over a scale step that is taken for rounding noise of the computed values.
 constexpr double scaleNoise = 1e-12;
 constexpr int circleSegments = 96;

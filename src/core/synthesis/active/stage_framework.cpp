@@ -7,6 +7,7 @@
 
 #include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
+#include "core/common/pi.h"
 #include "core/common/text_columns.h"
 #include "core/plot/plot_builders.h"
 #include "core/plot/results_plots.h"
@@ -14,8 +15,6 @@
 
 namespace quarnel::core::synthesis::active {
 namespace {
-
-constexpr double twoPi = 6.283185308;
 
 // Text starting at a 1-based column.
 std::string atColumn(std::string text, std::size_t column) {
@@ -175,7 +174,7 @@ TablePoint tablePoint(const TableInput& in, std::size_t i) {
     const double h2 = in.response.M[i] * in.g * in.g;
     const double scale2 = in.u * in.u * in.P * in.P;
     TablePoint point;
-    point.frequency = i == 0 ? 0.0 : in.denorm * in.grid.W[i] / twoPi;
+    point.frequency = i == 0 ? 0.0 : in.denorm * in.grid.W[i] / twoPiTen;
     point.magnitude = in.response.M[i] == 0 ? 0.0 : in.u * in.P * std::sqrt(h2);
     point.dB = scale2 * in.response.M[i] <= 0 ? -999.0 : 10 * std::log10(scale2 * h2);
     return point;
@@ -202,7 +201,7 @@ StagePlotData stagePlotData(const TableInput& input, double WH) {
         data.magnitude.push_back(point.magnitude);
         data.dB.push_back(point.dB);
     }
-    data.fe = WH * input.denorm / twoPi;
+    data.fe = WH * input.denorm / twoPiTen;
     data.logTop = plot::logMagnitudeTop(data.dB);
     data.linearTop = plot::oneTwoFiveTop(data.magnitude);
     return data;

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/common/number_text.h"
+#include "core/common/pi.h"
 
 namespace quarnel::core::synthesis::passive {
 namespace {
 
-constexpr double pi = 3.141592654;
 
 // A source resistance of zero (an ideal voltage source) is computed as this, ohms.
 constexpr double zeroSource = 0.1;
@@ -40,7 +40,7 @@ LadderPrototype ladderPrototype(const LadderRequest& request) {
     // 4.-6. Parameters of the element formulas.
     std::vector<double> a(n + 1);
     for (int k = 1; k <= n; ++k)
-        a[k] = std::sin((2 * k - 1) * pi / (2 * n));
+        a[k] = std::sin((2 * k - 1) * piTen / (2 * n));
     double x = 1;
     double y = 0;
     if (!tcheby) {
@@ -71,7 +71,7 @@ LadderPrototype ladderPrototype(const LadderRequest& request) {
     std::vector<double> g(n + 1);
     g[1] = 2 * a[1] / (x - y);
     for (int k = 2; k <= n; ++k) {
-        const double t = (k - 1) * pi / n;
+        const double t = (k - 1) * piTen / n;
         double b = x * x + y * y - 2 * x * y * std::cos(t);
         if (tcheby) b += std::sin(t) * std::sin(t);
         g[k] = 4 * a[k - 1] * a[k] / (b * g[k - 1]);
