@@ -65,8 +65,8 @@ class DesignWalk {
                 // Its DEFAULT.NET stands until a synthesis window replaces it; the ladder
                 // is not shown and its refusals (digital kinds, terminations) pass unseen.
                 if (run_.approximation.passive) {
-                    core::synthesis::passive::runButterandtcheb(folder_, run_.ladderInput(),
-                                                                units_, {});
+                    core::synthesis::passive::runButterandtcheb(folder_, run_.ladderInput(), units_,
+                                                                {});
                 }
                 return 0;
             case StepKind::PassiveLadder:
@@ -114,8 +114,8 @@ class DesignWalk {
 
     // An active synthesis window: every stage committed by "&Continue", with the user's gains.
     int activeSynthesis(core::Topology topology) {
-        const auto run =
-            core::synthesis::active::runActiveDesign(folder_, run_.design, options_.gains, topology);
+        const auto run = core::synthesis::active::runActiveDesign(folder_, run_.design,
+                                                                  options_.gains, topology);
         if (run.failure) {
             err_ << *run.failure << "\n";
             return 1;
@@ -126,8 +126,7 @@ class DesignWalk {
             if (!run.stageReports[i].empty() && run.stageReports[i].back() != '\n') out_ << "\n";
             if (i < run.stageTables.size()) {
                 out_ << "== Frequency Response ==\n" << run.stageTables[i];
-                if (!run.stageTables[i].empty() && run.stageTables[i].back() != '\n')
-                    out_ << "\n";
+                if (!run.stageTables[i].empty() && run.stageTables[i].back() != '\n') out_ << "\n";
             }
         }
         for (const auto& message : run.messages)
@@ -142,7 +141,7 @@ class DesignWalk {
     int results() {
         const auto run = core::design::runResults(folder_, run_.resultsInput());
         const auto kind = run.design.active;
-        const bool analog = kind == core::Kind::Active || kind == core::Kind::Passive;
+        const bool analog = core::isAnalog(kind);
         printBlock(out_, "Results: Transfer Function", run.results.pstring);
         printBlock(out_, "Results: Poles and Zeros", run.results.p1string);
         printBlock(out_, "Results: Frequency Response", run.results.p4string);
@@ -153,7 +152,8 @@ class DesignWalk {
         }
         for (const auto& message : run.dspMessages)
             err_ << message << "\n";
-        if (const auto problem = writeResultsPlots(options_.plots, folder_, run.design, run.results);
+        if (const auto problem =
+                writeResultsPlots(options_.plots, folder_, run.design, run.results);
             !problem.empty()) {
             err_ << "quarnel-cli design: " << problem << "\n";
             return 1;
@@ -247,8 +247,8 @@ int runDesignCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "quarnel-cli design: " << problem << "\n";
         return 1;
     }
-    const auto lock =
-        core::workfiles::lockWorkFolder(folder.root(), core::workfiles::folderLockPatience, problem);
+    const auto lock = core::workfiles::lockWorkFolder(folder.root(),
+                                                      core::workfiles::folderLockPatience, problem);
     if (!lock) {
         err << "quarnel-cli design: " << problem << "\n";
         return 1;

@@ -62,8 +62,8 @@ TEST(DesignFiles, SecondRunInABusyFolderRefusesNamingIt) {
     const auto work = temp.path() / "work";
     fs::create_directories(work);
     std::string message;
-    const auto held = quarnel::core::workfiles::lockWorkFolder(work, std::chrono::milliseconds(0),
-                                                               message);
+    const auto held =
+        quarnel::core::workfiles::lockWorkFolder(work, std::chrono::milliseconds(0), message);
     ASSERT_TRUE(held) << message;
     const auto par = writePar(temp, digitalLowpass(Family::Butterworth, "1000"), "d.par");
     const auto run = cli(temp, {"design", par, "--workdir", work.string()});
@@ -94,8 +94,8 @@ TEST(DesignFiles, DigitalDesignsLeaveNoLadderNetlist) {
 SpecModel passiveZeroSourceIntoLoad(const std::string& load) {
     SpecModel m;
     m.selectKind(Kind::Passive);
-    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
-             {0, "5"}, {1, "1000"}, {5, "0"}, {6, load}}) {
+    for (const auto& [field, text] :
+         std::vector<std::pair<int, std::string>>{{0, "5"}, {1, "1000"}, {5, "0"}, {6, load}}) {
         m.editText(field, text);
     }
     return m;
@@ -110,7 +110,8 @@ TEST(DesignFiles, DesignThatCannotBeComputedEndsWithAMessageAndNoNonFiniteFile) 
     const std::vector<Case> cases = {
         {digitalLowpass(Family::Butterworth, "1E-300"), 2,
          "Band Edge Frequencies Must Be Between 1E-06 And 1E+12 Hertz"},
-        {passiveZeroSourceIntoLoad("1E+300"), 1, "The ladder cannot be computed for these terminations"},
+        {passiveZeroSourceIntoLoad("1E+300"), 1,
+         "The ladder cannot be computed for these terminations"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         TempFolder temp;
@@ -118,7 +119,8 @@ TEST(DesignFiles, DesignThatCannotBeComputedEndsWithAMessageAndNoNonFiniteFile) 
         const auto par = writePar(temp, cases[i].model, "d.par");
         const auto run = cli(temp, {"design", par, "--workdir", work.string(), "--save", "tiny"});
         EXPECT_EQ(run.status, cases[i].status) << "case " << i << ": " << run.err;
-        EXPECT_NE(run.err.find(cases[i].messageStart), std::string::npos) << "case " << i << ": " << run.err;
+        EXPECT_NE(run.err.find(cases[i].messageStart), std::string::npos)
+            << "case " << i << ": " << run.err;
         if (fs::exists(work)) {
             EXPECT_EQ(filesWithNonFiniteNumbers(work), std::vector<std::string>{}) << "case " << i;
         }
@@ -132,8 +134,8 @@ TEST(DesignFiles, SaveKeepsTheUsersFilesAsTheyWere) {
     TempFolder temp;
     SpecModel m;
     m.selectTopology(Topology::MultipleFeedback);
-    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
-             {0, "2"}, {1, "1000"}, {3, "1"}, {4, "40"}}) {
+    for (const auto& [field, text] :
+         std::vector<std::pair<int, std::string>>{{0, "2"}, {1, "1000"}, {3, "1"}, {4, "40"}}) {
         m.editText(field, text);
     }
     const auto par = writePar(temp, m, "a.par");

@@ -18,7 +18,7 @@ inline std::vector<std::string> fuzzLines(const std::uint8_t* data, std::size_t 
 }
 
 // A property the harness checks; a violation aborts, which the fuzzer reports as a crash.
-#define FUZZ_CHECK(condition) \
-    do {                      \
+#define FUZZ_CHECK(condition)               \
+    do {                                    \
         if (!(condition)) __builtin_trap(); \
     } while (false)

@@ -14,8 +14,8 @@
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/design_file.h"
 #include "gui/plot/plotform.h"
-#include "gui/synthesis/active/active_synthesis_window.h"
 #include "gui/synthesis/active/act1tab.h"
+#include "gui/synthesis/active/active_synthesis_window.h"
 #include "gui/synthesis/active/mfb_pictures.h"
 #include "support/temp_folder.h"
 

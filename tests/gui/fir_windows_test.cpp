@@ -14,10 +14,10 @@
 #include <sstream>
 
 #include "core/workfiles/spec_files.h"
-#include "gui/render/fir_plot_export.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
+#include "gui/render/fir_plot_export.h"
 #include "support/temp_folder.h"
 #include "support/widget_helpers.h"
 
@@ -323,8 +323,8 @@ class FirWindowsTest : public QObject {
         QCOMPARE(QString::fromStdString(readFile(target)), shown + "\n");
         QVERIFY(shown.contains("DEVIATION IN DB"));
         QCOMPARE(path.messages,
-                 QStringList{"Saved " + QDir::toNativeSeparators(
-                                            QString::fromStdString(target.string()))});
+                 QStringList{"Saved " +
+                             QDir::toNativeSeparators(QString::fromStdString(target.string()))});
     }
 
     // After "Quantization 8" a new design was analysed at 8 bits with nothing showing it.

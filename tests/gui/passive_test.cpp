@@ -4,8 +4,8 @@
 // restores the report and DEFAULT.NET exactly, and "&Continue" hands over.
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -49,7 +49,7 @@ struct BandpassDesign {
         spec.f2 = 2000;
         spec.ap = 3;
         spec.as = 20;
-        spec.line10 = 50;
+        spec.terminationOrFs = 50;
         spec.load = 50;
         folder.writeLines("TFILE", quarnel::core::workfiles::formatAnalogSpec(spec));
         const auto outcome = quarnel::core::design::runApproximation(folder);
@@ -265,10 +265,9 @@ void PassiveTest::reportShowsWholeLinesAndNothingSelected() {
     QVERIFY(QTest::qWaitForWindowExposed(&w.passive));
     auto* report = child<QPlainTextEdit>(&w.passive, "Text1");
     const int longest = longestLineWidth(*report);
-    QVERIFY2(report->viewport()->width() >= longest,
-             qPrintable(QString("viewport %1 < line %2")
-                            .arg(report->viewport()->width())
-                            .arg(longest)));
+    QVERIFY2(
+        report->viewport()->width() >= longest,
+        qPrintable(QString("viewport %1 < line %2").arg(report->viewport()->width()).arg(longest)));
     QVERIFY(!report->textCursor().hasSelection());
 }
 

@@ -9,8 +9,8 @@
 
 #include "core/plot/drawing_list.h"
 #include "core/workfiles/settings_files.h"
-#include "gui/render/plot_render.h"
 #include "gui/plot/plotform.h"
+#include "gui/render/plot_render.h"
 #include "support/temp_folder.h"
 
 using quarnel::core::plot::CanvasSize;

@@ -46,7 +46,7 @@ AnalogSpecFile designSpec(Kind kind, Family family, Band band, int order) {
     spec.ap = 1;
     spec.as = 40;
     // Sampling frequency of sampled designs, terminations of passive ones.
-    spec.line10 = kind == Kind::Digital || kind == Kind::SwitchedCapacitor ? 8000 : 50;
+    spec.terminationOrFs = kind == Kind::Digital || kind == Kind::SwitchedCapacitor ? 8000 : 50;
     spec.load = 50;
     return spec;
 }

@@ -135,7 +135,7 @@ class ReqfilTest : public QObject {
         QVERIFY(child<QRadioButton>(w, "topology5")->isChecked());
         QCOMPARE(child<QLineEdit>(w, "Text4")->text(), QString("0.5"));
         QCOMPARE(child<QLineEdit>(w, "Text2")->text(), QString("1000"));
-        QCOMPARE(w.model().syn(), quarnel::core::Topology::SingleOpAmp);
+        QCOMPARE(w.model().topology(), quarnel::core::Topology::SingleOpAmp);
     }
 
     void continueDispatchesToTheWindowOfThePath() {

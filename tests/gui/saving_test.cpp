@@ -8,9 +8,9 @@
 
 #include "gui/app/editwin.h"
 #include "gui/app/reqfil.h"
-#include "gui/widgets/report_box.h"
 #include "gui/plot/plotform.h"
 #include "gui/synthesis/window_picture.h"
+#include "gui/widgets/report_box.h"
 #include "support/temp_folder.h"
 
 using quarnel::core::workfiles::WorkFolder;

@@ -121,7 +121,7 @@ def read_design_file(folder):
     d["poles"] = np.array([complex(value(at + 2 * i), value(at + 2 * i + 1)) for i in range(n)])
     at += 2 * n
     names = ["ratio", "denorm", "fl", "fh", "bandflag", "fs", "e", "warped", "lowpassf1",
-             "upper", "gain", "scale", "ap", "as", "line10", "dual1"]
+             "upper", "gain", "scale", "ap", "as", "terminationOrFs", "dual1"]
     for k, name in enumerate(names):
         d[name] = value(at + k)
     return d

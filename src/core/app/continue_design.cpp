@@ -5,24 +5,23 @@
 namespace quarnel::core::app {
 
 namespace {
-constexpr int text1 = 0, text2 = 1, text3 = 2, text4 = 3, text5 = 4, text6 = 5, text7 = 6;
 constexpr double infiniteLoadOhms = 100000000.0;
 }  // namespace
 
 workfiles::AnalogSpecFile makeAnalogSpec(const SpecModel& m) {
     workfiles::AnalogSpecFile s;
-    s.active = m.active();
-    s.lowpass = m.lowpass();
-    s.butter = m.butter();
-    s.order = m.value(text1);
-    s.f1 = m.value(text2);
-    s.f2 = m.value(text3);
-    s.ap = m.value(text4);
-    s.as = m.value(text5);
-    const bool passiveElliptic = m.active() == Kind::Passive && m.butter() == Family::Elliptic;
-    s.line10 = passiveElliptic ? m.value(text7) : m.value(text6);
-    s.load = m.infiniteLoad() ? infiniteLoadOhms : m.value(text7);
-    s.syn = m.syn();
+    s.active = m.kind();
+    s.lowpass = m.band();
+    s.butter = m.family();
+    s.order = m.value(SpecField::Order);
+    s.f1 = m.value(SpecField::Edge1);
+    s.f2 = m.value(SpecField::Edge2);
+    s.ap = m.value(SpecField::PassbandDb);
+    s.as = m.value(SpecField::StopbandDb);
+    const bool passiveElliptic = m.kind() == Kind::Passive && m.family() == Family::Elliptic;
+    s.terminationOrFs = passiveElliptic ? m.value(SpecField::Load) : m.value(SpecField::Source);
+    s.load = m.infiniteLoad() ? infiniteLoadOhms : m.value(SpecField::Load);
+    s.syn = m.topology();
     s.dual1 = m.dual1();
     s.swap1 = m.swap1();
     return s;
@@ -30,27 +29,27 @@ workfiles::AnalogSpecFile makeAnalogSpec(const SpecModel& m) {
 
 workfiles::EquirippleSpecFile makeEquirippleSpec(const SpecModel& m) {
     workfiles::EquirippleSpecFile s;
-    s.taps = static_cast<int>(m.value(text1));
-    s.ap = m.value(text4);
-    s.as = m.value(text5);
-    s.fs = m.value(text6);
-    s.lowpass = m.lowpass();
-    s.f1 = m.value(7);
-    s.f2 = m.value(8);
-    s.f3 = m.value(9);
-    s.f4 = m.value(10);
+    s.taps = static_cast<int>(m.value(SpecField::Order));
+    s.ap = m.value(SpecField::PassbandDb);
+    s.as = m.value(SpecField::StopbandDb);
+    s.fs = m.value(SpecField::Source);
+    s.lowpass = m.band();
+    s.f1 = m.value(SpecField::TemplateF1);
+    s.f2 = m.value(SpecField::TemplateF2);
+    s.f3 = m.value(SpecField::TemplateF3);
+    s.f4 = m.value(SpecField::TemplateF4);
     return s;
 }
 
 workfiles::WindowSpecFile makeWindowSpec(const SpecModel& m) {
     workfiles::WindowSpecFile s;
-    s.bandCode = m.hilbert() ? 4 : toCode(m.lowpass());
-    s.taps = static_cast<int>(m.value(text1));
-    s.f1 = m.value(text2);
-    s.f2 = m.value(text3);
-    s.fs = m.value(text6);
-    s.window1 = m.window1();
-    s.parameter = m.value(text7);
+    s.bandCode = m.hilbert() ? 4 : toCode(m.band());
+    s.taps = static_cast<int>(m.value(SpecField::Order));
+    s.f1 = m.value(SpecField::Edge1);
+    s.f2 = m.value(SpecField::Edge2);
+    s.fs = m.value(SpecField::Source);
+    s.window1 = m.firWindow();
+    s.parameter = m.value(SpecField::Load);
     return s;
 }
 

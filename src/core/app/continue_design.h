@@ -27,8 +27,8 @@ struct ContinueResult {
 };
 
 // Validates the model and, when every check passes, writes "TFILE" (analog paths) or
-// "tfile" (FIR paths) and "filter.par" and returns the specification with its plan. Throws std::runtime_error when a file cannot be
-// written.
+// "tfile" (FIR paths) and "filter.par" and returns the specification with its plan. Throws
+// std::runtime_error when a file cannot be written.
 ContinueResult pressContinue(SpecModel& model, const workfiles::WorkFolder& folder);
 
 }  // namespace quarnel::core::app

@@ -57,8 +57,8 @@ DesignPlan planDesign(const SpecModel& model) {
             break;
     }
     s.push_back(step(StepKind::Approximation));
-    const bool ladder = ladderFamily(model.butter());
-    switch (model.active()) {
+    const bool ladder = ladderFamily(model.family());
+    switch (model.kind()) {
         case Kind::Passive:
             if (!ladder) {
                 s.push_back(unavailable("The elliptic ladder windows are not available yet."));
@@ -70,13 +70,13 @@ DesignPlan planDesign(const SpecModel& model) {
             // The ladder follows every analog Butterworth and Tchebyscheff design; an active
             // synthesis replaces its DEFAULT.NET.
             if (ladder) s.push_back(step(StepKind::SilentLadder));
-            if (model.syn() != Topology::SkipSynthesis) {
-                if (!synthesis::active::makeStageDesigner(model.syn())) {
-                    s.push_back(unavailable("The " + synthesisCaption(model.syn()) +
+            if (model.topology() != Topology::SkipSynthesis) {
+                if (!synthesis::active::makeStageDesigner(model.topology())) {
+                    s.push_back(unavailable("The " + synthesisCaption(model.topology()) +
                                             " synthesis window is not available yet."));
                     return plan;
                 }
-                s.push_back(DesignStep{StepKind::ActiveSynthesis, model.syn(), {}});
+                s.push_back(DesignStep{StepKind::ActiveSynthesis, model.topology(), {}});
             }
             break;
         case Kind::SwitchedCapacitor:

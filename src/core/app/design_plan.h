@@ -46,7 +46,9 @@ struct DesignPlan {
     // A synthesis window makes this design's circuit (its DEFAULT.NET is the one to save).
     bool synthesises() const;
     // The plan ends in a window that is not built yet.
-    bool unavailable() const { return !steps.empty() && steps.back().kind == StepKind::Unavailable; }
+    bool unavailable() const {
+        return !steps.empty() && steps.back().kind == StepKind::Unavailable;
+    }
 };
 
 // The steps for the model's codes (the specification is assumed valid).

@@ -22,8 +22,8 @@ namespace quarnel::core::app {
 struct DesignRun {
     ContinueResult start;
     design::ApproximationOutcome approximation;
-    workfiles::DesignFile design;                     // as far as it has come
-    std::optional<synthesis::Circuit> circuit;        // made by a synthesis window
+    workfiles::DesignFile design;               // as far as it has come
+    std::optional<synthesis::Circuit> circuit;  // made by a synthesis window
     fir::EquirippleResult equiripple;
 
     // The approximation step: computes and writes the design files. The failure message, if

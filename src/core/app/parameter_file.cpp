@@ -20,36 +20,36 @@ const std::vector<Choice>& choices() {
     static const std::vector<Choice> table = [] {
         std::vector<Choice> t;
         for (Kind k : {Kind::Active, Kind::Passive, Kind::Digital, Kind::SwitchedCapacitor}) {
-            t.push_back({[k](const SpecModel& m) { return m.active() == k; },
+            t.push_back({[k](const SpecModel& m) { return m.kind() == k; },
                          [k](SpecModel& m) { m.selectKind(k); }});
         }
         for (Band b : {Band::Lowpass, Band::Bandpass, Band::Bandstop, Band::Highpass}) {
-            t.push_back({[b](const SpecModel& m) { return m.lowpass() == b; },
+            t.push_back({[b](const SpecModel& m) { return m.band() == b; },
                          [b](SpecModel& m) { m.selectBand(b); }});
         }
         for (Family f : {Family::Butterworth, Family::Tchebyscheff, Family::InverseTchebyscheff,
                          Family::Elliptic}) {
-            t.push_back({[f](const SpecModel& m) { return m.butter() == f; },
+            t.push_back({[f](const SpecModel& m) { return m.family() == f; },
                          [f](SpecModel& m) { m.selectFamily(f); }});
         }
         t.push_back({[](const SpecModel& m) { return !m.firstComponentSeries(); },
                      [](SpecModel& m) { m.selectFirstComponentSeries(false); }});
         for (Topology s : {Topology::MultipleFeedback, Topology::StateVariable, Topology::Vcvs,
                            Topology::HighQ}) {
-            t.push_back({[s](const SpecModel& m) { return m.syn() == s; },
+            t.push_back({[s](const SpecModel& m) { return m.topology() == s; },
                          [s](SpecModel& m) { m.selectTopology(s); }});
         }
         for (FirMethod f : {FirMethod::IirBilinear, FirMethod::Equiripple, FirMethod::Window}) {
-            t.push_back({[f](const SpecModel& m) { return m.fir() == f; },
+            t.push_back({[f](const SpecModel& m) { return m.firMethod() == f; },
                          [f](SpecModel& m) { m.selectFirMethod(f); }});
         }
-        t.push_back({[](const SpecModel& m) { return m.syn() == Topology::SkipSynthesis; },
+        t.push_back({[](const SpecModel& m) { return m.topology() == Topology::SkipSynthesis; },
                      [](SpecModel& m) { m.selectTopology(Topology::SkipSynthesis); }});
         t.push_back({[](const SpecModel& m) { return m.firstComponentSeries(); },
                      [](SpecModel& m) { m.selectFirstComponentSeries(true); }});
         for (FirWindow w : {FirWindow::Rectangular, FirWindow::Triangular, FirWindow::Hamming,
                             FirWindow::Hanning, FirWindow::GeneralizedHamming, FirWindow::Kaiser}) {
-            t.push_back({[w](const SpecModel& m) { return m.window1() == w; },
+            t.push_back({[w](const SpecModel& m) { return m.firWindow() == w; },
                          [w](SpecModel& m) { m.selectWindow(w); }});
         }
         return t;
@@ -66,7 +66,7 @@ std::vector<std::string> formatParameterFile(const SpecModel& model) {
     for (const auto& choice : choices())
         w.boolean(choice.selected(model));
     w.integer(model.swapBox() ? 1 : 0).integer(model.hilbert() ? 1 : 0);
-    w.integer(toCode(model.syn()));
+    w.integer(toCode(model.topology()));
     return w.lines();
 }
 

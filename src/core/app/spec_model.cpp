@@ -8,9 +8,13 @@
 namespace quarnel::core::app {
 namespace {
 
-// Field indices.
-constexpr int text1 = 0, text2 = 1, text3 = 2, text4 = 3, text5 = 4, text6 = 5, text7 = 6;
-constexpr int text8 = 7, text9 = 8, text10 = 9, text11 = 10;
+// The indices of the controls Text1..Text11.
+constexpr int text1 = fieldIndex(SpecField::Order), text2 = fieldIndex(SpecField::Edge1),
+              text3 = fieldIndex(SpecField::Edge2), text4 = fieldIndex(SpecField::PassbandDb),
+              text5 = fieldIndex(SpecField::StopbandDb), text6 = fieldIndex(SpecField::Source),
+              text7 = fieldIndex(SpecField::Load), text8 = fieldIndex(SpecField::TemplateF1),
+              text9 = fieldIndex(SpecField::TemplateF2), text10 = fieldIndex(SpecField::TemplateF3),
+              text11 = fieldIndex(SpecField::TemplateF4);
 
 // The range of frequencies a design accepts, in Hz. Beyond it the products of frequencies
 // that the bilinear transform and the component values need leave double (and, for
@@ -38,10 +42,6 @@ bool atOrAboveHalfSampling(double f, double fs) {
 // The order the approximation designs from the typed value.
 double designOrder(double typed) {
     return design::typedOrder(typed);
-}
-
-bool isBandPair(Band band) {
-    return band == Band::Bandpass || band == Band::Bandstop;
 }
 
 std::string trimmed(const std::string& s) {
@@ -216,7 +216,7 @@ Visibility SpecModel::visibility() const {
             f[text6] = {true, "Type Source Resistance In Ohms"};
         }
         f[text7] = {true, "Type Load Resistance In Ohms"};
-    } else if (active_ == Kind::Digital || active_ == Kind::SwitchedCapacitor) {
+    } else if (!isAnalog(active_)) {
         f[text6] = {true, "Type Sampling Frequency In Hz"};
         if (firWindow && window1_ == FirWindow::GeneralizedHamming) {
             f[text7] = {true, "Alpha Value For Generalized Hamming"};
@@ -229,7 +229,7 @@ Visibility SpecModel::visibility() const {
     if (equiripple) {
         f[text8] = {true, "F1"};
         f[text9] = {true, "F2"};
-        if (isBandPair(lowpass_)) {
+        if (hasTwoEdges(lowpass_)) {
             f[text10] = {true, "F3"};
             f[text11] = {true, "F4"};
         }
@@ -382,7 +382,7 @@ std::vector<ValidationMessage> SpecModel::validateAnalog() {
     if (!m.empty()) return m;
 
     const auto firstOf = [&]() -> std::optional<ValidationMessage> {
-        const bool digitalLike = active_ == Kind::Digital || active_ == Kind::SwitchedCapacitor;
+        const bool digitalLike = !isAnalog(active_);
         static const char* const tooLowForSampling =
             "Sampling Frequency Must Be Greater Than Twice Highest Bandpass Frequency";
         if (passive && elliptic && r7 == 0 && r6 == 0) {

@@ -15,6 +15,24 @@ namespace quarnel::core::app {
 
 inline constexpr int fieldCount = 11;
 
+// The text fields Text1..Text11 by what they hold; the index of a field is its number − 1.
+enum class SpecField {
+    Order = 0,       // Text1: filter order, or number of taps
+    Edge1 = 1,       // Text2: (first) band edge, Hz
+    Edge2 = 2,       // Text3: second band edge, Hz
+    PassbandDb = 3,  // Text4: passband ripple or attenuation, dB
+    StopbandDb = 4,  // Text5: stopband attenuation, dB
+    Source = 5,      // Text6: source resistance, or sampling frequency
+    Load = 6,        // Text7: load resistance, or the FIR window's parameter
+    TemplateF1 = 7,  // Text8..Text11: the equiripple band template's edges F1..F4, Hz
+    TemplateF2 = 8,
+    TemplateF3 = 9,
+    TemplateF4 = 10,
+};
+constexpr int fieldIndex(SpecField field) {
+    return static_cast<int>(field);
+}
+
 // Field index 0..10 stands for Text1..Text11.
 struct FieldView {
     bool visible = false;
@@ -76,18 +94,22 @@ class SpecModel {
     Visibility visibility() const;
     DesignPath path() const;
     double value(int field) const;  // numeric value of a field (engineeringValue)
-    bool infiniteLoad() const;      // Text7 begins with "i" or "I"
+    double value(SpecField field) const { return value(fieldIndex(field)); }
+    bool infiniteLoad() const;  // Text7 begins with "i" or "I"
 
     // Codes and fields.
-    Kind active() const { return active_; }
-    Family butter() const { return butter_; }
-    Band lowpass() const { return lowpass_; }
-    FirMethod fir() const { return fir_; }
-    FirWindow window1() const { return window1_; }
+    Kind kind() const { return active_; }
+    Family family() const { return butter_; }
+    Band band() const { return lowpass_; }
+    FirMethod firMethod() const { return fir_; }
+    FirWindow firWindow() const { return window1_; }
     bool hilbert() const { return hilbert_; }
-    Topology syn() const { return syn_; }
-    Topology oldregularsyn() const { return oldregularsyn_; }
-    Topology lastsyn() const { return lastsyn_; }
+    Topology topology() const { return syn_; }
+    // The topology last chosen among the regular ones (in force while Single Op-Amp is not
+    // offered), and the topology last chosen of all (Single Op-Amp included, restored when
+    // the choice is offered again).
+    Topology regularTopology() const { return oldregularsyn_; }
+    Topology lastTopology() const { return lastsyn_; }
     bool firstComponentSeries() const { return firstSeries_; }
     bool swapBox() const { return swapBox_; }
     int dual1() const { return dual1_; }

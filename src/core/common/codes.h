@@ -25,6 +25,17 @@ enum class Topology {
     SingleOpAmp = 5
 };
 
+// Active and passive designs live in the s-plane; digital and switched-capacitor designs are
+// sampled (their roots are in Z^(-1)).
+constexpr bool isAnalog(Kind kind) {
+    return kind == Kind::Active || kind == Kind::Passive;
+}
+
+// Bandpass and bandstop are given by two edges, lowpass and highpass by one.
+constexpr bool hasTwoEdges(Band band) {
+    return band == Band::Bandpass || band == Band::Bandstop;
+}
+
 template <typename E>
 constexpr int toCode(E value) {
     return static_cast<int>(value);

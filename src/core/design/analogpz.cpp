@@ -20,10 +20,6 @@ constexpr double lnToDb = 8.685889638042577;  // 20/ln 10
 constexpr double degreesPerRadian = 180.0 / piTen;
 constexpr double firstPointFrequency = 0.00001;  // normalised; stands in for 0
 
-bool analogKind(Kind kind) {
-    return kind == Kind::Active || kind == Kind::Passive;
-}
-
 std::string textOf(const workfiles::WorkFolder& folder, const char* name) {
     const auto lines = folder.readLines(name);
     return lines ? joinLines(*lines) : std::string();
@@ -114,7 +110,7 @@ struct PointResponse {
 };
 
 PointResponse evaluate(const DesignFile& d, double x) {
-    const bool analog = analogKind(d.active);
+    const bool analog = isAnalog(d.active);
     const double omega = x * d.denorm;
     const double t = analog ? 0.0 : 1.0 / d.fs;
     const auto factor = [&](Complex v) {
@@ -147,13 +143,13 @@ double foldPhase(double degrees) {
 }
 
 bool evaluable(const DesignFile& d) {
-    if (analogKind(d.active)) return d.denorm != 0 && std::isfinite(d.denorm);
+    if (isAnalog(d.active)) return d.denorm != 0 && std::isfinite(d.denorm);
     return d.fs > 0 && std::isfinite(d.fs) && d.denorm != 0;
 }
 
 void fillResponse(const DesignFile& d, ResultsComputation& r) {
     if (!evaluable(d)) return;
-    const bool twoEdges = d.lowpass == Band::Bandpass || d.lowpass == Band::Bandstop;
+    const bool twoEdges = hasTwoEdges(d.lowpass);
     const double fe = twoEdges ? d.fh : d.fl;
     for (int k = 1; k <= iecep; ++k) {
         const double f = 2.0 * fe * (k - 1) / 100.0;
@@ -284,7 +280,7 @@ double roundToFourDigits(double value) {
 }
 
 std::string transferFunctionText(const DesignFile& d) {
-    const bool analog = analogKind(d.active);
+    const bool analog = isAnalog(d.active);
     const bool doublePrecision = d.zeros.size() >= 90;
     return coefficientLines(analog ? "THE NORMALIZED NUMERATOR COEFFICIENTS ARE"
                                    : "THE NUMERATOR COEFFICIENTS ARE",
@@ -297,7 +293,7 @@ std::string transferFunctionText(const DesignFile& d) {
 std::string poleZeroTable(const DesignFile& d) {
     constexpr std::size_t zeroHeadingColumn = 50;  // 0-based: column 51
     constexpr std::size_t zeroColumn = 41;         // 0-based: the second rule's first column
-    const bool analog = analogKind(d.active);
+    const bool analog = isAnalog(d.active);
     const std::string variable = analog ? "" : " of Z^(-1)";
     const double scale = analog ? d.denorm : 1.0;
     std::string text = padToColumn("            Poles " + variable, zeroHeadingColumn) + "Zeros  " +
@@ -314,7 +310,7 @@ std::string poleZeroTable(const DesignFile& d) {
 }
 
 std::string quadraticsText(const DesignFile& d, const ReportTexts& reports) {
-    if (!analogKind(d.active)) return reports.quad;
+    if (!isAnalog(d.active)) return reports.quad;
     std::string text = familyReport(d.familyCode, reports);
     if (!text.empty() && text.back() != '\n') text += "\n";
     for (const auto& line : denormalisationNote(d))
@@ -334,9 +330,11 @@ ResultsComputation analogpz(const DesignFile& design, const ReportTexts& reports
 
 ReportTexts reportTextsOf(const std::vector<std::pair<std::string, std::string>>& reports) {
     ReportTexts r;
-    const std::vector<std::pair<const char*, std::string*>> slots = {
-        {quadFileName, &r.quad},     {"butter", &r.butter},     {"tcheby", &r.tcheby},
-        {"tchebyII", &r.tchebyII}, {"rational", &r.rational}};
+    const std::vector<std::pair<const char*, std::string*>> slots = {{quadFileName, &r.quad},
+                                                                     {"butter", &r.butter},
+                                                                     {"tcheby", &r.tcheby},
+                                                                     {"tchebyII", &r.tchebyII},
+                                                                     {"rational", &r.rational}};
     for (const auto& [name, text] : reports) {
         for (const auto& [slotName, slot] : slots)
             if (name == slotName) *slot = joinLines(splitLines(text));
@@ -375,7 +373,7 @@ ResultsRun runResults(const workfiles::WorkFolder& folder) {
 
 workfiles::TransferFunctionFile designTransferFunction(const DesignFile& d) {
     workfiles::TransferFunctionFile file;
-    file.digital = !analogKind(d.active);
+    file.digital = !isAnalog(d.active);
     file.gain = d.gain;
     file.numerator = expandRoots(d.zeros, d.gain);
     file.denominator = expandRoots(d.poles, 1.0);

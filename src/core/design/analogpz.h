@@ -93,8 +93,8 @@ struct ResultsRun {
     workfiles::DesignFile design;
     ResultsComputation results;
     std::optional<synthesis::Circuit> circuit;  // as handed in
-    std::vector<std::string> dspLines;     // "dspfilter.asm" as written (Digital designs)
-    std::vector<std::string> dspMessages;  // from writing "dspfilter.asm" (Digital designs)
+    std::vector<std::string> dspLines;          // "dspfilter.asm" as written (Digital designs)
+    std::vector<std::string> dspMessages;       // from writing "dspfilter.asm" (Digital designs)
 };
 
 // Computes the results of a design and, for a Digital design, writes "dspfilter.asm" from its

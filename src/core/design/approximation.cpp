@@ -69,7 +69,7 @@ double evenOrderPassbandLoss(Family family, int n, double apDb) {
 
 BandEdges analogBandEdges(const AnalogSpecFile& spec) {
     BandEdges edges;
-    const bool twoEdges = spec.lowpass == Band::Bandpass || spec.lowpass == Band::Bandstop;
+    const bool twoEdges = hasTwoEdges(spec.lowpass);
     edges.ratio = twoEdges ? spec.f2 / spec.f1 : 0.0;
     edges.denorm = 2.0 * piTen * spec.f1;
     return edges;
@@ -104,7 +104,7 @@ std::optional<std::string> orderFailure(Family family, int n) {
 // Everything of the design layout except the lists and the gain.
 DesignFile designFrame(const AnalogSpecFile& spec, const BandEdges& edges, double frequencyScale) {
     DesignFile d;
-    const bool twoEdges = spec.lowpass == Band::Bandpass || spec.lowpass == Band::Bandstop;
+    const bool twoEdges = hasTwoEdges(spec.lowpass);
     const bool elliptic = spec.butter == Family::Elliptic;
     d.active = spec.active;
     d.lowpass = spec.lowpass;
@@ -118,7 +118,7 @@ DesignFile designFrame(const AnalogSpecFile& spec, const BandEdges& edges, doubl
     d.frequencyScale = frequencyScale;
     d.ellipticAp = elliptic ? std::abs(spec.ap) : 0.0;
     d.ellipticAs = elliptic ? std::abs(spec.as) : 0.0;
-    d.specLine10 = spec.line10;
+    d.terminationOrFs = spec.terminationOrFs;
     d.dual1 = spec.dual1;
     return d;
 }
@@ -135,7 +135,7 @@ std::optional<PassiveHandoff> passiveHandoff(const AnalogSpecFile& spec) {
         return std::nullopt;
     }
     PassiveHandoff h;
-    h.source = spec.line10;
+    h.source = spec.terminationOrFs;
     h.load = spec.load;
     const bool tcheby = spec.butter == Family::Tchebyscheff;
     h.familyName = tcheby ? "TCHEBYSCHEFF TYPE I" : "BUTTERWORTH";
@@ -183,7 +183,7 @@ ApproximationOutcome approximate(const AnalogSpecFile& spec) {
 
     // 2. Band edges; the frequency scale recorded with the design. Digital and
     //    switched-capacitor designs normalise to the prewarped edges of the bilinear transform.
-    const bool digital = spec.active == Kind::Digital || spec.active == Kind::SwitchedCapacitor;
+    const bool digital = !isAnalog(spec.active);
     BandEdges edges = analogBandEdges(spec);
     if (digital) {
         const auto warped = prewarpEdges(spec);
@@ -248,7 +248,7 @@ ApproximationOutcome runApproximation(const workfiles::WorkFolder& folder,
     if (outcome.failure) return outcome;
     // The files of one design are replaced together, and only when every number in them is
     // finite: a design that cannot be computed leaves the previous design's files.
-        workfiles::FileSet files;
+    workfiles::FileSet files;
     try {
         files.add(folder.resolve(workfiles::prototypeFileName),
                   joinLines(workfiles::formatDesignFile(outcome.prototype)));

@@ -16,10 +16,6 @@ using workfiles::DesignFile;
 
 namespace {
 
-bool twoEdgeBand(Band band) {
-    return band == Band::Bandpass || band == Band::Bandstop;
-}
-
 // The numerator of a section without finite zeros: the zeros of the band at the origin
 // (highpass: s², bandpass: s) or at infinity (lowpass: 1).
 void allPoleNumerator(AnalogSection& s, Band band) {
@@ -79,7 +75,7 @@ PrewarpedEdges prewarpEdges(Band band, double f1, double f2, double fs) {
     const double t = 1.0 / fs;
     const double omega1 = twoPiTen * f1;
     edges.omegaA = 2.0 * fs * std::tan(omega1 * t / 2.0);
-    if (twoEdgeBand(band)) {
+    if (hasTwoEdges(band)) {
         const double rho = f2 / f1;
         edges.omegaB = 2.0 * fs * std::tan(rho * omega1 * t / 2.0);
         edges.bandRatio = edges.omegaB / edges.omegaA;
@@ -89,7 +85,7 @@ PrewarpedEdges prewarpEdges(Band band, double f1, double f2, double fs) {
 }
 
 PrewarpedEdges prewarpEdges(const AnalogSpecFile& spec) {
-    return prewarpEdges(spec.lowpass, spec.f1, spec.f2, spec.line10);
+    return prewarpEdges(spec.lowpass, spec.f1, spec.f2, spec.terminationOrFs);
 }
 
 std::vector<AnalogSection> formSections(const std::vector<Complex>& poles,

@@ -10,9 +10,9 @@ plot::ResponsePlotData responsePlotData(const workfiles::DesignFile& design,
     data.magnitude = results.magnitude;
     data.phase = results.phase;
     data.groupDelay = results.groupDelay;
-    const bool pair = design.lowpass == Band::Bandpass || design.lowpass == Band::Bandstop;
+    const bool pair = hasTwoEdges(design.lowpass);
     data.fe = pair ? design.fh : design.fl;
-    const bool analog = design.active == Kind::Active || design.active == Kind::Passive;
+    const bool analog = isAnalog(design.active);
     data.plane = analog ? plot::Plane::S : plot::Plane::Z;
     // Analog roots are normalised to `denorm`; sampled-data roots are stored as roots r of
     // polynomials in Z^(-1), whose z-plane position is 1/r. A root at r = 0 lies at z = ∞

@@ -20,7 +20,7 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
                                      const workfiles::DesignFile& design,
                                      const std::string& designName, bool synthesised) {
     std::optional<synthesis::Circuit> circuit;
-    if (synthesised && (design.active == Kind::Active || design.active == Kind::Passive)) {
+    if (synthesised && isAnalog(design.active)) {
         const auto lines = folder.readLines(synthesis::defaultNetName);
         if (!lines) return {std::string("Cannot read ") + synthesis::defaultNetName, {}};
         auto parsed = synthesis::parseDefaultNet(*lines);
@@ -37,7 +37,7 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
     ResultsSaveOutcome outcome;
     const fs::path name(designName);
     const fs::path path = name.is_absolute() ? name : folder.filesDir() / name;
-    const bool analog = design.active == Kind::Active || design.active == Kind::Passive;
+    const bool analog = isAnalog(design.active);
     std::optional<std::string> missingNetlist;
     try {
         // Every file of the save is written before any is renamed into place, so a failure
@@ -46,8 +46,7 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
         fs::path tflPath = path;
         tflPath += ".TFL";
         files.add(tflPath,
-                  joinLines(workfiles::formatTransferFunctionFile(
-                      designTransferFunction(design))));
+                  joinLines(workfiles::formatTransferFunctionFile(designTransferFunction(design))));
         if (analog && circuit) {
             files.add(fs::path(path.string() + ".CIR"), synthesis::cirText(design, *circuit));
         }

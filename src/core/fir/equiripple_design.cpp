@@ -37,7 +37,7 @@ bool inputError(const workfiles::EquirippleSpecFile& spec, EquirippleResult& res
     } else {
         // The grid is laid between the edges; an edge beyond fs/2 (or no usable fs) would
         // lay points without end.
-        const bool fourEdges = spec.lowpass == Band::Bandpass || spec.lowpass == Band::Bandstop;
+        const bool fourEdges = hasTwoEdges(spec.lowpass);
         const std::vector<double> edges =
             fourEdges ? std::vector<double>{spec.f1, spec.f2, spec.f3, spec.f4}
                       : std::vector<double>{spec.f1, spec.f2};
@@ -122,8 +122,7 @@ EquirippleResult design(const workfiles::EquirippleSpecFile& spec) {
     const bool converged = solution.outcome == RemezOutcome::Converged;
     if (!converged) {
         const std::vector<std::string> lines = {
-            failureText,
-            "PROBABLE CAUSE IS MACHINE ROUNDING ERROR",
+            failureText, "PROBABLE CAUSE IS MACHINE ROUNDING ERROR",
             "NUMBER OF ITERATIONS =" + numberText(solution.iterations),
             "IF THE NUMBER OF ITERATIONS EXCEEDS 3, ",
             " THE DESIGN MAY BE CORRECT, BUT SHOULD BE VERIFIED WITH AN FFT)"};
@@ -176,8 +175,9 @@ EquirippleResult design(const workfiles::EquirippleSpecFile& spec) {
     if (!converged) {
         // The report shows how far the exchange came; the taps are not a design and are
         // neither returned nor handed on.
-        result.errorMessage = std::string(failureText) + "\n" + "NUMBER OF ITERATIONS =" +
-                              numberText(solution.iterations) + "\n" + failureAdvice;
+        result.errorMessage = std::string(failureText) + "\n" +
+                              "NUMBER OF ITERATIONS =" + numberText(solution.iterations) + "\n" +
+                              failureAdvice;
         return result;
     }
     result.taps = h;

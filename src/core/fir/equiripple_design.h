@@ -6,7 +6,8 @@
 //
 // Window contract (`Windowvb`): `cal1` calls runEquiripple(folder) and shows
 // `EquirippleResult::report` in `Text1`; when `errorMessage` is not empty it shows the message,
-// no analysis follows, and the main window comes back. `write_file(path)` writes `report` followed by a line break.
+// no analysis follows, and the main window comes back. `write_file(path)` writes `report` followed
+// by a line break.
 // "&Continue" goes on to the FIR analysis (analysis/fir_analysis.h), which reads "TFILE".
 #pragma once
 

@@ -27,7 +27,7 @@ std::vector<std::string> formatDesignFile(const DesignFile& d) {
     w.number(d.bandRatio).number(d.denorm).number(d.fl).number(d.fh).integer(d.bandFlag);
     w.number(d.fs).number(d.warpedTimesT).number(d.warpedOmega).number(d.lowpassF1);
     w.number(d.warpedUpper).number(d.gain).number(d.frequencyScale).number(d.ellipticAp);
-    w.number(d.ellipticAs).number(d.specLine10).integer(d.dual1);
+    w.number(d.ellipticAs).number(d.terminationOrFs).integer(d.dual1);
     return w.lines();
 }
 
@@ -56,7 +56,7 @@ std::optional<DesignFile> parseDesignFile(const std::vector<std::string>& lines)
     d.frequencyScale = r.number();
     d.ellipticAp = r.number();
     d.ellipticAs = r.number();
-    d.specLine10 = r.number();
+    d.terminationOrFs = r.number();
     d.dual1 = r.integer();
     return d;
 }

@@ -6,7 +6,7 @@ std::vector<std::string> formatAnalogSpec(const AnalogSpecFile& s) {
     LineWriter w;
     w.empty().integer(toCode(s.active)).integer(toCode(s.lowpass)).integer(toCode(s.butter));
     w.number(s.order).number(s.f1).number(s.f2).number(s.ap).number(s.as);
-    w.number(s.line10).number(s.load).integer(toCode(s.syn)).integer(s.dual1);
+    w.number(s.terminationOrFs).number(s.load).integer(toCode(s.syn)).integer(s.dual1);
     if (s.swap1) {
         w.integer(*s.swap1);
     } else {
@@ -27,7 +27,7 @@ AnalogSpecFile parseAnalogSpec(const std::vector<std::string>& lines) {
     s.f2 = r.number();
     s.ap = r.number();
     s.as = r.number();
-    s.line10 = r.number();
+    s.terminationOrFs = r.number();
     s.load = r.number();
     s.syn = topologyFromCode(r.number());
     s.dual1 = r.integer();

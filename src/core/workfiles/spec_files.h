@@ -18,12 +18,12 @@ struct AnalogSpecFile {
     Band lowpass = Band::Lowpass;
     Family butter = Family::Butterworth;
     double order = 0;
-    double f1 = 0;      // first band edge, Hz
-    double f2 = 0;      // second band edge, Hz (0 when unused)
-    double ap = 0;      // passband ripple / edge attenuation / maximum attenuation, dB
-    double as = 0;      // minimum stopband attenuation, dB
-    double line10 = 0;  // source resistance, load (passive elliptic) or sampling frequency
-    double load = 0;    // load resistance; 100000000 stands for an infinite load
+    double f1 = 0;               // first band edge, Hz
+    double f2 = 0;               // second band edge, Hz (0 when unused)
+    double ap = 0;               // passband ripple / edge attenuation / maximum attenuation, dB
+    double as = 0;               // minimum stopband attenuation, dB
+    double terminationOrFs = 0;  // source resistance, load (passive elliptic) or sampling frequency
+    double load = 0;             // load resistance; 100000000 stands for an infinite load
     Topology syn = Topology::SkipSynthesis;
     int dual1 = 0;
     std::optional<int> swap1;  // written as an empty line when never set

@@ -62,7 +62,6 @@ void writeTextAt(const fs::path& path, const std::string& text, Content content)
     files.commit();
 }
 
-
 void writeLinesAt(const fs::path& path, const std::vector<std::string>& lines, Content content) {
     writeTextAt(path, joinLines(lines), content);
 }
@@ -109,8 +108,7 @@ void WorkFolder::writeLines(std::string_view name, const std::vector<std::string
     writeLinesAt(resolve(name), lines, content);
 }
 
-void WorkFolder::writeText(std::string_view name, const std::string& text,
-                           Content content) const {
+void WorkFolder::writeText(std::string_view name, const std::string& text, Content content) const {
     writeTextAt(resolve(name), text, content);
 }
 

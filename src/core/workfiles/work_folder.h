@@ -57,7 +57,6 @@ void writeTextAt(const std::filesystem::path& path, const std::string& text,
 void writeLinesAt(const std::filesystem::path& path, const std::vector<std::string>& lines,
                   Content content = Content::Verbatim);
 
-
 // Resolves a path whose last component is matched without regard to case in its folder.
 std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& path);
 

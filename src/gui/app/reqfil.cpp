@@ -385,15 +385,15 @@ void Reqfil::refresh() {
         button->setChecked(on);
     };
     for (int i = 0; i < 4; ++i) {
-        check(kind_[i], core::toCode(model_.active()) == i);
-        check(family_[i], core::toCode(model_.butter()) == i);
-        check(band_[i], core::toCode(model_.lowpass()) == i);
+        check(kind_[i], core::toCode(model_.kind()) == i);
+        check(family_[i], core::toCode(model_.family()) == i);
+        check(band_[i], core::toCode(model_.band()) == i);
     }
     for (int i = 0; i < 3; ++i)
-        check(firMethod_[i], core::toCode(model_.fir()) == i);
+        check(firMethod_[i], core::toCode(model_.firMethod()) == i);
     for (int i = 0; i < 6; ++i) {
-        check(window_[i], core::toCode(model_.window1()) == i + 1);
-        check(topology_[i], core::toCode(model_.syn()) == i);
+        check(window_[i], core::toCode(model_.firWindow()) == i + 1);
+        check(topology_[i], core::toCode(model_.topology()) == i);
     }
     check(firstComponent_[0], !model_.firstComponentSeries());
     check(firstComponent_[1], model_.firstComponentSeries());
@@ -414,7 +414,7 @@ void Reqfil::refresh() {
     topology_[5]->setVisible(v.singleOpAmpChoice);
     recommend_->setVisible(v.recommend);
     bandTemplate_->setVisible(v.bandTemplate);
-    if (v.bandTemplate) bandTemplate_->setPixmap(bandTemplatePicture(model_.lowpass()));
+    if (v.bandTemplate) bandTemplate_->setPixmap(bandTemplatePicture(model_.band()));
 
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         labels_[i]->setText(QString::fromStdString(v.fields[i].label));
@@ -531,8 +531,8 @@ bool Reqfil::runStep(const core::app::DesignStep& step) {
             // shown and its refusals (digital kinds, terminations) pass unseen.
             if (run_.approximation.passive) {
                 try {
-                    core::synthesis::passive::runButterandtcheb(folder_, run_.ladderInput(),
-                                                                units_, {});
+                    core::synthesis::passive::runButterandtcheb(folder_, run_.ladderInput(), units_,
+                                                                {});
                 } catch (const std::exception& e) {
                     showMessage(windowCaption, QString::fromStdString(e.what()));
                 }
@@ -546,10 +546,9 @@ bool Reqfil::runStep(const core::app::DesignStep& step) {
                 window->startDesign(run_.design);
             } else {
                 // The plan names only topologies with a stage designer; each has a window.
-                showMessage(windowCaption,
-                            QString::fromStdString("The " +
-                                                   core::app::synthesisCaption(step.topology) +
-                                                   " synthesis window cannot be opened."));
+                showMessage(windowCaption, QString::fromStdString(
+                                               "The " + core::app::synthesisCaption(step.topology) +
+                                               " synthesis window cannot be opened."));
                 show();
             }
             return false;

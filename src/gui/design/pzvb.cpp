@@ -12,8 +12,8 @@
 
 #include "core/analysis/fir_analysis.h"
 #include "core/design/results_plot_data.h"
-#include "core/dsp/controller_program.h"
 #include "core/design/results_save.h"
+#include "core/dsp/controller_program.h"
 #include "gui/plot/plotform.h"
 #include "gui/widgets/button_row.h"
 
@@ -84,11 +84,6 @@ std::pair<QPushButton*, QPushButton*> addPanelButtons(QGroupBox* panel, const ch
     return {display, close};
 }
 
-bool isAnalog(Kind kind) {
-    return kind == Kind::Active || kind == Kind::Passive;
-}
-
-// The design name as a path: names from the dialog are absolute, others lie in "files".
 }  // namespace
 
 Pzvb::Pzvb(core::workfiles::WorkFolder folder, Plotform* plot, QWidget* parent)
@@ -201,8 +196,8 @@ void Pzvb::closePanels() {
 void Pzvb::setUpForDesign() {
     const auto& design = run_.design;
     const bool digital = design.active == Kind::Digital;
-    displayOptions_[Quadratics - 1]->setText(isAnalog(design.active) ? "Mag Squared Equation"
-                                                                     : "Show Quadratics");
+    displayOptions_[Quadratics - 1]->setText(core::isAnalog(design.active) ? "Mag Squared Equation"
+                                                                           : "Show Quadratics");
     displayOptions_[DspCoefficients - 1]->setVisible(digital);
     displayOptions_[AssemblyLanguage - 1]->setVisible(digital);
     if (!digital && displayChoice() >= DspCoefficients) displayOptions_[0]->setChecked(true);
@@ -322,11 +317,10 @@ void Pzvb::plotSelected() {
 bool Pzvb::saveDesign(const QString& name) {
     if (name.isEmpty()) return false;
     // A design reopened from its files has the folder's DEFAULT.NET as its circuit.
-    const auto saved =
-        fromFiles_ ? core::design::saveResultsDesign(folder_, run_.design, name.toStdString(),
-                                                     synthesised_)
-                   : core::design::saveResultsDesign(folder_, run_.design, name.toStdString(),
-                                                     run_.circuit);
+    const auto saved = fromFiles_ ? core::design::saveResultsDesign(
+                                        folder_, run_.design, name.toStdString(), synthesised_)
+                                  : core::design::saveResultsDesign(
+                                        folder_, run_.design, name.toStdString(), run_.circuit);
     QStringList written;
     for (const auto& path : saved.written)
         written << QString::fromStdString(path.string());

@@ -40,7 +40,8 @@ Windowvb::Windowvb(core::workfiles::WorkFolder folder, QWidget* parent)
 
 bool Windowvb::cal1() {
     try {
-        result_ = spec_ ? core::fir::runEquiripple(folder_, *spec_) : core::fir::runEquiripple(folder_);
+        result_ =
+            spec_ ? core::fir::runEquiripple(folder_, *spec_) : core::fir::runEquiripple(folder_);
     } catch (const std::exception& e) {
         result_ = {};
         result_.errorMessage = e.what();

@@ -14,8 +14,8 @@
 #include <QResizeEvent>
 #include <exception>
 
-#include "gui/widgets/report_box.h"
 #include "gui/render/plot_render.h"
+#include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
 

@@ -49,9 +49,9 @@ Symb::Symb(core::workfiles::WorkFolder folder, QWidget* parent)
     };
     showMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     auto* layout = new QVBoxLayout(this);
-    text_ = makeReportBox(
-        this, "Text1",
-        {.font = boldReportFont(9.75), .editable = true, .scrollBarAlwaysOn = false});
+    text_ =
+        makeReportBox(this, "Text1",
+                      {.font = boldReportFont(9.75), .editable = true, .scrollBarAlwaysOn = false});
     layout->addWidget(text_);
     auto* buttons = new QHBoxLayout;
     open_ = new QPushButton("Open Pspice File", this);

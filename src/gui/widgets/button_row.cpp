@@ -5,8 +5,8 @@
 
 namespace quarnel::gui {
 
-QPushButton* addButton(QWidget* parent, QLayout* row, const QString& text,
-                       const char* objectName, std::function<void()> onClick) {
+QPushButton* addButton(QWidget* parent, QLayout* row, const QString& text, const char* objectName,
+                       std::function<void()> onClick) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     row->addWidget(button);

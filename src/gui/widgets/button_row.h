@@ -13,7 +13,7 @@ namespace quarnel::gui {
 
 // A button on `parent` showing `text` (with its "&" shortcut), named `objectName`, appended to
 // `row` (any layout); `onClick` (when given) runs on every click, for as long as `parent` lives.
-QPushButton* addButton(QWidget* parent, QLayout* row, const QString& text,
-                       const char* objectName, std::function<void()> onClick = {});
+QPushButton* addButton(QWidget* parent, QLayout* row, const QString& text, const char* objectName,
+                       std::function<void()> onClick = {});
 
 }  // namespace quarnel::gui

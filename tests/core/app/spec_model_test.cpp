@@ -301,7 +301,7 @@ TEST(Visibility, WindowPathAndHilbert) {
 TEST(Selections, PassiveTurnsInverseTchebyscheffIntoElliptic) {
     auto m = make({K::Active, F::InverseTchebyscheff});
     m.selectKind(K::Passive);
-    EXPECT_EQ(m.butter(), F::Elliptic);
+    EXPECT_EQ(m.family(), F::Elliptic);
 }
 
 TEST(Selections, SingleOpAmpFollowsOrderFamilyAndBand) {
@@ -310,24 +310,24 @@ TEST(Selections, SingleOpAmpFollowsOrderFamilyAndBand) {
     m.editText(T1, "3");
     EXPECT_TRUE(m.visibility().singleOpAmpChoice);
     m.selectTopology(Topology::SingleOpAmp);
-    EXPECT_EQ(m.syn(), Topology::SingleOpAmp);
-    EXPECT_EQ(m.oldregularsyn(), Topology::Vcvs);
+    EXPECT_EQ(m.topology(), Topology::SingleOpAmp);
+    EXPECT_EQ(m.regularTopology(), Topology::Vcvs);
 
     m.editText(T1, "4");  // withdrawn: the last regular topology comes back
     EXPECT_FALSE(m.visibility().singleOpAmpChoice);
-    EXPECT_EQ(m.syn(), Topology::Vcvs);
-    EXPECT_EQ(m.lastsyn(), Topology::SingleOpAmp);
+    EXPECT_EQ(m.topology(), Topology::Vcvs);
+    EXPECT_EQ(m.lastTopology(), Topology::SingleOpAmp);
 
     m.editText(T1, "3");  // offered again: the last choice comes back
-    EXPECT_EQ(m.syn(), Topology::SingleOpAmp);
+    EXPECT_EQ(m.topology(), Topology::SingleOpAmp);
 
     m.selectBand(B::Bandpass);
-    EXPECT_EQ(m.syn(), Topology::Vcvs);
+    EXPECT_EQ(m.topology(), Topology::Vcvs);
     m.selectBand(B::Lowpass);
     m.selectFamily(F::Elliptic);
-    EXPECT_EQ(m.syn(), Topology::Vcvs);
-    EXPECT_EQ(m.oldregularsyn(), Topology::Vcvs);
-    EXPECT_EQ(m.lastsyn(), Topology::SingleOpAmp);
+    EXPECT_EQ(m.topology(), Topology::Vcvs);
+    EXPECT_EQ(m.regularTopology(), Topology::Vcvs);
+    EXPECT_EQ(m.lastTopology(), Topology::SingleOpAmp);
 }
 
 // The first ladder element: even Butterworth/Tchebyscheff orders exchange the two choices.
@@ -463,14 +463,14 @@ TEST(ParameterFile, SaveThenOpenRestoresEveryFieldAndChoice) {
     SpecModel back;
     applyParameterFile(back, lines);
     EXPECT_EQ(back.texts(), m.texts());
-    EXPECT_EQ(back.active(), K::Digital);
-    EXPECT_EQ(back.butter(), F::Elliptic);
-    EXPECT_EQ(back.lowpass(), B::Bandstop);
-    EXPECT_EQ(back.fir(), FirMethod::Window);
-    EXPECT_EQ(back.window1(), FirWindow::GeneralizedHamming);
+    EXPECT_EQ(back.kind(), K::Digital);
+    EXPECT_EQ(back.family(), F::Elliptic);
+    EXPECT_EQ(back.band(), B::Bandstop);
+    EXPECT_EQ(back.firMethod(), FirMethod::Window);
+    EXPECT_EQ(back.firWindow(), FirWindow::GeneralizedHamming);
     EXPECT_TRUE(back.hilbert());
     EXPECT_TRUE(back.firstComponentSeries());
-    EXPECT_EQ(back.syn(), Topology::HighQ);
+    EXPECT_EQ(back.topology(), Topology::HighQ);
     EXPECT_EQ(formatParameterFile(back), lines);
 }
 
@@ -479,7 +479,7 @@ TEST(ParameterFile, SingleOpAmpTopologyIsRestored) {
     m.selectTopology(Topology::SingleOpAmp);
     SpecModel back;
     applyParameterFile(back, formatParameterFile(m));
-    EXPECT_EQ(back.syn(), Topology::SingleOpAmp);
+    EXPECT_EQ(back.topology(), Topology::SingleOpAmp);
 }
 
 TEST(ParameterFile, ShortFileLeavesTheRestAsItWas) {
@@ -489,8 +489,8 @@ TEST(ParameterFile, ShortFileLeavesTheRestAsItWas) {
     EXPECT_EQ(m.text(T1), "5");
     EXPECT_EQ(m.text(T4), "0.5");
     EXPECT_EQ(m.text(T5), "keep");
-    EXPECT_EQ(m.active(), K::Passive);
-    EXPECT_EQ(m.lowpass(), B::Highpass);
+    EXPECT_EQ(m.kind(), K::Passive);
+    EXPECT_EQ(m.band(), B::Highpass);
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST(Approximation, PrototypeFileHasThePolesReversed) {
 TEST(Approximation, DesignFrameCarriesTheBandData) {
     auto spec = makeSpec(Family::Butterworth, Band::Bandstop, 3, 0.0, 30.0, -500.0, 1500.0);
     spec.f1 = 500;
-    spec.line10 = 50;
+    spec.terminationOrFs = 50;
     spec.dual1 = 1;
     const auto outcome = approximate(spec);
     ASSERT_FALSE(outcome.failure);
@@ -217,7 +217,7 @@ TEST(Approximation, DesignFrameCarriesTheBandData) {
     EXPECT_EQ(d.bandRatio, 3.0);
     EXPECT_NEAR(d.frequencyScale, std::pow(999.0, 1.0 / 6), 1e-12);  // bandstop scale
     EXPECT_EQ(d.ellipticAp, 0.0);
-    EXPECT_EQ(d.specLine10, 50.0);
+    EXPECT_EQ(d.terminationOrFs, 50.0);
     EXPECT_EQ(d.dual1, 1);
     EXPECT_EQ(d.fs, 0.0);
 
@@ -243,7 +243,7 @@ TEST(Approximation, PassiveHandoffAndReportByFamily) {
     // clang-format on
     for (const auto& row : table) {
         auto spec = makeSpec(row.family, row.band, 4, 0.5, 40);
-        spec.line10 = 75;
+        spec.terminationOrFs = 75;
         spec.load = 100000000;
         const auto outcome = approximate(spec);
         ASSERT_FALSE(outcome.failure);
@@ -322,7 +322,7 @@ class RunApproximationTest : public ::testing::Test {
 
 TEST_F(RunApproximationTest, WritesDesignPrototypeHandoffAndReport) {
     auto spec = makeSpec(Family::Tchebyscheff, Band::Highpass, 4, 0.5);
-    spec.line10 = 50;
+    spec.terminationOrFs = 50;
     spec.load = 50;
     writeSpec(spec);
     const auto outcome = runApproximation(folder());
@@ -363,12 +363,12 @@ TEST_F(RunApproximationTest, DesignThatIsNotFiniteIsRefusedAndWritesNothing) {
     auto digital = [](Family family, double f1, double as) {
         auto spec = makeSpec(family, Band::Lowpass, 4, 1, as, f1, 0);
         spec.active = Kind::Digital;
-        spec.line10 = 8000;  // fs
+        spec.terminationOrFs = 8000;  // fs
         return spec;
     };
     auto tinyBandpass = makeSpec(Family::Tchebyscheff, Band::Bandpass, 3, 1, 40, 1e-300, 2e-300);
     tinyBandpass.active = Kind::Digital;
-    tinyBandpass.line10 = 8000;
+    tinyBandpass.terminationOrFs = 8000;
     const std::vector<Case> cases = {
         {"digital edge of 1E-300 Hz", digital(Family::Butterworth, 1e-300, 40)},
         {"digital bandpass with tiny edges", tinyBandpass},

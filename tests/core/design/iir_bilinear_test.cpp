@@ -21,7 +21,7 @@ AnalogSpecFile digitalSpec(Family family, Band band, double f1, double f2, doubl
     spec.lowpass = band;
     spec.f1 = f1;
     spec.f2 = f2;
-    spec.line10 = fs;
+    spec.terminationOrFs = fs;
     return spec;
 }
 

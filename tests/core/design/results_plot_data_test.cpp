@@ -31,7 +31,7 @@ DesignFile digitalButterworthHighpass() {
     spec.order = 4;
     spec.f1 = 1000;
     spec.as = 40;
-    spec.line10 = 8000;  // sampling frequency
+    spec.terminationOrFs = 8000;  // sampling frequency
     const auto outcome = approximate(spec);
     EXPECT_FALSE(outcome.failure);
     return outcome.design;

@@ -94,7 +94,7 @@ TEST(SpecFiles, AnalogSpecRoundTripsAndKeepsEmptyLines) {
     spec.f1 = 1000;
     spec.f2 = 2000;
     spec.ap = 0.5;
-    spec.line10 = 50;
+    spec.terminationOrFs = 50;
     spec.load = 100000000;
     spec.dual1 = 1;
     spec.swap1 = 0;

@@ -227,9 +227,12 @@ std::string standardResistorReport(int stage, std::span<const double> resistors)
         const double r = resistors[i];
         if (!(r > 0 && r <= 1e12)) continue;
         std::string row = atColumn(standardResistorName(i), name + 1) + singleText(r);
-        row = atColumn(std::move(row), name + 16) + singleText(nearestStandardValue(r, Series::E12));
-        row = atColumn(std::move(row), name + 32) + singleText(nearestStandardValue(r, Series::E24));
-        row = atColumn(std::move(row), name + 48) + singleText(nearestStandardValue(r, Series::E96));
+        row =
+            atColumn(std::move(row), name + 16) + singleText(nearestStandardValue(r, Series::E12));
+        row =
+            atColumn(std::move(row), name + 32) + singleText(nearestStandardValue(r, Series::E24));
+        row =
+            atColumn(std::move(row), name + 48) + singleText(nearestStandardValue(r, Series::E96));
         text += "\n" + row;
     }
     return text;

@@ -277,7 +277,7 @@ LadderResult butterandtcheb(const DesignFile& design, const PassiveHandoff& hand
     }
     const Family family = familyCode == 0 ? Family::Butterworth : Family::Tchebyscheff;
     const Band band = design.lowpass;
-    const bool twoEdges = band == Band::Bandpass || band == Band::Bandstop;
+    const bool twoEdges = hasTwoEdges(band);
     result.showWindow = design.active == Kind::Passive;
     result.state = state;
     if (state.sect >= 1 && state.sect <= maxSections)
@@ -418,7 +418,7 @@ LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const UnitSe
 LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const LadderInput& input,
                                const UnitSettings& units, const TransformState& state) {
     const auto* design = &input.design;
-    if (design->active == Kind::Digital || design->active == Kind::SwitchedCapacitor) {
+    if (!isAnalog(design->active)) {
         // Their design file holds roots in Z^(-1), not the s-plane poles a ladder is made of.
         return failedLadder("A passive ladder is made from analog designs only.");
     }

@@ -9,7 +9,6 @@
 namespace quarnel::core::synthesis::passive {
 namespace {
 
-
 // A source resistance of zero (an ideal voltage source) is computed as this, ohms.
 constexpr double zeroSource = 0.1;
 

@@ -34,7 +34,7 @@ class PassiveWindow : public LadderWindowModel {
     // The section box `Text2` ("1" at first) and the scroll bar `VScroll1` (1..40).
     const std::string& sectionText() const override { return sectionText_; }
     void typeSection(std::string text) override { sectionText_ = std::move(text); }
-    void leaveSectionBox() override;  // the scroll bar takes the typed value (kept within 1..40)
+    void leaveSectionBox() override;    // the scroll bar takes the typed value (kept within 1..40)
     void scrollTo(int value) override;  // the scroll bar moves; the box shows its value
     int scrollValue() const override { return scrollValue_; }
 

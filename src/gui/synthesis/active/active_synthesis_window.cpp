@@ -37,9 +37,9 @@ QString joinedLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-ActiveSynthesisWindow::ActiveSynthesisWindow(
-    const core::synthesis::active::StageDesigner& designer, const StagePictures& pictures,
-    core::workfiles::WorkFolder folder, QWidget* parent)
+ActiveSynthesisWindow::ActiveSynthesisWindow(const core::synthesis::active::StageDesigner& designer,
+                                             const StagePictures& pictures,
+                                             core::workfiles::WorkFolder folder, QWidget* parent)
     : SynthesisWindow(parent, Qt::Window),
       folder_(std::move(folder)),
       designer_(designer),
@@ -102,8 +102,8 @@ void ActiveSynthesisWindow::buildUi() {
                          [this] { plot(core::plot::ResultsPlot::LogMagnitude); });
     plotLinear_ = addButton(this, buttonRow, "Plt-L&in", "PltLin",
                             [this] { plot(core::plot::ResultsPlot::LinearMagnitude); });
-    equations_ = addButton(this, buttonRow, "Show Equations", "ShowEquations",
-                           [this] { showEquations(); });
+    equations_ =
+        addButton(this, buttonRow, "Show Equations", "ShowEquations", [this] { showEquations(); });
     gain_ = addButton(this, buttonRow, "&Gain", "Gain", [this] { enterGain(); });
     stdRes_ = addButton(this, buttonRow, "&Std-Res", "StdRes", [this] { showStandardResistors(); });
     table_ = addButton(this, buttonRow, "&Table", "Table", [this] { showTable(); });

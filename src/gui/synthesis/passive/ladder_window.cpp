@@ -13,8 +13,8 @@
 #include <stdexcept>
 
 #include "core/synthesis/passive/butterandtcheb.h"
-#include "gui/widgets/button_row.h"
 #include "gui/synthesis/passive/twindow.h"
+#include "gui/widgets/button_row.h"
 
 namespace quarnel::gui {
 

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "gui/widgets/picture_area.h"
 #include "gui/synthesis/passive/transform_pictures.h"
 #include "gui/widgets/button_row.h"
+#include "gui/widgets/picture_area.h"
 
 namespace quarnel::gui {
 namespace {

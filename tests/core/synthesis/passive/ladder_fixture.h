@@ -39,7 +39,7 @@ inline core::workfiles::AnalogSpecFile analogRequest(const PassiveCase& c) {
     file.f2 = twoEdges ? c.f2 : 0;
     file.ap = c.apDb;
     file.as = c.asDb;
-    file.line10 = c.source;
+    file.terminationOrFs = c.source;
     file.load = c.load;
     file.dual1 = c.dual1;
     return file;

@@ -15,8 +15,8 @@
 namespace {
 
 using quarnel::core::Band;
-using quarnel::core::synthesis::defaultNetLines;
 using quarnel::core::Family;
+using quarnel::core::synthesis::defaultNetLines;
 using quarnel::core::synthesis::passive::LadderInput;
 using quarnel::core::synthesis::passive::readLadderInput;
 using quarnel::core::synthesis::passive::runPassiveDesign;
