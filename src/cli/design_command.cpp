@@ -12,9 +12,9 @@
 #include "core/app/parameter_file.h"
 #include "core/app/spec_model.h"
 #include "core/common/text_lines.h"
-#include "core/design/analogpz.h"
+#include "core/results/analogpz.h"
 #include "core/design/approximation.h"
-#include "core/design/results_save.h"
+#include "core/results/results_save.h"
 #include "core/fir/equiripple_design.h"
 #include "core/synthesis/active/active_driver.h"
 #include "core/synthesis/netlist.h"
@@ -139,7 +139,7 @@ class DesignWalk {
     // synthesis window of this run makes a circuit to save; an older DEFAULT.NET never passes
     // for one.
     int results() {
-        const auto run = core::design::runResults(folder_, run_.resultsInput());
+        const auto run = core::results::runResults(folder_, run_.resultsInput());
         const auto kind = run.design.active;
         const bool analog = core::isAnalog(kind);
         printBlock(out_, "Results: Transfer Function", run.results.pstring);
@@ -160,7 +160,7 @@ class DesignWalk {
         }
         if (!options_.saveName) return 0;
         const auto saved =
-            core::design::saveResultsDesign(folder_, run.design, *options_.saveName, run.circuit);
+            core::results::saveResultsDesign(folder_, run.design, *options_.saveName, run.circuit);
         if (saved.failure) {
             err_ << *saved.failure << "\n";
             return 1;

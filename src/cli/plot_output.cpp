@@ -53,7 +53,7 @@ Fn plotEntry(const char* name, std::string* error) {
 
 std::string writeResultsPlots(const PlotRequests& plots, const core::workfiles::WorkFolder& folder,
                               const core::workfiles::DesignFile& design,
-                              const core::design::ResultsComputation& results) {
+                              const core::results::ResultsComputation& results) {
     if (plots.empty()) return {};
     std::string error;
     const auto entry = plotEntry<QuarnelResultsPlotsFn>("quarnelWriteResultsPlots", &error);

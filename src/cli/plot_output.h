@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/analysis/fir_analysis.h"
-#include "core/design/analogpz.h"
+#include "core/results/analogpz.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
 
@@ -17,7 +17,7 @@ using PlotRequests = std::vector<std::pair<std::string, std::string>>;  // kind,
 // Each returns an empty text on success, else what went wrong (the first failure).
 std::string writeResultsPlots(const PlotRequests& plots, const core::workfiles::WorkFolder& folder,
                               const core::workfiles::DesignFile& design,
-                              const core::design::ResultsComputation& results);
+                              const core::results::ResultsComputation& results);
 std::string writeFirPlots(const PlotRequests& plots, const core::analysis::FirAnalysis& analysis);
 
 }  // namespace quarnel::cli

@@ -45,7 +45,7 @@ extern "C" {
 std::string quarnelWriteResultsPlots(const quarnel::cli::PlotRequests& plots,
                                      const quarnel::core::workfiles::WorkFolder& folder,
                                      const quarnel::core::workfiles::DesignFile& design,
-                                     const quarnel::core::design::ResultsComputation& results) {
+                                     const quarnel::core::results::ResultsComputation& results) {
     ensureGuiApplication();
     const auto palette = quarnel::core::workfiles::readPalette(folder);
     for (const auto& [kind, file] : plots) {

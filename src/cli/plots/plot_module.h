@@ -15,7 +15,7 @@ extern "C" {
 std::string quarnelWriteResultsPlots(const quarnel::cli::PlotRequests& plots,
                                      const quarnel::core::workfiles::WorkFolder& folder,
                                      const quarnel::core::workfiles::DesignFile& design,
-                                     const quarnel::core::design::ResultsComputation& results);
+                                     const quarnel::core::results::ResultsComputation& results);
 std::string quarnelWriteFirPlots(const quarnel::cli::PlotRequests& plots,
                                  const quarnel::core::analysis::FirAnalysis& analysis);
 

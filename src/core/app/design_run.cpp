@@ -18,8 +18,8 @@ synthesis::passive::LadderInput DesignRun::ladderInput() const {
     return {design, approximation.passive.value_or(workfiles::PassiveHandoff{})};
 }
 
-design::ResultsInput DesignRun::resultsInput() const {
-    return {design, design::reportTextsOf(approximation.reports), approximation.iirCoefficients,
+results::ResultsInput DesignRun::resultsInput() const {
+    return {design, results::reportTextsOf(approximation.reports), approximation.iirCoefficients,
             circuit};
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app/continue_design.h"
-#include "core/design/analogpz.h"
+#include "core/results/analogpz.h"
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
 #include "core/synthesis/circuit.h"
@@ -35,7 +35,7 @@ struct DesignRun {
 
     // What the ladder, results and FIR analysis steps start from.
     synthesis::passive::LadderInput ladderInput() const;
-    design::ResultsInput resultsInput() const;
+    results::ResultsInput resultsInput() const;
 };
 
 }  // namespace quarnel::core::app

@@ -11,8 +11,8 @@
 #include <exception>
 
 #include "core/analysis/fir_analysis.h"
-#include "core/design/results_plot_data.h"
-#include "core/design/results_save.h"
+#include "core/results/results_plot_data.h"
+#include "core/results/results_save.h"
 #include "core/dsp/controller_program.h"
 #include "gui/plot/plotform.h"
 #include "gui/widgets/button_row.h"
@@ -204,19 +204,19 @@ void Pzvb::setUpForDesign() {
     equalize_->setVisible(design.active == Kind::Active && design.lowpass == core::Band::Lowpass);
 }
 
-void Pzvb::analogpz(const core::design::ResultsInput& input) {
+void Pzvb::analogpz(const core::results::ResultsInput& input) {
     synthesised_ = input.circuit.has_value();
     fromFiles_ = false;
-    showResults([&] { return core::design::runResults(folder_, input); });
+    showResults([&] { return core::results::runResults(folder_, input); });
 }
 
 void Pzvb::analogpz(bool synthesised) {
     synthesised_ = synthesised;
     fromFiles_ = true;
-    showResults([&] { return core::design::runResults(folder_); });
+    showResults([&] { return core::results::runResults(folder_); });
 }
 
-void Pzvb::showResults(const std::function<core::design::ResultsRun()>& compute) {
+void Pzvb::showResults(const std::function<core::results::ResultsRun()>& compute) {
     closePanels();
     QString failure;
     try {
@@ -301,7 +301,7 @@ void Pzvb::displaySelected() {
 
 void Pzvb::plot(ResultsPlot choice) {
     if (!plot_) return;
-    const auto data = core::design::responsePlotData(run_.design, run_.results);
+    const auto data = core::results::responsePlotData(run_.design, run_.results);
     plot_->setRequester(wherefrom, [data, choice](core::plot::CanvasSize size) {
         return core::plot::resultsPlot(choice, data, size);
     });
@@ -317,9 +317,9 @@ void Pzvb::plotSelected() {
 bool Pzvb::saveDesign(const QString& name) {
     if (name.isEmpty()) return false;
     // A design reopened from its files has the folder's DEFAULT.NET as its circuit.
-    const auto saved = fromFiles_ ? core::design::saveResultsDesign(
+    const auto saved = fromFiles_ ? core::results::saveResultsDesign(
                                         folder_, run_.design, name.toStdString(), synthesised_)
-                                  : core::design::saveResultsDesign(
+                                  : core::results::saveResultsDesign(
                                         folder_, run_.design, name.toStdString(), run_.circuit);
     QStringList written;
     for (const auto& path : saved.written)

@@ -13,7 +13,7 @@
 #include <array>
 #include <functional>
 
-#include "core/design/analogpz.h"
+#include "core/results/analogpz.h"
 #include "core/plot/results_plots.h"
 #include "core/workfiles/work_folder.h"
 #include "gui/widgets/report_box.h"
@@ -50,7 +50,7 @@ class Pzvb : public QWidget {
     // "dspfilter.asm"), sets the menus up for the design's kind and band, and shows the
     // window. The save menu writes a circuit file from the input's circuit, none without one.
     // A DSP file that cannot be written is told in a message box.
-    void analogpz(const core::design::ResultsInput& input);
+    void analogpz(const core::results::ResultsInput& input);
     // The same for the design in "TFILE" (a design reopened from its files); `synthesised`
     // tells whether the folder's DEFAULT.NET is this design's circuit. A design that cannot be
     // read is told in a message box.
@@ -76,7 +76,7 @@ class Pzvb : public QWidget {
     bool printText();        // text box "&Print"
     bool saveText();         // text box "&Save"
 
-    const core::design::ResultsRun& run() const { return run_; }
+    const core::results::ResultsRun& run() const { return run_; }
     bool synthesised() const { return synthesised_; }
     // The display and plot choices currently selected in the menus.
     int displayChoice() const;
@@ -108,9 +108,9 @@ class Pzvb : public QWidget {
 
     core::workfiles::WorkFolder folder_;
     Plotform* plot_ = nullptr;
-    void showResults(const std::function<core::design::ResultsRun()>& compute);
+    void showResults(const std::function<core::results::ResultsRun()>& compute);
 
-    core::design::ResultsRun run_;
+    core::results::ResultsRun run_;
     bool synthesised_ = false;
     bool fromFiles_ = false;
 

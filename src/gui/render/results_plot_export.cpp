@@ -1,22 +1,22 @@
 #include "gui/render/results_plot_export.h"
 
-#include "core/design/results_plot_data.h"
+#include "core/results/results_plot_data.h"
 #include "gui/render/plot_render.h"
 
 namespace quarnel::gui {
 
 bool saveResultsPlot(const core::workfiles::DesignFile& design,
-                     const core::design::ResultsComputation& results, const std::string& kind,
+                     const core::results::ResultsComputation& results, const std::string& kind,
                      const core::workfiles::Palette& palette, const std::string& path,
                      std::string* error) {
-    const auto choice = core::design::resultsPlotFromName(kind);
+    const auto choice = core::results::resultsPlotFromName(kind);
     if (!choice) {
         if (error) *error = "unknown plot " + kind + " (linmag, logmag, phase, delay or pz)";
         return false;
     }
     constexpr int width = 800, height = 600;
     const auto list = core::plot::resultsPlot(
-        *choice, core::design::responsePlotData(design, results), {width, height});
+        *choice, core::results::responsePlotData(design, results), {width, height});
     if (!saveDrawing(list, palette, QSize(width, height), QString::fromStdString(path))) {
         if (error) *error = "cannot write the plot " + path + " (use .png, .svg or .bmp)";
         return false;

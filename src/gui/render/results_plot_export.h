@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/design/analogpz.h"
+#include "core/results/analogpz.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/settings_files.h"
 
@@ -14,7 +14,7 @@ namespace quarnel::gui {
 // readable message in `error` for an unknown kind or extension, or a failed write. Needs a
 // QGuiApplication (the offscreen platform will do) for the fonts.
 bool saveResultsPlot(const core::workfiles::DesignFile& design,
-                     const core::design::ResultsComputation& results, const std::string& kind,
+                     const core::results::ResultsComputation& results, const std::string& kind,
                      const core::workfiles::Palette& palette, const std::string& path,
                      std::string* error);
 

@@ -1,14 +1,14 @@
-#include "core/design/results_save.h"
+#include "core/results/results_save.h"
 
 #include <system_error>
 
 #include "core/common/text_lines.h"
-#include "core/design/analogpz.h"
+#include "core/results/analogpz.h"
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/atomic_files.h"
 #include "core/workfiles/tfl_file.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
 
 namespace fs = std::filesystem;
 
@@ -76,4 +76,4 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
     return outcome;
 }
 
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

@@ -17,7 +17,9 @@
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
+
+using design::IirCoefficients;
 
 inline constexpr const char* dspFileName = "dspfilter.asm";
 
@@ -69,4 +71,4 @@ IirDspFile iirDspFile(const IirDspRequest& request);
 IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder, const workfiles::DesignFile& design,
                            const std::vector<IirCoefficients>& sections);
 
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

@@ -1,14 +1,14 @@
-#include "core/design/analogpz.h"
+#include "core/results/analogpz.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/common/number_text.h"
-#include "iir_test_text.h"
+#include "core/design/iir_test_text.h"
 #include "support/temp_folder.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
 namespace {
 
 using workfiles::DesignFile;
@@ -16,7 +16,7 @@ using workfiles::DesignFile;
 constexpr double invSqrt2 = 0.70710678118654752;
 constexpr double twoPi = 6.283185308;
 
-using testing::linesOf;
+using design::testing::linesOf;
 
 // The five numbers of a table line, read at their columns 1, 15, 31, 47 and 62.
 std::vector<double> tableRow(const std::string& line) {
@@ -225,4 +225,4 @@ TEST(AnalogpzRunTest, MissingDesignFileGivesNothing) {
 }
 
 }  // namespace
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

@@ -1,4 +1,4 @@
-#include "core/design/results_plot_data.h"
+#include "core/results/results_plot_data.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "core/design/approximation.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
 namespace {
 
 using workfiles::AnalogSpecFile;
@@ -32,7 +32,7 @@ DesignFile digitalButterworthHighpass() {
     spec.f1 = 1000;
     spec.as = 40;
     spec.terminationOrFs = 8000;  // sampling frequency
-    const auto outcome = approximate(spec);
+    const auto outcome = design::approximate(spec);
     EXPECT_FALSE(outcome.failure);
     return outcome.design;
 }
@@ -90,4 +90,4 @@ TEST(ResponsePlotData, AnalogRootsAreScaledAndInfiniteZRootsAreLeftOut) {
 }
 
 }  // namespace
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "core/design/analogpz.h"
+#include "core/results/analogpz.h"
 #include "core/plot/results_plots.h"
 #include "core/workfiles/design_file.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
 
 // fe is `fl` for lowpass and highpass and `fh` for bandpass and bandstop. Analog roots are
 // denormalised to rad/s (multiplied by `denorm`); digital and switched-capacitor roots, stored
@@ -21,4 +21,4 @@ plot::ResponsePlotData responsePlotData(const workfiles::DesignFile& design,
 // The plot names of the command line: "linmag", "logmag", "phase", "delay", "pz".
 std::optional<plot::ResultsPlot> resultsPlotFromName(const std::string& name);
 
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

@@ -1,4 +1,4 @@
-#include "core/design/dsp_iir_file.h"
+#include "core/results/dsp_iir_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "core/common/number_text.h"
 #include "core/common/text_columns.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
 
 namespace {
 
@@ -137,4 +137,4 @@ IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder, const workfiles:
     return file;
 }
 
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

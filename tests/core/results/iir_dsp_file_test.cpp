@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/design/analogpz.h"
-#include "core/design/dsp_iir_file.h"
+#include "core/results/analogpz.h"
+#include "core/results/dsp_iir_file.h"
 #include "support/temp_folder.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
 namespace {
 
 using workfiles::DesignFile;
@@ -176,7 +176,7 @@ TEST(IirDspFileTest, WrittenFromTheCoefficientFile) {
     ASSERT_FALSE(missing.dspMessages.empty());
     EXPECT_EQ(missing.dspMessages[0], "Cannot read iircoefs");
 
-    folder.writeLines("IIRCOEFS", formatIirCoefs({{0.1, 0, -0.1, 0.8, -1.5}}));
+    folder.writeLines("IIRCOEFS", design::formatIirCoefs({{0.1, 0, -0.1, 0.8, -1.5}}));
     const auto run = runResults(folder);
     EXPECT_TRUE(run.dspMessages.empty());
     const auto written = folder.readLines("dspfilter.asm");
@@ -193,4 +193,4 @@ TEST(IirDspFileTest, WrittenFromTheCoefficientFile) {
 }
 
 }  // namespace
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

@@ -27,7 +27,10 @@
 #include "core/workfiles/tfl_file.h"
 #include "core/workfiles/work_folder.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
+
+using design::Complex;
+using design::IirCoefficients;
 
 inline constexpr int iecep = 101;  // response points
 
@@ -117,4 +120,4 @@ workfiles::TransferFunctionFile designTransferFunction(const workfiles::DesignFi
 std::filesystem::path saveTransferFunctionFile(const std::filesystem::path& designName,
                                                const workfiles::DesignFile& design);
 
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

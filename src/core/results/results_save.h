@@ -10,7 +10,7 @@
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
 
 struct ResultsSaveOutcome {
     std::optional<std::string> failure;          // what could not be saved (a readable message)
@@ -35,4 +35,4 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
                                      const workfiles::DesignFile& design,
                                      const std::string& designName, bool synthesised);
 
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

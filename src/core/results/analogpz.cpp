@@ -1,4 +1,4 @@
-#include "core/design/analogpz.h"
+#include "core/results/analogpz.h"
 
 #include <cmath>
 #include <limits>
@@ -7,10 +7,10 @@
 #include "core/common/pi.h"
 #include "core/common/text_columns.h"
 #include "core/common/text_lines.h"
-#include "core/design/dsp_iir_file.h"
+#include "core/results/dsp_iir_file.h"
 #include "core/design/iir_bilinear.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
 
 using workfiles::DesignFile;
 
@@ -240,7 +240,7 @@ std::vector<std::string> denormalisationNote(const DesignFile& d) {
 
 ReportTexts readReportTexts(const workfiles::WorkFolder& folder) {
     ReportTexts r;
-    r.quad = textOf(folder, quadFileName);
+    r.quad = textOf(folder, design::quadFileName);
     r.butter = textOf(folder, "butter");
     r.tcheby = textOf(folder, "tcheby");
     r.tchebyII = textOf(folder, "tchebyII");
@@ -330,7 +330,7 @@ ResultsComputation analogpz(const DesignFile& design, const ReportTexts& reports
 
 ReportTexts reportTextsOf(const std::vector<std::pair<std::string, std::string>>& reports) {
     ReportTexts r;
-    const std::vector<std::pair<const char*, std::string*>> slots = {{quadFileName, &r.quad},
+    const std::vector<std::pair<const char*, std::string*>> slots = {{design::quadFileName, &r.quad},
                                                                      {"butter", &r.butter},
                                                                      {"tcheby", &r.tcheby},
                                                                      {"tchebyII", &r.tchebyII},
@@ -359,11 +359,11 @@ ResultsRun runResults(const workfiles::WorkFolder& folder, const ResultsInput& i
 ResultsRun runResults(const workfiles::WorkFolder& folder) {
     const auto design = workfiles::readDesignFile(folder);
     if (!design) return ResultsRun{};
-    const auto coefficients = folder.readLines(iirCoefsFileName);
+    const auto coefficients = folder.readLines(design::iirCoefsFileName);
     ResultsInput input;
     input.design = *design;
     input.reports = readReportTexts(folder);
-    input.sections = parseIirCoefs(coefficients.value_or(std::vector<std::string>{}));
+    input.sections = design::parseIirCoefs(coefficients.value_or(std::vector<std::string>{}));
     ResultsRun run = runResults(folder, input);
     if (design->active == Kind::Digital && !coefficients) {
         run.dspMessages.insert(run.dspMessages.begin(), "Cannot read iircoefs");
@@ -396,4 +396,4 @@ std::filesystem::path saveTransferFunctionFile(const std::filesystem::path& desi
     return path;
 }
 
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

@@ -1,6 +1,6 @@
-#include "core/design/results_plot_data.h"
+#include "core/results/results_plot_data.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
 
 plot::ResponsePlotData responsePlotData(const workfiles::DesignFile& design,
                                         const ResultsComputation& results) {
@@ -40,4 +40,4 @@ std::optional<plot::ResultsPlot> resultsPlotFromName(const std::string& name) {
     return std::nullopt;
 }
 
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results

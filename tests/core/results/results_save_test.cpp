@@ -1,4 +1,4 @@
-#include "core/design/results_save.h"
+#include "core/results/results_save.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "core/workfiles/atomic_files.h"
 #include "support/temp_folder.h"
 
-namespace quarnel::core::design {
+namespace quarnel::core::results {
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,4 +67,4 @@ TEST_F(ResultsSave, DamagedNetlistSavesNothing) {
 }
 
 }  // namespace
-}  // namespace quarnel::core::design
+}  // namespace quarnel::core::results
