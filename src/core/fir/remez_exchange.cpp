@@ -112,6 +112,128 @@ QUARNEL_VECTOR_CLONES QUARNEL_FUSED_MULTIPLY_ADD double barycentric(
     return value;
 }
 
+// Eight doubles, for the evaluations of the search (see SearchNodes).
+using WideLanes = double __attribute__((vector_size(64)));
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define QUARNEL_WIDE_CLONES \
+    __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define QUARNEL_WIDE_CLONES
+#endif
+
+inline void loadLanes(WideLanes& to, const double* from) {
+    std::memcpy(&to, from, sizeof to);
+}
+
+// The interpolant in Lagrange form, R(t) = sum_j beta_j y_j prod_{k != j} d_k with
+// d_k = 2 (t - x_k), for weights beta_j = 1 / prod_{k != j} 2 (x_j - x_k) as the single
+// exchange forms them. Where the barycentric form divides once per term, this form needs no
+// division at all: fractions n/p = sum b_j/d_j merge as (n1 p2 + n2 p1)/(p1 p2), and the
+// merged numerator of the whole set is R(t). The differences lie in [-4, 4].
+//
+// Lane l of every vector holds the entries l, l + 8, l + 16, ...; groups of four vectors
+// merge in a tree and then join one of two running fractions (two chains, so that one group
+// does not wait on the previous one). A padding entry gives d = 1 and b = 0: it changes
+// nothing. Returns false where a lane's product leaves the range in which the final merge of
+// the lanes is safe from overflow and underflow (also at an abscissa of the set, where a
+// difference is zero); the caller then takes the barycentric form.
+QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue(
+    const double* twiceX, const double* live, const double* by, int padded, double t,
+    double& value) {
+    const WideLanes tt = WideLanes{} + 2.0 * t;
+    // The fraction of two vectors: n = b0 d1 + b1 d0, p = d0 d1.
+    const auto pair = [&](int at, WideLanes& n, WideLanes& p) {
+        WideLanes x0, x1, m0, m1, b0, b1;
+        loadLanes(x0, twiceX + at);
+        loadLanes(x1, twiceX + at + 8);
+        loadLanes(m0, live + at);
+        loadLanes(m1, live + at + 8);
+        loadLanes(b0, by + at);
+        loadLanes(b1, by + at + 8);
+        const WideLanes d0 = m0 * tt - x0;
+        const WideLanes d1 = m1 * tt - x1;
+        n = b0 * d1 + b1 * d0;
+        p = d0 * d1;
+    };
+    const auto group = [&](int at, WideLanes& num, WideLanes& prod) {
+        WideLanes n0, p0, n1, p1;
+        pair(at, n0, p0);
+        pair(at + 16, n1, p1);
+        const WideLanes n = n0 * p1 + n1 * p0;
+        const WideLanes p = p0 * p1;
+        num = num * p + n * prod;
+        prod = prod * p;
+    };
+    WideLanes numA = {}, numB = {};
+    WideLanes prodA = WideLanes{} + 1.0, prodB = prodA;
+    int j = 0;
+    for (; j + 64 <= padded; j += 64) {
+        group(j, numA, prodA);
+        group(j + 32, numB, prodB);
+    }
+    if (j < padded) group(j, numA, prodA);
+    WideLanes num = numA * prodB + numB * prodA;
+    WideLanes prod = prodA * prodB;
+    double p[8];
+    std::memcpy(p, &prod, sizeof p);
+    bool safe = true;
+    for (double lane : p)
+        safe = safe && std::fabs(lane) >= 1E-35 && std::fabs(lane) <= 1E35;
+    if (!safe) return false;
+    // The lanes join in three steps (lanes four, two and one apart), ending in every lane.
+    using Index = long long __attribute__((vector_size(64)));
+    const auto join = [&](const Index& other) {
+        const WideLanes n = __builtin_shuffle(num, other);
+        const WideLanes q = __builtin_shuffle(prod, other);
+        num = num * q + n * prod;
+        prod = prod * q;
+    };
+    join(Index{4, 5, 6, 7, 0, 1, 2, 3});
+    join(Index{2, 3, 0, 1, 6, 7, 4, 5});
+    join(Index{1, 0, 3, 2, 5, 4, 7, 6});
+    value = num[0];
+    return std::isfinite(value);
+}
+
+// The extremal set as the search for extrema evaluates it (see lagrangeValue): the doubled
+// abscissae, a 1 for every entry of the set (0 for padding) and beta_j y_j, padded to a
+// whole number of thirty-two entries, and the set itself for the barycentric form.
+class SearchNodes {
+  public:
+    static constexpr int block = 32;
+
+    void assign(const double* x, const double* beta, const double* by, const double* y, int n) {
+        n_ = n;
+        padded_ = (n + block - 1) / block * block;
+        twiceX_.assign(static_cast<std::size_t>(padded_), -1.0);
+        live_.assign(static_cast<std::size_t>(padded_), 0.0);
+        paddedBy_.assign(static_cast<std::size_t>(padded_), 0.0);
+        for (int j = 0; j < n; ++j) {
+            twiceX_[static_cast<std::size_t>(j)] = 2.0 * x[j];
+            live_[static_cast<std::size_t>(j)] = 1.0;
+            paddedBy_[static_cast<std::size_t>(j)] = by[j];
+        }
+        x_ = x;
+        beta_ = beta;
+        by_ = by;
+        y_ = y;
+    }
+
+    double value(double t) const {
+        double value = 0;
+        if (lagrangeValue(twiceX_.data(), live_.data(), paddedBy_.data(), padded_, t, value))
+            return value;
+        return barycentric(x_, beta_, by_, y_, n_, t);
+    }
+
+  private:
+    int n_ = 0, padded_ = 0;
+    std::vector<double> twiceX_, live_, paddedBy_;
+    // The set itself (owned by the exchange, unchanged while the search runs).
+    const double *x_ = nullptr, *beta_ = nullptr, *by_ = nullptr, *y_ = nullptr;
+};
+
 // The abscissa map of the coefficient recovery: u = aa x + bb stretches the used part of
 // [-1, 1] onto the whole interval when the grid does not cover 0..0.5 (off otherwise).
 struct AbscissaMap {
@@ -318,6 +440,7 @@ class SingleExchange {
     std::vector<double> errorCache_;
     std::vector<int> errorStamp_;
     int iteration_ = 0;
+    SearchNodes nodes_;  // the set as the search evaluates it
 };
 
 // beta(k) = 1 / prod_{j != k} 2 (x(k) - x(j)). The factor 2 and the interleaved order of
@@ -350,7 +473,7 @@ double SingleExchange::interpolate(double t) const {
 double SingleExchange::weightedError(int l) {
     const auto index = static_cast<std::size_t>(l);
     if (errorStamp_[index] != iteration_) {
-        errorCache_[index] = (interpolate(gridCos_[index]) - desired_[index]) * weight_[index];
+        errorCache_[index] = (nodes_.value(gridCos_[index]) - desired_[index]) * weight_[index];
         errorStamp_[index] = iteration_;
     }
     return errorCache_[index];
@@ -607,6 +730,7 @@ RemezSolution SingleExchange::run() {
             break;
         }
         previous = dev;
+        nodes_.assign(x_.data() + 1, beta_.data() + 1, betaY_.data() + 1, y_.data() + 1, q_);
         if (searchExtremals(nu)) {
             solution.outcome = RemezOutcome::Converged;
             break;
