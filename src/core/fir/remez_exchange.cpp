@@ -42,10 +42,6 @@ inline void loadLanes(Lanes& to, const double* from) {
     std::memcpy(&to, from, sizeof to);
 }
 
-inline void storeLanes(double* to, const Lanes& from) {
-    std::memcpy(to, &from, sizeof from);
-}
-
 // The sums of the barycentric formula over n points, sum by_j/(t - x_j) / sum beta_j/(t - x_j)
 // with by_j = beta_j y_j. Nearly all the design time is spent here. Divisions are the slow
 // part, so the terms go in groups of sixteen (four vectors of four) that share one
@@ -196,6 +192,51 @@ QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue(
     return std::isfinite(value);
 }
 
+// The same Lagrange form at eight abscissae at once, one per lane (for a run of grid points
+// the search is about to scan): the entries of the set are taken in turn, four at a time
+// merged in a tree, joining one of two running fractions. The table holds the entries in a
+// strided order (see SearchNodes), so that every running product is one of differences
+// spread over the whole set and stays far inside the range of double. A lane whose product
+// ends outside [1E-250, 1E250] (or at an abscissa of the set, where it is zero) is marked
+// for the barycentric form.
+QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD void lagrangeValues(
+    const double* twiceX, const double* by, int n, const double* t, double* values,
+    bool* valid) {
+    WideLanes tt;
+    loadLanes(tt, t);
+    tt = 2.0 * tt;
+    const auto group = [&](int at, WideLanes& num, WideLanes& prod) {
+        const WideLanes d0 = tt - twiceX[at], d1 = tt - twiceX[at + 1];
+        const WideLanes d2 = tt - twiceX[at + 2], d3 = tt - twiceX[at + 3];
+        const WideLanes n01 = by[at] * d1 + by[at + 1] * d0;
+        const WideLanes n23 = by[at + 2] * d3 + by[at + 3] * d2;
+        const WideLanes p01 = d0 * d1, p23 = d2 * d3;
+        const WideLanes nn = n01 * p23 + n23 * p01;
+        const WideLanes p = p01 * p23;
+        num = num * p + nn * prod;
+        prod = prod * p;
+    };
+    WideLanes numA = {}, numB = {};
+    WideLanes prodA = WideLanes{} + 1.0, prodB = prodA;
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        group(j, numA, prodA);
+        group(j + 4, numB, prodB);
+    }
+    for (; j < n; ++j) {
+        const WideLanes d = tt - twiceX[j];
+        numA = numA * d + by[j] * prodA;
+        prodA = prodA * d;
+    }
+    const WideLanes num = numA * prodB + numB * prodA;
+    const WideLanes prod = prodA * prodB;
+    for (int i = 0; i < 8; ++i) {
+        values[i] = num[i];
+        const double size = std::fabs(prod[i]);
+        valid[i] = size >= 1E-250 && size <= 1E250 && std::isfinite(num[i]);
+    }
+}
+
 // The extremal set as the search for extrema evaluates it (see lagrangeValue): the doubled
 // abscissae, a 1 for every entry of the set (0 for padding) and beta_j y_j, padded to a
 // whole number of thirty-two entries, and the set itself for the barycentric form.
@@ -218,6 +259,15 @@ class SearchNodes {
         beta_ = beta;
         by_ = by;
         y_ = y;
+        // The strided order of lagrangeValues: 0, 16, 32, ..., then 1, 17, ...
+        stridedX_.clear();
+        stridedBy_.clear();
+        for (int first = 0; first < std::min(n, stride); ++first) {
+            for (int j = first; j < n; j += stride) {
+                stridedX_.push_back(2.0 * x[j]);
+                stridedBy_.push_back(by[j]);
+            }
+        }
     }
 
     double value(double t) const {
@@ -227,12 +277,43 @@ class SearchNodes {
         return barycentric(x_, beta_, by_, y_, n_, t);
     }
 
+    // The values at m <= 8 abscissae, in one pass over the set.
+    void values(const double* t, int m, double* out) const {
+        double lanes[8], found[8];
+        bool valid[8];
+        for (int i = 0; i < 8; ++i)
+            lanes[i] = t[std::min(i, m - 1)];
+        lagrangeValues(stridedX_.data(), stridedBy_.data(), n_, lanes, found, valid);
+        for (int i = 0; i < m; ++i)
+            out[i] = valid[i] ? found[i] : barycentric(x_, beta_, by_, y_, n_, t[i]);
+    }
+
   private:
+    static constexpr int stride = 16;
     int n_ = 0, padded_ = 0;
     std::vector<double> twiceX_, live_, paddedBy_;
+    std::vector<double> stridedX_, stridedBy_;
     // The set itself (owned by the exchange, unchanged while the search runs).
     const double *x_ = nullptr, *beta_ = nullptr, *by_ = nullptr, *y_ = nullptr;
 };
+
+// product[k] = 2 product[k] (x[k] - xj) for k in [from, to): one factor of the products of
+// the interpolation weights, the same operations in the same order for every k (whatever
+// the vector width, every product comes out the same).
+QUARNEL_WIDE_CLONES void multiplyDifferences(double* product, const double* x, int from, int to,
+                                             double xj) {
+    const WideLanes xx = WideLanes{} + xj;
+    int k = from;
+    for (; k + 8 <= to; k += 8) {
+        WideLanes p, xk;
+        loadLanes(p, product + k);
+        loadLanes(xk, x + k);
+        p = 2.0 * p * (xk - xx);
+        std::memcpy(product + k, &p, sizeof p);
+    }
+    for (; k < to; ++k)
+        product[k] = 2.0 * product[k] * (x[k] - xj);
+}
 
 // The abscissa map of the coefficient recovery: u = aa x + bb stretches the used part of
 // [-1, 1] onto the whole interval when the grid does not cover 0..0.5 (off otherwise).
@@ -267,11 +348,11 @@ std::vector<double> cosineSeries(const std::vector<double>& a, int r, AbscissaMa
     double bb = map.bb;
     // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
     // multiples of one angle come from the rotation recurrence, accurate to a few ulps. Each
-    // recurrence waits on its previous step, so four of them (four j) advance together; every
+    // recurrence waits on its previous step, so eight of them (eight j) advance together; every
     // j takes the same operations in the same order as alone.
     std::vector<double> alpha(static_cast<std::size_t>(r) + 3);
     const double angleStep = firTwoPi / cn;
-    constexpr int together = 4;
+    constexpr int together = 8;
     for (int first = 1; first <= r; first += together) {
         const int count = std::min(together, r - first + 1);
         double cosAngle[together], sinAngle[together], cosK[together], sinK[together],
@@ -338,23 +419,6 @@ std::vector<double> cosineSeries(const std::vector<double>& a, int r, AbscissaMa
         alpha[r + 2] = 0.0;
     }
     return std::vector<double>(alpha.begin() + 1, alpha.end());
-}
-
-// product[k] = 2 product[k] (x[k] - xj) for k in [from, to): one factor of the products of
-// the interpolation weights, the same operations in the same order for every k.
-QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x, int from, int to,
-                                               double xj) {
-    const Lanes xx = {xj, xj, xj, xj};
-    int k = from;
-    for (; k + 4 <= to; k += 4) {
-        Lanes p, xk;
-        loadLanes(p, product + k);
-        loadLanes(xk, x + k);
-        p = 2.0 * p * (xk - xx);
-        storeLanes(product + k, p);
-    }
-    for (; k < to; ++k)
-        product[k] = 2.0 * product[k] * (x[k] - xj);
 }
 
 // The values shifted to 1-based indexing (index 0 unused), as the exchanges use them.
@@ -426,6 +490,7 @@ class SingleExchange {
     void interpolationWeights();
     double interpolate(double t) const;
     double weightedError(int l);
+    void scanAhead(int l, int direction, int end);
     bool searchExtremals(int nu);
     std::vector<double> recoverCoefficients();
 
@@ -468,6 +533,29 @@ void SingleExchange::interpolationWeights() {
 // abscissa t = cos(2 pi f): sum c_j y_j / sum c_j with c_j = beta_j / (t - x_j).
 double SingleExchange::interpolate(double t) const {
     return barycentric(x_.data() + 1, beta_.data() + 1, betaY_.data() + 1, y_.data() + 1, q_, t);
+}
+
+// The search is about to scan the grid from l in steps of `direction` short of `end` until
+// it finds a larger error: the next points not yet known are evaluated together, eight at a
+// time. Fewer than five cost more together than one by one.
+void SingleExchange::scanAhead(int l, int direction, int end) {
+    if (errorStamp_[static_cast<std::size_t>(l)] == iteration_) return;
+    int points[8];
+    double t[8], values[8];
+    int m = 0;
+    for (; l != end && m < 8; l += direction) {
+        if (errorStamp_[static_cast<std::size_t>(l)] == iteration_) continue;
+        points[m] = l;
+        t[m] = gridCos_[static_cast<std::size_t>(l)];
+        ++m;
+    }
+    if (m < 5) return;
+    nodes_.values(t, m, values);
+    for (int i = 0; i < m; ++i) {
+        const auto index = static_cast<std::size_t>(points[i]);
+        errorCache_[index] = (values[i] - desired_[index]) * weight_[index];
+        errorStamp_[index] = iteration_;
+    }
 }
 
 double SingleExchange::weightedError(int l) {
@@ -549,6 +637,7 @@ bool SingleExchange::searchExtremals(int nu) {
                         step = Step::D;
                         break;
                     }
+                    if (changes == 0) scanAhead(l, -1, lower);
                     if (better(l, error)) {
                         c = sigma * error;
                         step = Step::C2;
@@ -576,6 +665,7 @@ bool SingleExchange::searchExtremals(int nu) {
                 for (;;) {
                     ++l;
                     if (l >= upper) break;  // to E
+                    scanAhead(l, 1, upper);
                     if (better(l, error)) {
                         c = sigma * error;
                         step = Step::B;
@@ -602,6 +692,7 @@ bool SingleExchange::searchExtremals(int nu) {
                 step = Step::G;
                 endState = 6;
                 for (l = 1; l < kFirst; ++l) {
+                    scanAhead(l, 1, kFirst);
                     if (better(l, error)) {
                         c = sigma * error;
                         j = q_ + 1;
@@ -626,6 +717,7 @@ bool SingleExchange::searchExtremals(int nu) {
                 c = endSearchFactor * cFirst;
                 step = Step::I;
                 for (l = g_; l > lower; --l) {
+                    scanAhead(l, -1, lower);
                     if (better(l, error)) {
                         j = q_ + 1;
                         c = sigma * error;
