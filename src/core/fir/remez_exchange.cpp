@@ -122,44 +122,65 @@ inline void loadLanes(WideLanes& to, const double* from) {
     std::memcpy(&to, from, sizeof to);
 }
 
+// The sum of the fractions num/prod and n/p, left in num/prod: (num p + n prod)/(prod p).
+// Sums of terms b/d merge this way without a division. The numerators n (and the b below)
+// may be vectors or one number for all lanes.
+// The helpers of the vector kernels are inlined into each of their builds: on their own they
+// would be built for the baseline instruction set.
+#define QUARNEL_INLINE_MERGE [[gnu::always_inline]] QUARNEL_FUSED_MULTIPLY_ADD inline
+#define QUARNEL_INLINE_LAMBDA __attribute__((always_inline))
+template <class Numerator>
+QUARNEL_INLINE_MERGE void addFraction(WideLanes& num, WideLanes& prod, const Numerator& n,
+                                      const WideLanes& p) {
+    num = num * p + n * prod;
+    prod = prod * p;
+}
+
+// Four terms b_i/d_i merged in a tree, then added to the running fraction num/prod.
+template <class Numerator>
+QUARNEL_INLINE_MERGE void addFourTerms(WideLanes& num, WideLanes& prod, const Numerator& b0,
+                                       const WideLanes& d0, const Numerator& b1,
+                                       const WideLanes& d1, const Numerator& b2,
+                                       const WideLanes& d2, const Numerator& b3,
+                                       const WideLanes& d3) {
+    WideLanes n01 = b0 * d1 + b1 * d0, p01 = d0 * d1;
+    const WideLanes n23 = b2 * d3 + b3 * d2, p23 = d2 * d3;
+    addFraction(n01, p01, n23, p23);
+    addFraction(num, prod, n01, p01);
+}
+
 // The interpolant in Lagrange form, R(t) = sum_j beta_j y_j prod_{k != j} d_k with
 // d_k = 2 (t - x_k), for weights beta_j = 1 / prod_{k != j} 2 (x_j - x_k) as the single
 // exchange forms them. Where the barycentric form divides once per term, this form needs no
-// division at all: fractions n/p = sum b_j/d_j merge as (n1 p2 + n2 p1)/(p1 p2), and the
-// merged numerator of the whole set is R(t). The differences lie in [-4, 4].
+// division at all: the fractions b_j/d_j merge (addFraction), and the merged numerator of
+// the whole set is R(t). The differences lie in [-4, 4].
 //
 // Lane l of every vector holds the entries l, l + 8, l + 16, ...; groups of four vectors
-// merge in a tree and then join one of two running fractions (two chains, so that one group
-// does not wait on the previous one). A padding entry gives d = 1 and b = 0: it changes
-// nothing. Returns false where a lane's product leaves the range in which the final merge of
-// the lanes is safe from overflow and underflow (also at an abscissa of the set, where a
-// difference is zero); the caller then takes the barycentric form.
+// join one of two running fractions (two chains, so that one group does not wait on the
+// previous one). A padding entry gives d = 1 and b = 0: it changes nothing. A lane's product
+// has every eighth difference of the set, spread over [-1, 1], and stays near 1 (below 4^65
+// for 513 points); an overflow anywhere would end in a value that is not finite. Returns
+// false for such a value and where the product of all differences lies outside
+// [1E-280, 1E280] (zero at an abscissa of the set); the caller then takes the barycentric
+// form.
 QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue(
     const double* twiceX, const double* live, const double* by, int padded, double t,
     double& value) {
     const WideLanes tt = WideLanes{} + 2.0 * t;
-    // The fraction of two vectors: n = b0 d1 + b1 d0, p = d0 d1.
-    const auto pair = [&](int at, WideLanes& n, WideLanes& p) {
-        WideLanes x0, x1, m0, m1, b0, b1;
-        loadLanes(x0, twiceX + at);
-        loadLanes(x1, twiceX + at + 8);
-        loadLanes(m0, live + at);
-        loadLanes(m1, live + at + 8);
-        loadLanes(b0, by + at);
-        loadLanes(b1, by + at + 8);
-        const WideLanes d0 = m0 * tt - x0;
-        const WideLanes d1 = m1 * tt - x1;
-        n = b0 * d1 + b1 * d0;
-        p = d0 * d1;
+    const auto term = [&](int at, WideLanes& b, WideLanes& d) QUARNEL_INLINE_LAMBDA {
+        WideLanes x, m;
+        loadLanes(x, twiceX + at);
+        loadLanes(m, live + at);
+        loadLanes(b, by + at);
+        d = m * tt - x;
     };
-    const auto group = [&](int at, WideLanes& num, WideLanes& prod) {
-        WideLanes n0, p0, n1, p1;
-        pair(at, n0, p0);
-        pair(at + 16, n1, p1);
-        const WideLanes n = n0 * p1 + n1 * p0;
-        const WideLanes p = p0 * p1;
-        num = num * p + n * prod;
-        prod = prod * p;
+    const auto group = [&](int at, WideLanes& num, WideLanes& prod) QUARNEL_INLINE_LAMBDA {
+        WideLanes b0, d0, b1, d1, b2, d2, b3, d3;
+        term(at, b0, d0);
+        term(at + 8, b1, d1);
+        term(at + 16, b2, d2);
+        term(at + 24, b3, d3);
+        addFourTerms(num, prod, b0, d0, b1, d1, b2, d2, b3, d3);
     };
     WideLanes numA = {}, numB = {};
     WideLanes prodA = WideLanes{} + 1.0, prodB = prodA;
@@ -169,52 +190,36 @@ QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue(
         group(j + 32, numB, prodB);
     }
     if (j < padded) group(j, numA, prodA);
-    WideLanes num = numA * prodB + numB * prodA;
-    WideLanes prod = prodA * prodB;
-    double p[8];
-    std::memcpy(p, &prod, sizeof p);
-    bool safe = true;
-    for (double lane : p)
-        safe = safe && std::fabs(lane) >= 1E-35 && std::fabs(lane) <= 1E35;
-    if (!safe) return false;
+    addFraction(numA, prodA, numB, prodB);
     // The lanes join in three steps (lanes four, two and one apart), ending in every lane.
     using Index = long long __attribute__((vector_size(64)));
-    const auto join = [&](const Index& other) {
-        const WideLanes n = __builtin_shuffle(num, other);
-        const WideLanes q = __builtin_shuffle(prod, other);
-        num = num * q + n * prod;
-        prod = prod * q;
+    const auto join = [&](const Index& other) QUARNEL_INLINE_LAMBDA {
+        addFraction(numA, prodA, __builtin_shuffle(numA, other), __builtin_shuffle(prodA, other));
     };
     join(Index{4, 5, 6, 7, 0, 1, 2, 3});
     join(Index{2, 3, 0, 1, 6, 7, 4, 5});
     join(Index{1, 0, 3, 2, 5, 4, 7, 6});
-    value = num[0];
-    return std::isfinite(value);
+    value = numA[0];
+    const double size = std::fabs(prodA[0]);
+    return size >= 1E-280 && size <= 1E280 && std::isfinite(value);
 }
 
 // The same Lagrange form at eight abscissae at once, one per lane (for a run of grid points
-// the search is about to scan): the entries of the set are taken in turn, four at a time
-// merged in a tree, joining one of two running fractions. The table holds the entries in a
-// strided order (see SearchNodes), so that every running product is one of differences
-// spread over the whole set and stays far inside the range of double. A lane whose product
-// ends outside [1E-250, 1E250] (or at an abscissa of the set, where it is zero) is marked
-// for the barycentric form.
+// the search is about to scan): the entries of the set are taken in turn, four at a time,
+// joining one of two running fractions. The table holds the entries in a strided order (see
+// SearchNodes), so that every running product is one of differences spread over the whole
+// set and stays far inside the range of double. A lane whose product ends outside
+// [1E-250, 1E250] (or at an abscissa of the set, where it is zero) is marked for the
+// barycentric form.
 QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD void lagrangeValues(
     const double* twiceX, const double* by, int n, const double* t, double* values,
     bool* valid) {
     WideLanes tt;
     loadLanes(tt, t);
     tt = 2.0 * tt;
-    const auto group = [&](int at, WideLanes& num, WideLanes& prod) {
-        const WideLanes d0 = tt - twiceX[at], d1 = tt - twiceX[at + 1];
-        const WideLanes d2 = tt - twiceX[at + 2], d3 = tt - twiceX[at + 3];
-        const WideLanes n01 = by[at] * d1 + by[at + 1] * d0;
-        const WideLanes n23 = by[at + 2] * d3 + by[at + 3] * d2;
-        const WideLanes p01 = d0 * d1, p23 = d2 * d3;
-        const WideLanes nn = n01 * p23 + n23 * p01;
-        const WideLanes p = p01 * p23;
-        num = num * p + nn * prod;
-        prod = prod * p;
+    const auto group = [&](int at, WideLanes& num, WideLanes& prod) QUARNEL_INLINE_LAMBDA {
+        addFourTerms(num, prod, by[at], tt - twiceX[at], by[at + 1], tt - twiceX[at + 1],
+                     by[at + 2], tt - twiceX[at + 2], by[at + 3], tt - twiceX[at + 3]);
     };
     WideLanes numA = {}, numB = {};
     WideLanes prodA = WideLanes{} + 1.0, prodB = prodA;
@@ -223,17 +228,13 @@ QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD void lagrangeValues(
         group(j, numA, prodA);
         group(j + 4, numB, prodB);
     }
-    for (; j < n; ++j) {
-        const WideLanes d = tt - twiceX[j];
-        numA = numA * d + by[j] * prodA;
-        prodA = prodA * d;
-    }
-    const WideLanes num = numA * prodB + numB * prodA;
-    const WideLanes prod = prodA * prodB;
+    for (; j < n; ++j)
+        addFraction(numA, prodA, by[j], tt - twiceX[j]);
+    addFraction(numA, prodA, numB, prodB);
     for (int i = 0; i < 8; ++i) {
-        values[i] = num[i];
-        const double size = std::fabs(prod[i]);
-        valid[i] = size >= 1E-250 && size <= 1E250 && std::isfinite(num[i]);
+        values[i] = numA[i];
+        const double size = std::fabs(prodA[i]);
+        valid[i] = size >= 1E-250 && size <= 1E250 && std::isfinite(numA[i]);
     }
 }
 
@@ -457,14 +458,12 @@ void startingSet(const std::vector<double>& frequency, int g, int q, const std::
     ext[q] = g;
 }
 
-// The single exchange of the published program, fast on the designs it finishes: each
-// iteration moves every extremal frequency to the neighbouring extremum of the error by a
-// local search and looks beyond the ends. It works on 1-based arrays as that program does:
-// index 0 is unused, so the extremal set is ext[1..q] with the sentinel ext[q + 1], and the
-// grid is 1..G.
-class SingleExchange {
-  public:
-    SingleExchange(const DenseGrid& grid, int r, const std::vector<double>& start)
+// What both exchanges hold, on 1-based arrays as the published program has them (index 0
+// unused): the grid 1..G (frequency, desired value, weight and the abscissa cos(2 pi f) of
+// every point), the extremal set ext[1..q] with room for the sentinel ext[q + 1], and the
+// interpolation data of the set: abscissae x, weights beta, values y and beta(j) y(j).
+struct ExchangeState {
+    ExchangeState(const DenseGrid& grid, int r, const std::vector<double>& start)
         : r_(r),
           q_(r + 1),
           g_(static_cast<int>(grid.frequency.size())),
@@ -476,13 +475,30 @@ class SingleExchange {
           x_(static_cast<std::size_t>(q_) + 2),
           beta_(static_cast<std::size_t>(q_) + 2),
           y_(static_cast<std::size_t>(q_) + 2),
-          betaY_(static_cast<std::size_t>(q_) + 2),
-          errorCache_(static_cast<std::size_t>(g_) + 1),
-          errorStamp_(static_cast<std::size_t>(g_) + 1, 0) {
+          betaY_(static_cast<std::size_t>(q_) + 2) {
         for (int g = 1; g <= g_; ++g)
             gridCos_[g] = std::cos(firTwoPi * frequency_[g]);
         startingSet(frequency_, g_, q_, start, ext_);
     }
+
+    int r_, q_, g_;
+    std::vector<double> frequency_, desired_, weight_, gridCos_;
+    std::vector<int> ext_;
+    std::vector<double> x_, beta_, y_;
+    std::vector<double> betaY_;  // beta(j) y(j)
+};
+
+// The single exchange of the published program, fast on the designs it finishes: each
+// iteration moves every extremal frequency to the neighbouring extremum of the error by a
+// local search and looks beyond the ends. It works on 1-based arrays as that program does:
+// index 0 is unused, so the extremal set is ext[1..q] with the sentinel ext[q + 1], and the
+// grid is 1..G.
+class SingleExchange : private ExchangeState {
+  public:
+    SingleExchange(const DenseGrid& grid, int r, const std::vector<double>& start)
+        : ExchangeState(grid, r, start),
+          errorCache_(static_cast<std::size_t>(g_) + 1),
+          errorStamp_(static_cast<std::size_t>(g_) + 1, 0) {}
 
     RemezSolution run();
 
@@ -494,11 +510,6 @@ class SingleExchange {
     bool searchExtremals(int nu);
     std::vector<double> recoverCoefficients();
 
-    int r_, q_, g_;
-    std::vector<double> frequency_, desired_, weight_, gridCos_;
-    std::vector<int> ext_;
-    std::vector<double> x_, beta_, y_;
-    std::vector<double> betaY_;  // beta(j) y(j)
     double deviation_ = 0;
     // The weighted error of a grid point is needed several times during one search; it is
     // kept for the iteration that computed it (stamp = iteration number).
@@ -846,30 +857,16 @@ RemezSolution SingleExchange::run() {
 // dropping the smallest ones (at an end alone, inside in pairs, so that the signs keep
 // alternating). The largest error is always kept, so the deviation grows from iteration to
 // iteration until it meets the largest error.
-class MultipleExchange {
+class MultipleExchange : private ExchangeState {
   public:
     MultipleExchange(const DenseGrid& grid, int r, const std::vector<double>& start)
-        : r_(r),
-          q_(r + 1),
-          g_(static_cast<int>(grid.frequency.size())),
-          frequency_(oneBased(grid.frequency)),
-          desired_(oneBased(grid.desired)),
-          weight_(oneBased(grid.weight)),
-          gridCos_(static_cast<std::size_t>(g_) + 1),
+        : ExchangeState(grid, r, start),
           error_(static_cast<std::size_t>(g_) + 1),
-          bandStart_(static_cast<std::size_t>(g_) + 2, 0),
-          ext_(static_cast<std::size_t>(q_) + 2),
-          x_(static_cast<std::size_t>(q_) + 2),
-          beta_(static_cast<std::size_t>(q_) + 2),
-          y_(static_cast<std::size_t>(q_) + 2),
-          betaY_(static_cast<std::size_t>(q_) + 2) {
-        for (int g = 1; g <= g_; ++g)
-            gridCos_[g] = std::cos(firTwoPi * frequency_[g]);
-        for (int start : grid.bandStart)
-            bandStart_[static_cast<std::size_t>(start) + 1] = 1;
+          bandStart_(static_cast<std::size_t>(g_) + 2, 0) {
+        for (int first : grid.bandStart)
+            bandStart_[static_cast<std::size_t>(first) + 1] = 1;
         bandStart_[1] = 1;
         bandStart_[static_cast<std::size_t>(g_) + 1] = 1;
-        startingSet(frequency_, g_, q_, start, ext_);
     }
 
     RemezSolution run();
@@ -885,13 +882,8 @@ class MultipleExchange {
     double interpolate(double t) const;
     std::vector<double> recoverCoefficients();
 
-    int r_, q_, g_;
-    std::vector<double> frequency_, desired_, weight_, gridCos_;
     std::vector<double> error_;           // weighted error at every grid point
     std::vector<unsigned char> bandStart_;  // 1 where a band begins (and one past the end)
-    std::vector<int> ext_;
-    std::vector<double> x_, beta_, y_;
-    std::vector<double> betaY_;  // beta(j) y(j)
     double signedDeviation_ = 0;  // as the interpolation formula gives it
     double deviation_ = 0;        // its magnitude
 };
