@@ -149,15 +149,36 @@ QUARNEL_INLINE_MERGE void addFourTerms(WideLanes& num, WideLanes& prod, const Nu
     addFraction(num, prod, n01, p01);
 }
 
+// The sum of group(at, num, prod) over the groups at 0, step, 2 step, ... that fit below end,
+// left in num/prod: the groups alternate between two running fractions, so that one group
+// does not wait on the one before it. Returns where the groups end.
+template <class Group>
+QUARNEL_INLINE_MERGE int addGroups(int end, int step, const Group& group, WideLanes& num,
+                                   WideLanes& prod) {
+    WideLanes numB = {}, prodB = WideLanes{} + 1.0;
+    num = WideLanes{};
+    prod = prodB;
+    int j = 0;
+    for (; j + 2 * step <= end; j += 2 * step) {
+        group(j, num, prod);
+        group(j + step, numB, prodB);
+    }
+    if (j + step <= end) {
+        group(j, num, prod);
+        j += step;
+    }
+    addFraction(num, prod, numB, prodB);
+    return j;
+}
+
 // The interpolant in Lagrange form, R(t) = sum_j beta_j y_j prod_{k != j} d_k with
 // d_k = 2 (t - x_k), for weights beta_j = 1 / prod_{k != j} 2 (x_j - x_k) as the single
 // exchange forms them. Where the barycentric form divides once per term, this form needs no
 // division at all: the fractions b_j/d_j merge (addFraction), and the merged numerator of
 // the whole set is R(t). The differences lie in [-4, 4].
 //
-// Lane l of every vector holds the entries l, l + 8, l + 16, ...; groups of four vectors
-// join one of two running fractions (two chains, so that one group does not wait on the
-// previous one). A padding entry gives d = 1 and b = 0: it changes nothing. A lane's product
+// Lane l of every vector holds the entries l, l + 8, l + 16, ...; the set goes in groups of
+// four vectors (addGroups). A padding entry gives d = 1 and b = 0: it changes nothing. A lane's product
 // has every eighth difference of the set, spread over [-1, 1], and stays near 1 (below 4^65
 // for 513 points); an overflow anywhere would end in a value that is not finite. Returns
 // false for such a value and where the product of all differences lies outside
@@ -182,15 +203,8 @@ QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue(
         term(at + 24, b3, d3);
         addFourTerms(num, prod, b0, d0, b1, d1, b2, d2, b3, d3);
     };
-    WideLanes numA = {}, numB = {};
-    WideLanes prodA = WideLanes{} + 1.0, prodB = prodA;
-    int j = 0;
-    for (; j + 64 <= padded; j += 64) {
-        group(j, numA, prodA);
-        group(j + 32, numB, prodB);
-    }
-    if (j < padded) group(j, numA, prodA);
-    addFraction(numA, prodA, numB, prodB);
+    WideLanes numA, prodA;
+    addGroups(padded, 32, group, numA, prodA);
     // The lanes join in three steps (lanes four, two and one apart), ending in every lane.
     using Index = long long __attribute__((vector_size(64)));
     const auto join = [&](const Index& other) QUARNEL_INLINE_LAMBDA {
@@ -205,8 +219,8 @@ QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue(
 }
 
 // The same Lagrange form at eight abscissae at once, one per lane (for a run of grid points
-// the search is about to scan): the entries of the set are taken in turn, four at a time,
-// joining one of two running fractions. The table holds the entries in a strided order (see
+// the search is about to scan): the entries of the set are taken in turn, four at a time
+// (addGroups), the rest one by one. The table holds the entries in a strided order (see
 // SearchNodes), so that every running product is one of differences spread over the whole
 // set and stays far inside the range of double. A lane whose product ends outside
 // [1E-250, 1E250] (or at an abscissa of the set, where it is zero) is marked for the
@@ -221,16 +235,9 @@ QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD void lagrangeValues(
         addFourTerms(num, prod, by[at], tt - twiceX[at], by[at + 1], tt - twiceX[at + 1],
                      by[at + 2], tt - twiceX[at + 2], by[at + 3], tt - twiceX[at + 3]);
     };
-    WideLanes numA = {}, numB = {};
-    WideLanes prodA = WideLanes{} + 1.0, prodB = prodA;
-    int j = 0;
-    for (; j + 8 <= n; j += 8) {
-        group(j, numA, prodA);
-        group(j + 4, numB, prodB);
-    }
-    for (; j < n; ++j)
+    WideLanes numA, prodA;
+    for (int j = addGroups(n, 4, group, numA, prodA); j < n; ++j)
         addFraction(numA, prodA, by[j], tt - twiceX[j]);
-    addFraction(numA, prodA, numB, prodB);
     for (int i = 0; i < 8; ++i) {
         values[i] = numA[i];
         const double size = std::fabs(prodA[i]);
