@@ -345,6 +345,33 @@ AbscissaMap abscissaMap(double firstF, double lastF, int r) {
     return map;
 }
 
+// The sums of the inverse DFT of the coefficient recovery, alpha(j) = a(1) + 2 sum_k a(k+1)
+// cos(k (j-1) 2 pi / C) for j = 1..r (1-based arrays), with the angle step 2 pi / C. The
+// cosines of the multiples of one angle come from the rotation recurrence, accurate to a few
+// ulps. Each recurrence waits on its previous step, so eight of them (eight j, one per lane)
+// advance together; the operations are rounded one by one (no fused multiply-add), so every
+// j takes the same operations in the same order as alone.
+QUARNEL_WIDE_CLONES __attribute__((optimize("fp-contract=off"))) void inverseDft(
+    const double* a, int r, double angleStep, double* alpha) {
+    for (int first = 1; first <= r; first += 8) {
+        WideLanes cosAngle, sinAngle;
+        for (int i = 0; i < 8; ++i) {
+            const double angle = (first + i - 1) * angleStep;
+            cosAngle[i] = std::cos(angle);
+            sinAngle[i] = std::sin(angle);
+        }
+        WideLanes cosK = WideLanes{} + 1.0, sinK = {}, sum = {};
+        for (int k = 1; k <= r - 1; ++k) {
+            const WideLanes nextCos = cosK * cosAngle - sinK * sinAngle;
+            sinK = sinK * cosAngle + cosK * sinAngle;
+            cosK = nextCos;
+            sum += a[k + 1] * cosK;
+        }
+        for (int i = 0; i < std::min(8, r - first + 1); ++i)
+            alpha[first + i] = 2.0 * sum[i] + a[1];
+    }
+}
+
 // The cosine-series coefficients alpha(1..r+2) (returned from index 0) from the samples
 // a(1..r) of the interpolant at the abscissae cos(2 pi (j - 1)/(2r - 1)) (or their images
 // under the map): an inverse DFT, then, with the map on, the polynomial in the mapped
@@ -354,36 +381,8 @@ std::vector<double> cosineSeries(const std::vector<double>& a, int r, AbscissaMa
     const bool mapOff = map.off;
     double aa = map.aa;
     double bb = map.bb;
-    // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
-    // multiples of one angle come from the rotation recurrence, accurate to a few ulps. Each
-    // recurrence waits on its previous step, so eight of them (eight j) advance together; every
-    // j takes the same operations in the same order as alone.
     std::vector<double> alpha(static_cast<std::size_t>(r) + 3);
-    const double angleStep = firTwoPi / cn;
-    constexpr int together = 8;
-    for (int first = 1; first <= r; first += together) {
-        const int count = std::min(together, r - first + 1);
-        double cosAngle[together], sinAngle[together], cosK[together], sinK[together],
-            sum[together];
-        for (int i = 0; i < together; ++i) {
-            const double angle = (first + i - 1) * angleStep;
-            cosAngle[i] = std::cos(angle);
-            sinAngle[i] = std::sin(angle);
-            cosK[i] = 1.0;
-            sinK[i] = 0.0;
-            sum[i] = 0.0;
-        }
-        for (int k = 1; k <= r - 1; ++k) {
-            for (int i = 0; i < together; ++i) {
-                const double nextCos = cosK[i] * cosAngle[i] - sinK[i] * sinAngle[i];
-                sinK[i] = sinK[i] * cosAngle[i] + cosK[i] * sinAngle[i];
-                cosK[i] = nextCos;
-                sum[i] += a[k + 1] * cosK[i];
-            }
-        }
-        for (int i = 0; i < count; ++i)
-            alpha[first + i] = 2.0 * sum[i] + a[1];
-    }
+    inverseDft(a.data(), r, firTwoPi / cn, alpha.data());
     for (int j = 2; j <= r; ++j)
         alpha[j] = 2.0 * alpha[j] / cn;
     alpha[1] = alpha[1] / cn;
