@@ -26,9 +26,12 @@ constexpr int stallLimit = 3;
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 #define QUARNEL_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #define QUARNEL_FUSED_MULTIPLY_ADD __attribute__((optimize("fp-contract=fast")))
+#define QUARNEL_SEPARATE_ROUNDING __attribute__((optimize("fp-contract=off")))
+#define QUARNEL_TARGETS 1
 #else
 #define QUARNEL_VECTOR_CLONES
 #define QUARNEL_FUSED_MULTIPLY_ADD
+#define QUARNEL_SEPARATE_ROUNDING
 #endif
 
 // Four doubles. The arrays they are read from and written to carry only the alignment of
@@ -108,43 +111,46 @@ QUARNEL_VECTOR_CLONES QUARNEL_FUSED_MULTIPLY_ADD double barycentric(
     return value;
 }
 
-// Eight doubles, for the evaluations of the search (see SearchNodes).
-using WideLanes = double __attribute__((vector_size(64)));
+// The vector kernels below (the search's evaluations of the interpolant, the products of
+// the interpolation weights, the inverse DFT) are templates on their vector type, as wide as
+// the processor's registers: eight doubles with AVX-512, four with AVX2, two otherwise (a
+// vector wider than the registers would spill). One build per instruction set is made and
+// the one that fits the processor is chosen at the first call (vectorKernels()). The arrays
+// carry only the alignment of double, so every vector access goes through memcpy.
+using Lanes8 = double __attribute__((vector_size(64)));
+using Lanes2 = double __attribute__((vector_size(16)));
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-#define QUARNEL_WIDE_CLONES \
-    __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#else
-#define QUARNEL_WIDE_CLONES
-#endif
+template <class V>
+constexpr int laneCount = static_cast<int>(sizeof(V) / sizeof(double));
 
-inline void loadLanes(WideLanes& to, const double* from) {
+// The helpers are inlined into each build: on their own they would be built for the
+// baseline instruction set. Vectors pass by reference: by value their passing would depend
+// on the instruction set of the caller.
+#define QUARNEL_INLINE_MERGE [[gnu::always_inline]] QUARNEL_FUSED_MULTIPLY_ADD inline
+#define QUARNEL_INLINE_EXACT [[gnu::always_inline]] QUARNEL_SEPARATE_ROUNDING inline
+#define QUARNEL_INLINE_LAMBDA __attribute__((always_inline))
+
+template <class V>
+[[gnu::always_inline]] inline void loadVector(V& to, const double* from) {
     std::memcpy(&to, from, sizeof to);
 }
 
 // The sum of the fractions num/prod and n/p, left in num/prod: (num p + n prod)/(prod p).
 // Sums of terms b/d merge this way without a division. The numerators n (and the b below)
 // may be vectors or one number for all lanes.
-// The helpers of the vector kernels are inlined into each of their builds: on their own they
-// would be built for the baseline instruction set.
-#define QUARNEL_INLINE_MERGE [[gnu::always_inline]] QUARNEL_FUSED_MULTIPLY_ADD inline
-#define QUARNEL_INLINE_LAMBDA __attribute__((always_inline))
-template <class Numerator>
-QUARNEL_INLINE_MERGE void addFraction(WideLanes& num, WideLanes& prod, const Numerator& n,
-                                      const WideLanes& p) {
+template <class V, class Numerator>
+QUARNEL_INLINE_MERGE void addFraction(V& num, V& prod, const Numerator& n, const V& p) {
     num = num * p + n * prod;
     prod = prod * p;
 }
 
 // Four terms b_i/d_i merged in a tree, then added to the running fraction num/prod.
-template <class Numerator>
-QUARNEL_INLINE_MERGE void addFourTerms(WideLanes& num, WideLanes& prod, const Numerator& b0,
-                                       const WideLanes& d0, const Numerator& b1,
-                                       const WideLanes& d1, const Numerator& b2,
-                                       const WideLanes& d2, const Numerator& b3,
-                                       const WideLanes& d3) {
-    WideLanes n01 = b0 * d1 + b1 * d0, p01 = d0 * d1;
-    const WideLanes n23 = b2 * d3 + b3 * d2, p23 = d2 * d3;
+template <class V, class Numerator>
+QUARNEL_INLINE_MERGE void addFourTerms(V& num, V& prod, const Numerator& b0, const V& d0,
+                                       const Numerator& b1, const V& d1, const Numerator& b2,
+                                       const V& d2, const Numerator& b3, const V& d3) {
+    V n01 = b0 * d1 + b1 * d0, p01 = d0 * d1;
+    const V n23 = b2 * d3 + b3 * d2, p23 = d2 * d3;
     addFraction(n01, p01, n23, p23);
     addFraction(num, prod, n01, p01);
 }
@@ -152,11 +158,10 @@ QUARNEL_INLINE_MERGE void addFourTerms(WideLanes& num, WideLanes& prod, const Nu
 // The sum of group(at, num, prod) over the groups at 0, step, 2 step, ... that fit below end,
 // left in num/prod: the groups alternate between two running fractions, so that one group
 // does not wait on the one before it. Returns where the groups end.
-template <class Group>
-QUARNEL_INLINE_MERGE int addGroups(int end, int step, const Group& group, WideLanes& num,
-                                   WideLanes& prod) {
-    WideLanes numB = {}, prodB = WideLanes{} + 1.0;
-    num = WideLanes{};
+template <class V, class Group>
+QUARNEL_INLINE_MERGE int addGroups(int end, int step, const Group& group, V& num, V& prod) {
+    V numB = {}, prodB = V{} + 1.0;
+    num = V{};
     prod = prodB;
     int j = 0;
     for (; j + 2 * step <= end; j += 2 * step) {
@@ -171,83 +176,212 @@ QUARNEL_INLINE_MERGE int addGroups(int end, int step, const Group& group, WideLa
     return j;
 }
 
+// The fractions of all lanes joined (lanes half a vector apart, then a quarter, ...), the sum
+// ending in every lane.
+template <class V>
+QUARNEL_INLINE_MERGE void joinLanes(V& num, V& prod) {
+    const auto join = [&](const auto& other) QUARNEL_INLINE_LAMBDA {
+        addFraction(num, prod, __builtin_shuffle(num, other), __builtin_shuffle(prod, other));
+    };
+    if constexpr (laneCount<V> == 8) {
+        using Index = long long __attribute__((vector_size(64)));
+        join(Index{4, 5, 6, 7, 0, 1, 2, 3});
+        join(Index{2, 3, 0, 1, 6, 7, 4, 5});
+        join(Index{1, 0, 3, 2, 5, 4, 7, 6});
+    } else if constexpr (laneCount<V> == 4) {
+        using Index = long long __attribute__((vector_size(32)));
+        join(Index{2, 3, 0, 1});
+        join(Index{1, 0, 3, 2});
+    } else {
+        using Index = long long __attribute__((vector_size(16)));
+        join(Index{1, 0});
+    }
+}
+
+// Whether a value of the Lagrange form can be trusted (see lagrangeValue): it is finite, and
+// the product of all differences lies inside [1E-280, 1E280] (it is zero at an abscissa of
+// the set). Otherwise the caller takes the barycentric form.
+inline bool trustworthy(double value, double product) {
+    const double size = std::fabs(product);
+    return size >= 1E-280 && size <= 1E280 && std::isfinite(value);
+}
+
 // The interpolant in Lagrange form, R(t) = sum_j beta_j y_j prod_{k != j} d_k with
 // d_k = 2 (t - x_k), for weights beta_j = 1 / prod_{k != j} 2 (x_j - x_k) as the single
 // exchange forms them. Where the barycentric form divides once per term, this form needs no
 // division at all: the fractions b_j/d_j merge (addFraction), and the merged numerator of
 // the whole set is R(t). The differences lie in [-4, 4].
 //
-// Lane l of every vector holds the entries l, l + 8, l + 16, ...; the set goes in groups of
-// four vectors (addGroups). A padding entry gives d = 1 and b = 0: it changes nothing. A lane's product
-// has every eighth difference of the set, spread over [-1, 1], and stays near 1 (below 4^65
-// for 513 points); an overflow anywhere would end in a value that is not finite. Returns
-// false for such a value and where the product of all differences lies outside
-// [1E-280, 1E280] (zero at an abscissa of the set); the caller then takes the barycentric
-// form.
-QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue(
-    const double* twiceX, const double* live, const double* by, int padded, double t,
-    double& value) {
-    const WideLanes tt = WideLanes{} + 2.0 * t;
-    const auto term = [&](int at, WideLanes& b, WideLanes& d) QUARNEL_INLINE_LAMBDA {
-        WideLanes x, m;
-        loadLanes(x, twiceX + at);
-        loadLanes(m, live + at);
-        loadLanes(b, by + at);
+// The table (entries doubles, a multiple of 32) is read in vectors: lane l sums the entries
+// l, l + L, l + 2L, ... (L lanes) in groups of four vectors (addGroups), then the lanes join.
+// A padding entry gives d = 1 and b = 0: it changes nothing. A lane's product has every
+// L-th difference of the set, spread over [-1, 1], and stays near 1 (below 4^129 for 513
+// points, two lanes); an overflow anywhere would end in a value that is not finite.
+// Returns whether the value can be trusted.
+template <class V>
+QUARNEL_INLINE_MERGE bool lagrangeValue(const double* twiceX, const double* live,
+                                        const double* by, int entries, double t,
+                                        double& value) {
+    constexpr int lanes = laneCount<V>;
+    const V tt = V{} + 2.0 * t;
+    const auto term = [&](int at, V& b, V& d) QUARNEL_INLINE_LAMBDA {
+        V x, m;
+        loadVector(x, twiceX + at);
+        loadVector(m, live + at);
+        loadVector(b, by + at);
         d = m * tt - x;
     };
-    const auto group = [&](int at, WideLanes& num, WideLanes& prod) QUARNEL_INLINE_LAMBDA {
-        WideLanes b0, d0, b1, d1, b2, d2, b3, d3;
+    const auto group = [&](int at, V& n, V& p) QUARNEL_INLINE_LAMBDA {
+        V b0, d0, b1, d1, b2, d2, b3, d3;
         term(at, b0, d0);
-        term(at + 8, b1, d1);
-        term(at + 16, b2, d2);
-        term(at + 24, b3, d3);
-        addFourTerms(num, prod, b0, d0, b1, d1, b2, d2, b3, d3);
+        term(at + lanes, b1, d1);
+        term(at + 2 * lanes, b2, d2);
+        term(at + 3 * lanes, b3, d3);
+        addFourTerms(n, p, b0, d0, b1, d1, b2, d2, b3, d3);
     };
-    WideLanes numA, prodA;
-    addGroups(padded, 32, group, numA, prodA);
-    // The lanes join in three steps (lanes four, two and one apart), ending in every lane.
-    using Index = long long __attribute__((vector_size(64)));
-    const auto join = [&](const Index& other) QUARNEL_INLINE_LAMBDA {
-        addFraction(numA, prodA, __builtin_shuffle(numA, other), __builtin_shuffle(prodA, other));
-    };
-    join(Index{4, 5, 6, 7, 0, 1, 2, 3});
-    join(Index{2, 3, 0, 1, 6, 7, 4, 5});
-    join(Index{1, 0, 3, 2, 5, 4, 7, 6});
-    value = numA[0];
-    const double size = std::fabs(prodA[0]);
-    return size >= 1E-280 && size <= 1E280 && std::isfinite(value);
+    V num, prod;
+    addGroups(entries, 4 * lanes, group, num, prod);
+    joinLanes(num, prod);
+    value = num[0];
+    return trustworthy(num[0], prod[0]);
 }
 
-// The same Lagrange form at eight abscissae at once, one per lane (for a run of grid points
-// the search is about to scan): the entries of the set are taken in turn, four at a time
+// The same Lagrange form at L abscissae at once, one per lane (for a run of grid points the
+// search is about to scan): the entries of the set are taken in turn, four at a time
 // (addGroups), the rest one by one. The table holds the entries in a strided order (see
 // SearchNodes), so that every running product is one of differences spread over the whole
-// set and stays far inside the range of double. A lane whose product ends outside
-// [1E-250, 1E250] (or at an abscissa of the set, where it is zero) is marked for the
-// barycentric form.
-QUARNEL_WIDE_CLONES QUARNEL_FUSED_MULTIPLY_ADD void lagrangeValues(
-    const double* twiceX, const double* by, int n, const double* t, double* values,
-    bool* valid) {
-    WideLanes tt;
-    loadLanes(tt, t);
+// set and stays far inside the range of double.
+template <class V>
+QUARNEL_INLINE_MERGE void lagrangeValues(const double* twiceX, const double* by, int n,
+                                         const double* t, double* values, bool* valid) {
+    V tt;
+    loadVector(tt, t);
     tt = 2.0 * tt;
-    const auto group = [&](int at, WideLanes& num, WideLanes& prod) QUARNEL_INLINE_LAMBDA {
+    const auto group = [&](int at, V& num, V& prod) QUARNEL_INLINE_LAMBDA {
         addFourTerms(num, prod, by[at], tt - twiceX[at], by[at + 1], tt - twiceX[at + 1],
                      by[at + 2], tt - twiceX[at + 2], by[at + 3], tt - twiceX[at + 3]);
     };
-    WideLanes numA, prodA;
-    for (int j = addGroups(n, 4, group, numA, prodA); j < n; ++j)
-        addFraction(numA, prodA, by[j], tt - twiceX[j]);
-    for (int i = 0; i < 8; ++i) {
-        values[i] = numA[i];
-        const double size = std::fabs(prodA[i]);
-        valid[i] = size >= 1E-250 && size <= 1E250 && std::isfinite(numA[i]);
+    V num, prod;
+    for (int j = addGroups(n, 4, group, num, prod); j < n; ++j)
+        addFraction(num, prod, by[j], tt - twiceX[j]);
+    for (int i = 0; i < laneCount<V>; ++i) {
+        values[i] = num[i];
+        valid[i] = trustworthy(num[i], prod[i]);
     }
 }
 
-// The extremal set as the search for extrema evaluates it (see lagrangeValue): the doubled
-// abscissae, a 1 for every entry of the set (0 for padding) and beta_j y_j, padded to a
-// whole number of thirty-two entries, and the set itself for the barycentric form.
+// product[k] = 2 product[k] (x[k] - xj) for k in [from, to): one factor of the products of
+// the interpolation weights, the same operations in the same order for every k (whatever
+// the vector width, every product comes out the same).
+template <class V>
+QUARNEL_INLINE_EXACT void multiplyDifferences(double* product, const double* x, int from,
+                                              int to, double xj) {
+    constexpr int lanes = laneCount<V>;
+    const V xx = V{} + xj;
+    int k = from;
+    for (; k + lanes <= to; k += lanes) {
+        V p, xk;
+        loadVector(p, product + k);
+        loadVector(xk, x + k);
+        p = 2.0 * p * (xk - xx);
+        std::memcpy(product + k, &p, sizeof p);
+    }
+    for (; k < to; ++k)
+        product[k] = 2.0 * product[k] * (x[k] - xj);
+}
+
+// The sums of the inverse DFT of the coefficient recovery, alpha(j) = a(1) + 2 sum_k a(k+1)
+// cos(k (j-1) 2 pi / C) for j = 1..r (1-based arrays), with the angle step 2 pi / C. The
+// cosines of the multiples of one angle come from the rotation recurrence, accurate to a few
+// ulps. Each recurrence waits on its previous step, so eight of them (eight j, one per lane
+// of two or four vectors) advance together; the operations are rounded one by one (no fused
+// multiply-add), so every j takes the same operations in the same order as alone.
+template <class V>
+QUARNEL_INLINE_EXACT void inverseDft(const double* a, int r, double angleStep, double* alpha) {
+    constexpr int lanes = laneCount<V>;
+    constexpr int vectors = 8 / lanes;
+    for (int first = 1; first <= r; first += 8) {
+        V cosAngle[vectors], sinAngle[vectors], cosK[vectors], sinK[vectors], sum[vectors];
+        for (int v = 0; v < vectors; ++v) {
+            for (int i = 0; i < lanes; ++i) {
+                const double angle = (first + v * lanes + i - 1) * angleStep;
+                cosAngle[v][i] = std::cos(angle);
+                sinAngle[v][i] = std::sin(angle);
+            }
+            cosK[v] = V{} + 1.0;
+            sinK[v] = V{};
+            sum[v] = V{};
+        }
+        for (int k = 1; k <= r - 1; ++k) {
+            for (int v = 0; v < vectors; ++v) {
+                const V nextCos = cosK[v] * cosAngle[v] - sinK[v] * sinAngle[v];
+                sinK[v] = sinK[v] * cosAngle[v] + cosK[v] * sinAngle[v];
+                cosK[v] = nextCos;
+                sum[v] += a[k + 1] * cosK[v];
+            }
+        }
+        for (int i = 0; i < std::min(8, r - first + 1); ++i)
+            alpha[first + i] = 2.0 * sum[i / lanes][i % lanes] + a[1];
+    }
+}
+
+// One build of the kernels: the functions the exchange calls through VectorKernels.
+#define QUARNEL_KERNEL_BUILD(SUFFIX, TARGET, V)                                               \
+    TARGET QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue##SUFFIX(                              \
+        const double* twiceX, const double* live, const double* by, int entries, double t,    \
+        double& value) {                                                                      \
+        return lagrangeValue<V>(twiceX, live, by, entries, t, value);                         \
+    }                                                                                         \
+    TARGET QUARNEL_FUSED_MULTIPLY_ADD void lagrangeValues##SUFFIX(                             \
+        const double* twiceX, const double* by, int n, const double* t, double* values,       \
+        bool* valid) {                                                                        \
+        lagrangeValues<V>(twiceX, by, n, t, values, valid);                                   \
+    }                                                                                         \
+    TARGET QUARNEL_SEPARATE_ROUNDING void multiplyDifferences##SUFFIX(                         \
+        double* product, const double* x, int from, int to, double xj) {                      \
+        multiplyDifferences<V>(product, x, from, to, xj);                                     \
+    }                                                                                         \
+    TARGET QUARNEL_SEPARATE_ROUNDING void inverseDft##SUFFIX(const double* a, int r,           \
+                                                             double angleStep, double* alpha) { \
+        inverseDft<V>(a, r, angleStep, alpha);                                                \
+    }
+
+struct VectorKernels {
+    bool (*lagrangeValue)(const double*, const double*, const double*, int, double, double&);
+    void (*lagrangeValues)(const double*, const double*, int, const double*, double*, bool*);
+    int valuesAtOnce;  // abscissae per call of lagrangeValues
+    void (*multiplyDifferences)(double*, const double*, int, int, double);
+    void (*inverseDft)(const double*, int, double, double*);
+};
+
+QUARNEL_KERNEL_BUILD(Baseline, , Lanes2)
+#if defined(QUARNEL_TARGETS)
+QUARNEL_KERNEL_BUILD(Avx2, __attribute__((target("arch=x86-64-v3"))), Lanes)
+QUARNEL_KERNEL_BUILD(Avx512, __attribute__((target("arch=x86-64-v4"))), Lanes8)
+#endif
+
+#define QUARNEL_KERNELS(SUFFIX, LANES)                                                  \
+    VectorKernels {                                                                     \
+        lagrangeValue##SUFFIX, lagrangeValues##SUFFIX, LANES, multiplyDifferences##SUFFIX, \
+            inverseDft##SUFFIX                                                          \
+    }
+
+const VectorKernels& vectorKernels() {
+    static const VectorKernels kernels = [] {
+#if defined(QUARNEL_TARGETS)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("x86-64-v4")) return QUARNEL_KERNELS(Avx512, 8);
+        if (__builtin_cpu_supports("x86-64-v3")) return QUARNEL_KERNELS(Avx2, 4);
+#endif
+        return QUARNEL_KERNELS(Baseline, 2);
+    }();
+    return kernels;
+}
+
+// The extremal set as the search for extrema evaluates it: the doubled abscissae, a 1 for
+// every entry of the set (0 for padding) and beta_j y_j, padded to a whole number of
+// thirty-two entries, in the layouts of lagrangeValue and lagrangeValues, and the set itself
+// for the barycentric form.
 class SearchNodes {
   public:
     static constexpr int block = 32;
@@ -280,20 +414,26 @@ class SearchNodes {
 
     double value(double t) const {
         double value = 0;
-        if (lagrangeValue(twiceX_.data(), live_.data(), paddedBy_.data(), padded_, t, value))
+        if (vectorKernels().lagrangeValue(twiceX_.data(), live_.data(), paddedBy_.data(),
+                                          padded_, t, value))
             return value;
         return barycentric(x_, beta_, by_, y_, n_, t);
     }
 
-    // The values at m <= 8 abscissae, in one pass over the set.
+    // The values at m <= 8 abscissae, in as many passes over the set as the vectors need.
     void values(const double* t, int m, double* out) const {
+        const VectorKernels& kernels = vectorKernels();
         double lanes[8], found[8];
         bool valid[8];
-        for (int i = 0; i < 8; ++i)
-            lanes[i] = t[std::min(i, m - 1)];
-        lagrangeValues(stridedX_.data(), stridedBy_.data(), n_, lanes, found, valid);
-        for (int i = 0; i < m; ++i)
-            out[i] = valid[i] ? found[i] : barycentric(x_, beta_, by_, y_, n_, t[i]);
+        for (int first = 0; first < m; first += kernels.valuesAtOnce) {
+            for (int i = 0; i < kernels.valuesAtOnce; ++i)
+                lanes[i] = t[std::min(first + i, m - 1)];
+            kernels.lagrangeValues(stridedX_.data(), stridedBy_.data(), n_, lanes, found, valid);
+            for (int i = 0; i < kernels.valuesAtOnce && first + i < m; ++i) {
+                out[first + i] =
+                    valid[i] ? found[i] : barycentric(x_, beta_, by_, y_, n_, t[first + i]);
+            }
+        }
     }
 
   private:
@@ -304,24 +444,6 @@ class SearchNodes {
     // The set itself (owned by the exchange, unchanged while the search runs).
     const double *x_ = nullptr, *beta_ = nullptr, *by_ = nullptr, *y_ = nullptr;
 };
-
-// product[k] = 2 product[k] (x[k] - xj) for k in [from, to): one factor of the products of
-// the interpolation weights, the same operations in the same order for every k (whatever
-// the vector width, every product comes out the same).
-QUARNEL_WIDE_CLONES void multiplyDifferences(double* product, const double* x, int from, int to,
-                                             double xj) {
-    const WideLanes xx = WideLanes{} + xj;
-    int k = from;
-    for (; k + 8 <= to; k += 8) {
-        WideLanes p, xk;
-        loadLanes(p, product + k);
-        loadLanes(xk, x + k);
-        p = 2.0 * p * (xk - xx);
-        std::memcpy(product + k, &p, sizeof p);
-    }
-    for (; k < to; ++k)
-        product[k] = 2.0 * product[k] * (x[k] - xj);
-}
 
 // The abscissa map of the coefficient recovery: u = aa x + bb stretches the used part of
 // [-1, 1] onto the whole interval when the grid does not cover 0..0.5 (off otherwise).
@@ -345,33 +467,6 @@ AbscissaMap abscissaMap(double firstF, double lastF, int r) {
     return map;
 }
 
-// The sums of the inverse DFT of the coefficient recovery, alpha(j) = a(1) + 2 sum_k a(k+1)
-// cos(k (j-1) 2 pi / C) for j = 1..r (1-based arrays), with the angle step 2 pi / C. The
-// cosines of the multiples of one angle come from the rotation recurrence, accurate to a few
-// ulps. Each recurrence waits on its previous step, so eight of them (eight j, one per lane)
-// advance together; the operations are rounded one by one (no fused multiply-add), so every
-// j takes the same operations in the same order as alone.
-QUARNEL_WIDE_CLONES __attribute__((optimize("fp-contract=off"))) void inverseDft(
-    const double* a, int r, double angleStep, double* alpha) {
-    for (int first = 1; first <= r; first += 8) {
-        WideLanes cosAngle, sinAngle;
-        for (int i = 0; i < 8; ++i) {
-            const double angle = (first + i - 1) * angleStep;
-            cosAngle[i] = std::cos(angle);
-            sinAngle[i] = std::sin(angle);
-        }
-        WideLanes cosK = WideLanes{} + 1.0, sinK = {}, sum = {};
-        for (int k = 1; k <= r - 1; ++k) {
-            const WideLanes nextCos = cosK * cosAngle - sinK * sinAngle;
-            sinK = sinK * cosAngle + cosK * sinAngle;
-            cosK = nextCos;
-            sum += a[k + 1] * cosK;
-        }
-        for (int i = 0; i < std::min(8, r - first + 1); ++i)
-            alpha[first + i] = 2.0 * sum[i] + a[1];
-    }
-}
-
 // The cosine-series coefficients alpha(1..r+2) (returned from index 0) from the samples
 // a(1..r) of the interpolant at the abscissae cos(2 pi (j - 1)/(2r - 1)) (or their images
 // under the map): an inverse DFT, then, with the map on, the polynomial in the mapped
@@ -382,7 +477,7 @@ std::vector<double> cosineSeries(const std::vector<double>& a, int r, AbscissaMa
     double aa = map.aa;
     double bb = map.bb;
     std::vector<double> alpha(static_cast<std::size_t>(r) + 3);
-    inverseDft(a.data(), r, firTwoPi / cn, alpha.data());
+    vectorKernels().inverseDft(a.data(), r, firTwoPi / cn, alpha.data());
     for (int j = 2; j <= r; ++j)
         alpha[j] = 2.0 * alpha[j] / cn;
     alpha[1] = alpha[1] / cn;
@@ -531,6 +626,7 @@ class SingleExchange : private ExchangeState {
 // loops run over k innermost so that the q products advance together (and vectorise).
 void SingleExchange::interpolationWeights() {
     const int stride = (r_ - 1) / strideDivisor + 1;
+    const VectorKernels& kernels = vectorKernels();
     double* product = beta_.data();
     const double* x = x_.data();
     for (int k = 1; k <= q_; ++k)
@@ -538,8 +634,8 @@ void SingleExchange::interpolationWeights() {
     for (int l = 1; l <= stride; ++l) {
         for (int j = l; j <= q_; j += stride) {
             const double xj = x[j];
-            multiplyDifferences(product, x, 1, j, xj);
-            multiplyDifferences(product, x, j + 1, q_ + 1, xj);
+            kernels.multiplyDifferences(product, x, 1, j, xj);
+            kernels.multiplyDifferences(product, x, j + 1, q_ + 1, xj);
         }
     }
     for (int k = 1; k <= q_; ++k)
