@@ -176,12 +176,25 @@ QUARNEL_INLINE_MERGE int addGroups(int end, int step, const Group& group, V& num
     return j;
 }
 
+// The lanes of v in the order of index (lane i takes lane index[i]).
+template <class V, class Index>
+[[gnu::always_inline]] inline V permuted(const V& v, const Index& index) {
+#if defined(__clang__)
+    V result;
+    for (int i = 0; i < laneCount<V>; ++i)
+        result[i] = v[index[i]];
+    return result;
+#else
+    return __builtin_shuffle(v, index);
+#endif
+}
+
 // The fractions of all lanes joined (lanes half a vector apart, then a quarter, ...), the sum
 // ending in every lane.
 template <class V>
 QUARNEL_INLINE_MERGE void joinLanes(V& num, V& prod) {
     const auto join = [&](const auto& other) QUARNEL_INLINE_LAMBDA {
-        addFraction(num, prod, __builtin_shuffle(num, other), __builtin_shuffle(prod, other));
+        addFraction(num, prod, permuted(num, other), permuted(prod, other));
     };
     if constexpr (laneCount<V> == 8) {
         using Index = long long __attribute__((vector_size(64)));
