@@ -178,14 +178,12 @@ QUARNEL_INLINE_MERGE int addGroups(int end, int step, const Group& group, V& num
 
 // The lanes of v in the order of index (lane i takes lane index[i]).
 template <class V, class Index>
-[[gnu::always_inline]] inline V permuted(const V& v, const Index& index) {
+[[gnu::always_inline]] inline void permute(V& result, const V& v, const Index& index) {
 #if defined(__clang__)
-    V result;
     for (int i = 0; i < laneCount<V>; ++i)
         result[i] = v[index[i]];
-    return result;
 #else
-    return __builtin_shuffle(v, index);
+    result = __builtin_shuffle(v, index);
 #endif
 }
 
@@ -194,7 +192,10 @@ template <class V, class Index>
 template <class V>
 QUARNEL_INLINE_MERGE void joinLanes(V& num, V& prod) {
     const auto join = [&](const auto& other) QUARNEL_INLINE_LAMBDA {
-        addFraction(num, prod, permuted(num, other), permuted(prod, other));
+        V otherNum, otherProd;
+        permute(otherNum, num, other);
+        permute(otherProd, prod, other);
+        addFraction(num, prod, otherNum, otherProd);
     };
     if constexpr (laneCount<V> == 8) {
         using Index = long long __attribute__((vector_size(64)));
