@@ -622,6 +622,8 @@ class SingleExchange : private ExchangeState {
     double interpolate(double t) const;
     double weightedError(int l);
     void scanAhead(int l, int direction, int end);
+    void evaluateTogether(const int* points, int m);
+    void evaluateNeighbours();
     bool searchExtremals(int nu);
     std::vector<double> recoverCoefficients();
 
@@ -668,21 +670,44 @@ double SingleExchange::interpolate(double t) const {
 void SingleExchange::scanAhead(int l, int direction, int end) {
     if (errorStamp_[static_cast<std::size_t>(l)] == iteration_) return;
     int points[8];
-    double t[8], values[8];
     int m = 0;
     for (; l != end && m < 8; l += direction) {
-        if (errorStamp_[static_cast<std::size_t>(l)] == iteration_) continue;
-        points[m] = l;
-        t[m] = gridCos_[static_cast<std::size_t>(l)];
-        ++m;
+        if (errorStamp_[static_cast<std::size_t>(l)] != iteration_) points[m++] = l;
     }
     if (m < 5) return;
+    evaluateTogether(points, m);
+}
+
+// The weighted error at the m <= 8 grid points given, in one pass over the set.
+void SingleExchange::evaluateTogether(const int* points, int m) {
+    double t[8], values[8];
+    for (int i = 0; i < m; ++i)
+        t[i] = gridCos_[static_cast<std::size_t>(points[i])];
     nodes_.values(t, m, values);
     for (int i = 0; i < m; ++i) {
         const auto index = static_cast<std::size_t>(points[i]);
         errorCache_[index] = (values[i] - desired_[index]) * weight_[index];
         errorStamp_[index] = iteration_;
     }
+}
+
+// The neighbours of the extremal frequencies, ext(j) - 1 and ext(j) + 1, which the search
+// reads nearly always (steps A and C), evaluated before it starts, eight at a time.
+void SingleExchange::evaluateNeighbours() {
+    int points[8];
+    int m = 0;
+    const auto add = [&](int l) {
+        points[m++] = l;
+        if (m == 8) {
+            evaluateTogether(points, m);
+            m = 0;
+        }
+    };
+    for (int j = 1; j <= q_; ++j) {
+        if (ext_[j] - 1 >= 1 && (j == 1 || ext_[j] - 1 > ext_[j - 1])) add(ext_[j] - 1);
+        if (ext_[j] + 1 <= g_ && (j == q_ || ext_[j] + 1 < ext_[j + 1])) add(ext_[j] + 1);
+    }
+    if (m > 0) evaluateTogether(points, m);
 }
 
 double SingleExchange::weightedError(int l) {
@@ -950,6 +975,7 @@ RemezSolution SingleExchange::run() {
         }
         previous = dev;
         nodes_.assign(x_.data() + 1, beta_.data() + 1, betaY_.data() + 1, y_.data() + 1, q_);
+        evaluateNeighbours();
         if (searchExtremals(nu)) {
             solution.outcome = RemezOutcome::Converged;
             break;
