@@ -233,9 +233,8 @@ inline bool trustworthy(double value, double product) {
 // points, two lanes); an overflow anywhere would end in a value that is not finite.
 // Returns whether the value can be trusted.
 template <class V>
-QUARNEL_INLINE_MERGE bool lagrangeValue(const double* twiceX, const double* live,
-                                        const double* by, int entries, double t,
-                                        double& value) {
+QUARNEL_INLINE_MERGE bool lagrangeValue(const double* twiceX, const double* live, const double* by,
+                                        int entries, double t, double& value) {
     constexpr int lanes = laneCount<V>;
     const V tt = V{} + 2.0 * t;
     const auto term = [&](int at, V& b, V& d) QUARNEL_INLINE_LAMBDA {
@@ -288,8 +287,8 @@ QUARNEL_INLINE_MERGE void lagrangeValues(const double* twiceX, const double* by,
 // the interpolation weights, the same operations in the same order for every k (whatever
 // the vector width, every product comes out the same).
 template <class V>
-QUARNEL_INLINE_EXACT void multiplyDifferences(double* product, const double* x, int from,
-                                              int to, double xj) {
+QUARNEL_INLINE_EXACT void multiplyDifferences(double* product, const double* x, int from, int to,
+                                              double xj) {
     constexpr int lanes = laneCount<V>;
     const V xx = V{} + xj;
     int k = from;
@@ -340,24 +339,24 @@ QUARNEL_INLINE_EXACT void inverseDft(const double* a, int r, double angleStep, d
 }
 
 // One build of the kernels: the functions the exchange calls through VectorKernels.
-#define QUARNEL_KERNEL_BUILD(SUFFIX, TARGET, V)                                               \
-    TARGET QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue##SUFFIX(                              \
-        const double* twiceX, const double* live, const double* by, int entries, double t,    \
-        double& value) {                                                                      \
-        return lagrangeValue<V>(twiceX, live, by, entries, t, value);                         \
-    }                                                                                         \
-    TARGET QUARNEL_FUSED_MULTIPLY_ADD void lagrangeValues##SUFFIX(                             \
-        const double* twiceX, const double* by, int n, const double* t, double* values,       \
-        bool* valid) {                                                                        \
-        lagrangeValues<V>(twiceX, by, n, t, values, valid);                                   \
-    }                                                                                         \
-    TARGET QUARNEL_SEPARATE_ROUNDING void multiplyDifferences##SUFFIX(                         \
-        double* product, const double* x, int from, int to, double xj) {                      \
-        multiplyDifferences<V>(product, x, from, to, xj);                                     \
-    }                                                                                         \
-    TARGET QUARNEL_SEPARATE_ROUNDING void inverseDft##SUFFIX(const double* a, int r,           \
+#define QUARNEL_KERNEL_BUILD(SUFFIX, TARGET, V)                                                 \
+    TARGET QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue##SUFFIX(                               \
+        const double* twiceX, const double* live, const double* by, int entries, double t,      \
+        double& value) {                                                                        \
+        return lagrangeValue<V>(twiceX, live, by, entries, t, value);                           \
+    }                                                                                           \
+    TARGET QUARNEL_FUSED_MULTIPLY_ADD void lagrangeValues##SUFFIX(                              \
+        const double* twiceX, const double* by, int n, const double* t, double* values,         \
+        bool* valid) {                                                                          \
+        lagrangeValues<V>(twiceX, by, n, t, values, valid);                                     \
+    }                                                                                           \
+    TARGET QUARNEL_SEPARATE_ROUNDING void multiplyDifferences##SUFFIX(                          \
+        double* product, const double* x, int from, int to, double xj) {                        \
+        multiplyDifferences<V>(product, x, from, to, xj);                                       \
+    }                                                                                           \
+    TARGET QUARNEL_SEPARATE_ROUNDING void inverseDft##SUFFIX(const double* a, int r,            \
                                                              double angleStep, double* alpha) { \
-        inverseDft<V>(a, r, angleStep, alpha);                                                \
+        inverseDft<V>(a, r, angleStep, alpha);                                                  \
     }
 
 struct VectorKernels {
@@ -374,10 +373,10 @@ QUARNEL_KERNEL_BUILD(Avx2, __attribute__((target("arch=x86-64-v3"))), Lanes)
 QUARNEL_KERNEL_BUILD(Avx512, __attribute__((target("arch=x86-64-v4"))), Lanes8)
 #endif
 
-#define QUARNEL_KERNELS(SUFFIX, LANES)                                                  \
-    VectorKernels {                                                                     \
+#define QUARNEL_KERNELS(SUFFIX, LANES)                                                     \
+    VectorKernels {                                                                        \
         lagrangeValue##SUFFIX, lagrangeValues##SUFFIX, LANES, multiplyDifferences##SUFFIX, \
-            inverseDft##SUFFIX                                                          \
+            inverseDft##SUFFIX                                                             \
     }
 
 const VectorKernels& vectorKernels() {
@@ -428,8 +427,8 @@ class SearchNodes {
 
     double value(double t) const {
         double value = 0;
-        if (vectorKernels().lagrangeValue(twiceX_.data(), live_.data(), paddedBy_.data(),
-                                          padded_, t, value))
+        if (vectorKernels().lagrangeValue(twiceX_.data(), live_.data(), paddedBy_.data(), padded_,
+                                          t, value))
             return value;
         return barycentric(x_, beta_, by_, y_, n_, t);
     }
@@ -548,8 +547,8 @@ std::vector<double> oneBased(const std::vector<double>& values) {
 // given frequencies (ascending, q of them), moved apart where two fall on one point; without
 // them, q points equally spaced over the grid, the last on its end. The grid lays its points
 // equally in frequency, so that set is spread over the bands in proportion to their widths.
-void startingSet(const std::vector<double>& frequency, int g, int q, const std::vector<double>& start,
-                 std::vector<int>& ext) {
+void startingSet(const std::vector<double>& frequency, int g, int q,
+                 const std::vector<double>& start, std::vector<int>& ext) {
     if (static_cast<int>(start.size()) == q && g >= q) {
         int at = 1;
         for (int j = 1; j <= q; ++j) {
@@ -1024,10 +1023,10 @@ class MultipleExchange : private ExchangeState {
     double interpolate(double t) const;
     std::vector<double> recoverCoefficients();
 
-    std::vector<double> error_;           // weighted error at every grid point
+    std::vector<double> error_;             // weighted error at every grid point
     std::vector<unsigned char> bandStart_;  // 1 where a band begins (and one past the end)
-    double signedDeviation_ = 0;  // as the interpolation formula gives it
-    double deviation_ = 0;        // its magnitude
+    double signedDeviation_ = 0;            // as the interpolation formula gives it
+    double deviation_ = 0;                  // its magnitude
 };
 
 // Interpolation weights beta(k) = 1 / prod_{j != k} 2 (x(k) - x(j)), the levelled deviation
@@ -1099,8 +1098,9 @@ double MultipleExchange::interpolate(double t) const {
 // magnitude and the largest excess of |E(g)| over the deviation beyond what rounding alone
 // can put into E(g): 4096 sqrt(r + 1) units in the last place of the largest interpolated
 // value (the rounding of the weights and of the sums, grown by the interpolant's Lebesgue
-// constant, as measured on long designs), times w(g). Below that level no exchange can tell one set from another, so a design whose
-// optimum lies deeper (a long filter with wide transition bands) is finished there.
+// constant, as measured on long designs), times w(g). Below that level no exchange can tell one set
+// from another, so a design whose optimum lies deeper (a long filter with wide transition bands) is
+// finished there.
 MultipleExchange::GridScan MultipleExchange::gridErrors() {
     double biggest = 0;
     for (int j = 1; j <= q_; ++j)
@@ -1172,7 +1172,7 @@ bool MultipleExchange::exchange() {
         // Inside: drop it with its smaller neighbour; the points around the pair alternate.
         const std::size_t first =
             std::fabs(set[smallest - 1].error) < std::fabs(set[smallest + 1].error) ? smallest - 1
-                                                                                     : smallest;
+                                                                                    : smallest;
         set.erase(set.begin() + static_cast<std::ptrdiff_t>(first),
                   set.begin() + static_cast<std::ptrdiff_t>(first) + 2);
     }
@@ -1393,7 +1393,8 @@ std::vector<double> scaledExtremals(const RemezProblem& problem, const std::vect
         }
         for (int i = 0; i < m; ++i) {
             const double u =
-                m == 1 ? 0.0 : static_cast<double>(i) * static_cast<double>(old.size() - 1) / (m - 1);
+                m == 1 ? 0.0
+                       : static_cast<double>(i) * static_cast<double>(old.size() - 1) / (m - 1);
             const auto k = static_cast<std::size_t>(u);
             const double frac = u - static_cast<double>(k);
             const double f = k + 1 < old.size() ? old[k] + frac * (old[k + 1] - old[k]) : old[k];
@@ -1512,4 +1513,3 @@ RemezSolution remezExchange(const RemezProblem& problem) {
 }
 
 }  // namespace quarnel::core::fir
-
