@@ -26,9 +26,12 @@ constexpr int stallLimit = 3;
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 #define QUARNEL_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #define QUARNEL_FUSED_MULTIPLY_ADD __attribute__((optimize("fp-contract=fast")))
+#define QUARNEL_SEPARATE_ROUNDING __attribute__((optimize("fp-contract=off")))
+#define QUARNEL_TARGETS 1
 #else
 #define QUARNEL_VECTOR_CLONES
 #define QUARNEL_FUSED_MULTIPLY_ADD
+#define QUARNEL_SEPARATE_ROUNDING
 #endif
 
 // Four doubles. The arrays they are read from and written to carry only the alignment of
@@ -40,10 +43,6 @@ using Lanes = double __attribute__((vector_size(32)));
 // instruction set the caller was built for.
 inline void loadLanes(Lanes& to, const double* from) {
     std::memcpy(&to, from, sizeof to);
-}
-
-inline void storeLanes(double* to, const Lanes& from) {
-    std::memcpy(to, &from, sizeof from);
 }
 
 // The sums of the barycentric formula over n points, sum by_j/(t - x_j) / sum beta_j/(t - x_j)
@@ -112,6 +111,353 @@ QUARNEL_VECTOR_CLONES QUARNEL_FUSED_MULTIPLY_ADD double barycentric(
     return value;
 }
 
+// The vector kernels below (the search's evaluations of the interpolant, the products of
+// the interpolation weights, the inverse DFT) are templates on their vector type, as wide as
+// the processor's registers: eight doubles with AVX-512, four with AVX2, two otherwise (a
+// vector wider than the registers would spill). One build per instruction set is made and
+// the one that fits the processor is chosen at the first call (vectorKernels()). The arrays
+// carry only the alignment of double, so every vector access goes through memcpy.
+using Lanes8 = double __attribute__((vector_size(64)));
+using Lanes2 = double __attribute__((vector_size(16)));
+
+template <class V>
+constexpr int laneCount = static_cast<int>(sizeof(V) / sizeof(double));
+
+// The helpers are inlined into each build: on their own they would be built for the
+// baseline instruction set. Vectors pass by reference: by value their passing would depend
+// on the instruction set of the caller.
+#define QUARNEL_INLINE_MERGE [[gnu::always_inline]] QUARNEL_FUSED_MULTIPLY_ADD inline
+#define QUARNEL_INLINE_EXACT [[gnu::always_inline]] QUARNEL_SEPARATE_ROUNDING inline
+#define QUARNEL_INLINE_LAMBDA __attribute__((always_inline))
+
+template <class V>
+[[gnu::always_inline]] inline void loadVector(V& to, const double* from) {
+    std::memcpy(&to, from, sizeof to);
+}
+
+// The sum of the fractions num/prod and n/p, left in num/prod: (num p + n prod)/(prod p).
+// Sums of terms b/d merge this way without a division. The numerators n (and the b below)
+// may be vectors or one number for all lanes.
+template <class V, class Numerator>
+QUARNEL_INLINE_MERGE void addFraction(V& num, V& prod, const Numerator& n, const V& p) {
+    num = num * p + n * prod;
+    prod = prod * p;
+}
+
+// Four terms b_i/d_i merged in a tree, then added to the running fraction num/prod.
+template <class V, class Numerator>
+QUARNEL_INLINE_MERGE void addFourTerms(V& num, V& prod, const Numerator& b0, const V& d0,
+                                       const Numerator& b1, const V& d1, const Numerator& b2,
+                                       const V& d2, const Numerator& b3, const V& d3) {
+    V n01 = b0 * d1 + b1 * d0, p01 = d0 * d1;
+    const V n23 = b2 * d3 + b3 * d2, p23 = d2 * d3;
+    addFraction(n01, p01, n23, p23);
+    addFraction(num, prod, n01, p01);
+}
+
+// The sum of group(at, num, prod) over the groups at 0, step, 2 step, ... that fit below end,
+// left in num/prod: the groups alternate between two running fractions, so that one group
+// does not wait on the one before it. Returns where the groups end.
+template <class V, class Group>
+QUARNEL_INLINE_MERGE int addGroups(int end, int step, const Group& group, V& num, V& prod) {
+    V numB = {}, prodB = V{} + 1.0;
+    num = V{};
+    prod = prodB;
+    int j = 0;
+    for (; j + 2 * step <= end; j += 2 * step) {
+        group(j, num, prod);
+        group(j + step, numB, prodB);
+    }
+    if (j + step <= end) {
+        group(j, num, prod);
+        j += step;
+    }
+    addFraction(num, prod, numB, prodB);
+    return j;
+}
+
+// The lanes of v in the order of index (lane i takes lane index[i]).
+template <class V, class Index>
+[[gnu::always_inline]] inline void permute(V& result, const V& v, const Index& index) {
+#if defined(__clang__)
+    for (int i = 0; i < laneCount<V>; ++i)
+        result[i] = v[index[i]];
+#else
+    result = __builtin_shuffle(v, index);
+#endif
+}
+
+// The fractions of all lanes joined (lanes half a vector apart, then a quarter, ...), the sum
+// ending in every lane.
+template <class V>
+QUARNEL_INLINE_MERGE void joinLanes(V& num, V& prod) {
+    const auto join = [&](const auto& other) QUARNEL_INLINE_LAMBDA {
+        V otherNum, otherProd;
+        permute(otherNum, num, other);
+        permute(otherProd, prod, other);
+        addFraction(num, prod, otherNum, otherProd);
+    };
+    if constexpr (laneCount<V> == 8) {
+        using Index = long long __attribute__((vector_size(64)));
+        join(Index{4, 5, 6, 7, 0, 1, 2, 3});
+        join(Index{2, 3, 0, 1, 6, 7, 4, 5});
+        join(Index{1, 0, 3, 2, 5, 4, 7, 6});
+    } else if constexpr (laneCount<V> == 4) {
+        using Index = long long __attribute__((vector_size(32)));
+        join(Index{2, 3, 0, 1});
+        join(Index{1, 0, 3, 2});
+    } else {
+        using Index = long long __attribute__((vector_size(16)));
+        join(Index{1, 0});
+    }
+}
+
+// Whether a value of the Lagrange form can be trusted (see lagrangeValue): it is finite, and
+// the product of all differences lies inside [1E-280, 1E280] (it is zero at an abscissa of
+// the set). Otherwise the caller takes the barycentric form.
+inline bool trustworthy(double value, double product) {
+    const double size = std::fabs(product);
+    return size >= 1E-280 && size <= 1E280 && std::isfinite(value);
+}
+
+// The interpolant in Lagrange form, R(t) = sum_j beta_j y_j prod_{k != j} d_k with
+// d_k = 2 (t - x_k), for weights beta_j = 1 / prod_{k != j} 2 (x_j - x_k) as the single
+// exchange forms them. Where the barycentric form divides once per term, this form needs no
+// division at all: the fractions b_j/d_j merge (addFraction), and the merged numerator of
+// the whole set is R(t). The differences lie in [-4, 4].
+//
+// The table (entries doubles, a multiple of 32) is read in vectors: lane l sums the entries
+// l, l + L, l + 2L, ... (L lanes) in groups of four vectors (addGroups), then the lanes join.
+// A padding entry gives d = 1 and b = 0: it changes nothing. A lane's product has every
+// L-th difference of the set, spread over [-1, 1], and stays near 1 (below 4^129 for 513
+// points, two lanes); an overflow anywhere would end in a value that is not finite.
+// Returns whether the value can be trusted.
+template <class V>
+QUARNEL_INLINE_MERGE bool lagrangeValue(const double* twiceX, const double* live, const double* by,
+                                        int entries, double t, double& value) {
+    constexpr int lanes = laneCount<V>;
+    const V tt = V{} + 2.0 * t;
+    const auto term = [&](int at, V& b, V& d) QUARNEL_INLINE_LAMBDA {
+        V x, m;
+        loadVector(x, twiceX + at);
+        loadVector(m, live + at);
+        loadVector(b, by + at);
+        d = m * tt - x;
+    };
+    const auto group = [&](int at, V& n, V& p) QUARNEL_INLINE_LAMBDA {
+        V b0, d0, b1, d1, b2, d2, b3, d3;
+        term(at, b0, d0);
+        term(at + lanes, b1, d1);
+        term(at + 2 * lanes, b2, d2);
+        term(at + 3 * lanes, b3, d3);
+        addFourTerms(n, p, b0, d0, b1, d1, b2, d2, b3, d3);
+    };
+    V num, prod;
+    addGroups(entries, 4 * lanes, group, num, prod);
+    joinLanes(num, prod);
+    value = num[0];
+    return trustworthy(num[0], prod[0]);
+}
+
+// The same Lagrange form at L abscissae at once, one per lane (for a run of grid points the
+// search is about to scan): the entries of the set are taken in turn, four at a time
+// (addGroups), the rest one by one. The table holds the entries in a strided order (see
+// SearchNodes), so that every running product is one of differences spread over the whole
+// set and stays far inside the range of double.
+template <class V>
+QUARNEL_INLINE_MERGE void lagrangeValues(const double* twiceX, const double* by, int n,
+                                         const double* t, double* values, bool* valid) {
+    V tt;
+    loadVector(tt, t);
+    tt = 2.0 * tt;
+    const auto group = [&](int at, V& num, V& prod) QUARNEL_INLINE_LAMBDA {
+        addFourTerms(num, prod, by[at], tt - twiceX[at], by[at + 1], tt - twiceX[at + 1],
+                     by[at + 2], tt - twiceX[at + 2], by[at + 3], tt - twiceX[at + 3]);
+    };
+    V num, prod;
+    for (int j = addGroups(n, 4, group, num, prod); j < n; ++j)
+        addFraction(num, prod, by[j], tt - twiceX[j]);
+    for (int i = 0; i < laneCount<V>; ++i) {
+        values[i] = num[i];
+        valid[i] = trustworthy(num[i], prod[i]);
+    }
+}
+
+// product[k] = 2 product[k] (x[k] - xj) for k in [from, to): one factor of the products of
+// the interpolation weights, the same operations in the same order for every k (whatever
+// the vector width, every product comes out the same).
+template <class V>
+QUARNEL_INLINE_EXACT void multiplyDifferences(double* product, const double* x, int from, int to,
+                                              double xj) {
+    constexpr int lanes = laneCount<V>;
+    const V xx = V{} + xj;
+    int k = from;
+    for (; k + lanes <= to; k += lanes) {
+        V p, xk;
+        loadVector(p, product + k);
+        loadVector(xk, x + k);
+        p = 2.0 * p * (xk - xx);
+        std::memcpy(product + k, &p, sizeof p);
+    }
+    for (; k < to; ++k)
+        product[k] = 2.0 * product[k] * (x[k] - xj);
+}
+
+// The sums of the inverse DFT of the coefficient recovery, alpha(j) = a(1) + 2 sum_k a(k+1)
+// cos(k (j-1) 2 pi / C) for j = 1..r (1-based arrays), with the angle step 2 pi / C. The
+// cosines of the multiples of one angle come from the rotation recurrence, accurate to a few
+// ulps. Each recurrence waits on its previous step, so eight of them (eight j, one per lane
+// of two or four vectors) advance together; the operations are rounded one by one (no fused
+// multiply-add), so every j takes the same operations in the same order as alone.
+template <class V>
+QUARNEL_INLINE_EXACT void inverseDft(const double* a, int r, double angleStep, double* alpha) {
+    constexpr int lanes = laneCount<V>;
+    constexpr int vectors = 8 / lanes;
+    for (int first = 1; first <= r; first += 8) {
+        V cosAngle[vectors], sinAngle[vectors], cosK[vectors], sinK[vectors], sum[vectors];
+        for (int v = 0; v < vectors; ++v) {
+            for (int i = 0; i < lanes; ++i) {
+                const double angle = (first + v * lanes + i - 1) * angleStep;
+                cosAngle[v][i] = std::cos(angle);
+                sinAngle[v][i] = std::sin(angle);
+            }
+            cosK[v] = V{} + 1.0;
+            sinK[v] = V{};
+            sum[v] = V{};
+        }
+        for (int k = 1; k <= r - 1; ++k) {
+            for (int v = 0; v < vectors; ++v) {
+                const V nextCos = cosK[v] * cosAngle[v] - sinK[v] * sinAngle[v];
+                sinK[v] = sinK[v] * cosAngle[v] + cosK[v] * sinAngle[v];
+                cosK[v] = nextCos;
+                sum[v] += a[k + 1] * cosK[v];
+            }
+        }
+        for (int i = 0; i < std::min(8, r - first + 1); ++i)
+            alpha[first + i] = 2.0 * sum[i / lanes][i % lanes] + a[1];
+    }
+}
+
+// One build of the kernels: the functions the exchange calls through VectorKernels.
+#define QUARNEL_KERNEL_BUILD(SUFFIX, TARGET, V)                                                 \
+    TARGET QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue##SUFFIX(                               \
+        const double* twiceX, const double* live, const double* by, int entries, double t,      \
+        double& value) {                                                                        \
+        return lagrangeValue<V>(twiceX, live, by, entries, t, value);                           \
+    }                                                                                           \
+    TARGET QUARNEL_FUSED_MULTIPLY_ADD void lagrangeValues##SUFFIX(                              \
+        const double* twiceX, const double* by, int n, const double* t, double* values,         \
+        bool* valid) {                                                                          \
+        lagrangeValues<V>(twiceX, by, n, t, values, valid);                                     \
+    }                                                                                           \
+    TARGET QUARNEL_SEPARATE_ROUNDING void multiplyDifferences##SUFFIX(                          \
+        double* product, const double* x, int from, int to, double xj) {                        \
+        multiplyDifferences<V>(product, x, from, to, xj);                                       \
+    }                                                                                           \
+    TARGET QUARNEL_SEPARATE_ROUNDING void inverseDft##SUFFIX(const double* a, int r,            \
+                                                             double angleStep, double* alpha) { \
+        inverseDft<V>(a, r, angleStep, alpha);                                                  \
+    }
+
+struct VectorKernels {
+    bool (*lagrangeValue)(const double*, const double*, const double*, int, double, double&);
+    void (*lagrangeValues)(const double*, const double*, int, const double*, double*, bool*);
+    int valuesAtOnce;  // abscissae per call of lagrangeValues
+    void (*multiplyDifferences)(double*, const double*, int, int, double);
+    void (*inverseDft)(const double*, int, double, double*);
+};
+
+QUARNEL_KERNEL_BUILD(Baseline, , Lanes2)
+#if defined(QUARNEL_TARGETS)
+QUARNEL_KERNEL_BUILD(Avx2, __attribute__((target("arch=x86-64-v3"))), Lanes)
+QUARNEL_KERNEL_BUILD(Avx512, __attribute__((target("arch=x86-64-v4"))), Lanes8)
+#endif
+
+#define QUARNEL_KERNELS(SUFFIX, LANES)                                                     \
+    VectorKernels {                                                                        \
+        lagrangeValue##SUFFIX, lagrangeValues##SUFFIX, LANES, multiplyDifferences##SUFFIX, \
+            inverseDft##SUFFIX                                                             \
+    }
+
+const VectorKernels& vectorKernels() {
+    static const VectorKernels kernels = [] {
+#if defined(QUARNEL_TARGETS)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("x86-64-v4")) return QUARNEL_KERNELS(Avx512, 8);
+        if (__builtin_cpu_supports("x86-64-v3")) return QUARNEL_KERNELS(Avx2, 4);
+#endif
+        return QUARNEL_KERNELS(Baseline, 2);
+    }();
+    return kernels;
+}
+
+// The extremal set as the search for extrema evaluates it: the doubled abscissae, a 1 for
+// every entry of the set (0 for padding) and beta_j y_j, padded to a whole number of
+// thirty-two entries, in the layouts of lagrangeValue and lagrangeValues, and the set itself
+// for the barycentric form.
+class SearchNodes {
+  public:
+    static constexpr int block = 32;
+
+    void assign(const double* x, const double* beta, const double* by, const double* y, int n) {
+        n_ = n;
+        padded_ = (n + block - 1) / block * block;
+        twiceX_.assign(static_cast<std::size_t>(padded_), -1.0);
+        live_.assign(static_cast<std::size_t>(padded_), 0.0);
+        paddedBy_.assign(static_cast<std::size_t>(padded_), 0.0);
+        for (int j = 0; j < n; ++j) {
+            twiceX_[static_cast<std::size_t>(j)] = 2.0 * x[j];
+            live_[static_cast<std::size_t>(j)] = 1.0;
+            paddedBy_[static_cast<std::size_t>(j)] = by[j];
+        }
+        x_ = x;
+        beta_ = beta;
+        by_ = by;
+        y_ = y;
+        // The strided order of lagrangeValues: 0, 16, 32, ..., then 1, 17, ...
+        stridedX_.clear();
+        stridedBy_.clear();
+        for (int first = 0; first < std::min(n, stride); ++first) {
+            for (int j = first; j < n; j += stride) {
+                stridedX_.push_back(2.0 * x[j]);
+                stridedBy_.push_back(by[j]);
+            }
+        }
+    }
+
+    double value(double t) const {
+        double value = 0;
+        if (vectorKernels().lagrangeValue(twiceX_.data(), live_.data(), paddedBy_.data(), padded_,
+                                          t, value))
+            return value;
+        return barycentric(x_, beta_, by_, y_, n_, t);
+    }
+
+    // The values at m <= 8 abscissae, in as many passes over the set as the vectors need.
+    void values(const double* t, int m, double* out) const {
+        const VectorKernels& kernels = vectorKernels();
+        double lanes[8], found[8];
+        bool valid[8];
+        for (int first = 0; first < m; first += kernels.valuesAtOnce) {
+            for (int i = 0; i < kernels.valuesAtOnce; ++i)
+                lanes[i] = t[std::min(first + i, m - 1)];
+            kernels.lagrangeValues(stridedX_.data(), stridedBy_.data(), n_, lanes, found, valid);
+            for (int i = 0; i < kernels.valuesAtOnce && first + i < m; ++i) {
+                out[first + i] =
+                    valid[i] ? found[i] : barycentric(x_, beta_, by_, y_, n_, t[first + i]);
+            }
+        }
+    }
+
+  private:
+    static constexpr int stride = 16;
+    int n_ = 0, padded_ = 0;
+    std::vector<double> twiceX_, live_, paddedBy_;
+    std::vector<double> stridedX_, stridedBy_;
+    // The set itself (owned by the exchange, unchanged while the search runs).
+    const double *x_ = nullptr, *beta_ = nullptr, *by_ = nullptr, *y_ = nullptr;
+};
+
 // The abscissa map of the coefficient recovery: u = aa x + bb stretches the used part of
 // [-1, 1] onto the whole interval when the grid does not cover 0..0.5 (off otherwise).
 struct AbscissaMap {
@@ -143,36 +489,8 @@ std::vector<double> cosineSeries(const std::vector<double>& a, int r, AbscissaMa
     const bool mapOff = map.off;
     double aa = map.aa;
     double bb = map.bb;
-    // Inverse DFT: alpha(j) = a(1) + 2 sum_k a(k+1) cos(k (j-1) 2 pi / C). The cosines of the
-    // multiples of one angle come from the rotation recurrence, accurate to a few ulps. Each
-    // recurrence waits on its previous step, so four of them (four j) advance together; every
-    // j takes the same operations in the same order as alone.
     std::vector<double> alpha(static_cast<std::size_t>(r) + 3);
-    const double angleStep = firTwoPi / cn;
-    constexpr int together = 4;
-    for (int first = 1; first <= r; first += together) {
-        const int count = std::min(together, r - first + 1);
-        double cosAngle[together], sinAngle[together], cosK[together], sinK[together],
-            sum[together];
-        for (int i = 0; i < together; ++i) {
-            const double angle = (first + i - 1) * angleStep;
-            cosAngle[i] = std::cos(angle);
-            sinAngle[i] = std::sin(angle);
-            cosK[i] = 1.0;
-            sinK[i] = 0.0;
-            sum[i] = 0.0;
-        }
-        for (int k = 1; k <= r - 1; ++k) {
-            for (int i = 0; i < together; ++i) {
-                const double nextCos = cosK[i] * cosAngle[i] - sinK[i] * sinAngle[i];
-                sinK[i] = sinK[i] * cosAngle[i] + cosK[i] * sinAngle[i];
-                cosK[i] = nextCos;
-                sum[i] += a[k + 1] * cosK[i];
-            }
-        }
-        for (int i = 0; i < count; ++i)
-            alpha[first + i] = 2.0 * sum[i] + a[1];
-    }
+    vectorKernels().inverseDft(a.data(), r, firTwoPi / cn, alpha.data());
     for (int j = 2; j <= r; ++j)
         alpha[j] = 2.0 * alpha[j] / cn;
     alpha[1] = alpha[1] / cn;
@@ -218,23 +536,6 @@ std::vector<double> cosineSeries(const std::vector<double>& a, int r, AbscissaMa
     return std::vector<double>(alpha.begin() + 1, alpha.end());
 }
 
-// product[k] = 2 product[k] (x[k] - xj) for k in [from, to): one factor of the products of
-// the interpolation weights, the same operations in the same order for every k.
-QUARNEL_VECTOR_CLONES void multiplyDifferences(double* product, const double* x, int from, int to,
-                                               double xj) {
-    const Lanes xx = {xj, xj, xj, xj};
-    int k = from;
-    for (; k + 4 <= to; k += 4) {
-        Lanes p, xk;
-        loadLanes(p, product + k);
-        loadLanes(xk, x + k);
-        p = 2.0 * p * (xk - xx);
-        storeLanes(product + k, p);
-    }
-    for (; k < to; ++k)
-        product[k] = 2.0 * product[k] * (x[k] - xj);
-}
-
 // The values shifted to 1-based indexing (index 0 unused), as the exchanges use them.
 std::vector<double> oneBased(const std::vector<double>& values) {
     std::vector<double> shifted(values.size() + 1);
@@ -246,8 +547,8 @@ std::vector<double> oneBased(const std::vector<double>& values) {
 // given frequencies (ascending, q of them), moved apart where two fall on one point; without
 // them, q points equally spaced over the grid, the last on its end. The grid lays its points
 // equally in frequency, so that set is spread over the bands in proportion to their widths.
-void startingSet(const std::vector<double>& frequency, int g, int q, const std::vector<double>& start,
-                 std::vector<int>& ext) {
+void startingSet(const std::vector<double>& frequency, int g, int q,
+                 const std::vector<double>& start, std::vector<int>& ext) {
     if (static_cast<int>(start.size()) == q && g >= q) {
         int at = 1;
         for (int j = 1; j <= q; ++j) {
@@ -271,14 +572,12 @@ void startingSet(const std::vector<double>& frequency, int g, int q, const std::
     ext[q] = g;
 }
 
-// The single exchange of the published program, fast on the designs it finishes: each
-// iteration moves every extremal frequency to the neighbouring extremum of the error by a
-// local search and looks beyond the ends. It works on 1-based arrays as that program does:
-// index 0 is unused, so the extremal set is ext[1..q] with the sentinel ext[q + 1], and the
-// grid is 1..G.
-class SingleExchange {
-  public:
-    SingleExchange(const DenseGrid& grid, int r, const std::vector<double>& start)
+// What both exchanges hold, on 1-based arrays as the published program has them (index 0
+// unused): the grid 1..G (frequency, desired value, weight and the abscissa cos(2 pi f) of
+// every point), the extremal set ext[1..q] with room for the sentinel ext[q + 1], and the
+// interpolation data of the set: abscissae x, weights beta, values y and beta(j) y(j).
+struct ExchangeState {
+    ExchangeState(const DenseGrid& grid, int r, const std::vector<double>& start)
         : r_(r),
           q_(r + 1),
           g_(static_cast<int>(grid.frequency.size())),
@@ -290,13 +589,30 @@ class SingleExchange {
           x_(static_cast<std::size_t>(q_) + 2),
           beta_(static_cast<std::size_t>(q_) + 2),
           y_(static_cast<std::size_t>(q_) + 2),
-          betaY_(static_cast<std::size_t>(q_) + 2),
-          errorCache_(static_cast<std::size_t>(g_) + 1),
-          errorStamp_(static_cast<std::size_t>(g_) + 1, 0) {
+          betaY_(static_cast<std::size_t>(q_) + 2) {
         for (int g = 1; g <= g_; ++g)
             gridCos_[g] = std::cos(firTwoPi * frequency_[g]);
         startingSet(frequency_, g_, q_, start, ext_);
     }
+
+    int r_, q_, g_;
+    std::vector<double> frequency_, desired_, weight_, gridCos_;
+    std::vector<int> ext_;
+    std::vector<double> x_, beta_, y_;
+    std::vector<double> betaY_;  // beta(j) y(j)
+};
+
+// The single exchange of the published program, fast on the designs it finishes: each
+// iteration moves every extremal frequency to the neighbouring extremum of the error by a
+// local search and looks beyond the ends. It works on 1-based arrays as that program does:
+// index 0 is unused, so the extremal set is ext[1..q] with the sentinel ext[q + 1], and the
+// grid is 1..G.
+class SingleExchange : private ExchangeState {
+  public:
+    SingleExchange(const DenseGrid& grid, int r, const std::vector<double>& start)
+        : ExchangeState(grid, r, start),
+          errorCache_(static_cast<std::size_t>(g_) + 1),
+          errorStamp_(static_cast<std::size_t>(g_) + 1, 0) {}
 
     RemezSolution run();
 
@@ -304,20 +620,19 @@ class SingleExchange {
     void interpolationWeights();
     double interpolate(double t) const;
     double weightedError(int l);
+    void scanAhead(int l, int direction, int end);
+    void evaluateTogether(const int* points, int m);
+    void evaluateNeighbours();
     bool searchExtremals(int nu);
     std::vector<double> recoverCoefficients();
 
-    int r_, q_, g_;
-    std::vector<double> frequency_, desired_, weight_, gridCos_;
-    std::vector<int> ext_;
-    std::vector<double> x_, beta_, y_;
-    std::vector<double> betaY_;  // beta(j) y(j)
     double deviation_ = 0;
     // The weighted error of a grid point is needed several times during one search; it is
     // kept for the iteration that computed it (stamp = iteration number).
     std::vector<double> errorCache_;
     std::vector<int> errorStamp_;
     int iteration_ = 0;
+    SearchNodes nodes_;  // the set as the search evaluates it
 };
 
 // beta(k) = 1 / prod_{j != k} 2 (x(k) - x(j)). The factor 2 and the interleaved order of
@@ -326,6 +641,7 @@ class SingleExchange {
 // loops run over k innermost so that the q products advance together (and vectorise).
 void SingleExchange::interpolationWeights() {
     const int stride = (r_ - 1) / strideDivisor + 1;
+    const VectorKernels& kernels = vectorKernels();
     double* product = beta_.data();
     const double* x = x_.data();
     for (int k = 1; k <= q_; ++k)
@@ -333,8 +649,8 @@ void SingleExchange::interpolationWeights() {
     for (int l = 1; l <= stride; ++l) {
         for (int j = l; j <= q_; j += stride) {
             const double xj = x[j];
-            multiplyDifferences(product, x, 1, j, xj);
-            multiplyDifferences(product, x, j + 1, q_ + 1, xj);
+            kernels.multiplyDifferences(product, x, 1, j, xj);
+            kernels.multiplyDifferences(product, x, j + 1, q_ + 1, xj);
         }
     }
     for (int k = 1; k <= q_; ++k)
@@ -347,10 +663,56 @@ double SingleExchange::interpolate(double t) const {
     return barycentric(x_.data() + 1, beta_.data() + 1, betaY_.data() + 1, y_.data() + 1, q_, t);
 }
 
+// The search is about to scan the grid from l in steps of `direction` short of `end` until
+// it finds a larger error: the next points not yet known are evaluated together, eight at a
+// time. Fewer than five cost more together than one by one.
+void SingleExchange::scanAhead(int l, int direction, int end) {
+    if (errorStamp_[static_cast<std::size_t>(l)] == iteration_) return;
+    int points[8];
+    int m = 0;
+    for (; l != end && m < 8; l += direction) {
+        if (errorStamp_[static_cast<std::size_t>(l)] != iteration_) points[m++] = l;
+    }
+    if (m < 5) return;
+    evaluateTogether(points, m);
+}
+
+// The weighted error at the m <= 8 grid points given, in one pass over the set.
+void SingleExchange::evaluateTogether(const int* points, int m) {
+    double t[8], values[8];
+    for (int i = 0; i < m; ++i)
+        t[i] = gridCos_[static_cast<std::size_t>(points[i])];
+    nodes_.values(t, m, values);
+    for (int i = 0; i < m; ++i) {
+        const auto index = static_cast<std::size_t>(points[i]);
+        errorCache_[index] = (values[i] - desired_[index]) * weight_[index];
+        errorStamp_[index] = iteration_;
+    }
+}
+
+// The neighbours of the extremal frequencies, ext(j) - 1 and ext(j) + 1, which the search
+// reads nearly always (steps A and C), evaluated before it starts, eight at a time.
+void SingleExchange::evaluateNeighbours() {
+    int points[8];
+    int m = 0;
+    const auto add = [&](int l) {
+        points[m++] = l;
+        if (m == 8) {
+            evaluateTogether(points, m);
+            m = 0;
+        }
+    };
+    for (int j = 1; j <= q_; ++j) {
+        if (ext_[j] - 1 >= 1 && (j == 1 || ext_[j] - 1 > ext_[j - 1])) add(ext_[j] - 1);
+        if (ext_[j] + 1 <= g_ && (j == q_ || ext_[j] + 1 < ext_[j + 1])) add(ext_[j] + 1);
+    }
+    if (m > 0) evaluateTogether(points, m);
+}
+
 double SingleExchange::weightedError(int l) {
     const auto index = static_cast<std::size_t>(l);
     if (errorStamp_[index] != iteration_) {
-        errorCache_[index] = (interpolate(gridCos_[index]) - desired_[index]) * weight_[index];
+        errorCache_[index] = (nodes_.value(gridCos_[index]) - desired_[index]) * weight_[index];
         errorStamp_[index] = iteration_;
     }
     return errorCache_[index];
@@ -426,6 +788,7 @@ bool SingleExchange::searchExtremals(int nu) {
                         step = Step::D;
                         break;
                     }
+                    if (changes == 0) scanAhead(l, -1, lower);
                     if (better(l, error)) {
                         c = sigma * error;
                         step = Step::C2;
@@ -453,6 +816,7 @@ bool SingleExchange::searchExtremals(int nu) {
                 for (;;) {
                     ++l;
                     if (l >= upper) break;  // to E
+                    scanAhead(l, 1, upper);
                     if (better(l, error)) {
                         c = sigma * error;
                         step = Step::B;
@@ -479,6 +843,7 @@ bool SingleExchange::searchExtremals(int nu) {
                 step = Step::G;
                 endState = 6;
                 for (l = 1; l < kFirst; ++l) {
+                    scanAhead(l, 1, kFirst);
                     if (better(l, error)) {
                         c = sigma * error;
                         j = q_ + 1;
@@ -503,6 +868,7 @@ bool SingleExchange::searchExtremals(int nu) {
                 c = endSearchFactor * cFirst;
                 step = Step::I;
                 for (l = g_; l > lower; --l) {
+                    scanAhead(l, -1, lower);
                     if (better(l, error)) {
                         j = q_ + 1;
                         c = sigma * error;
@@ -607,6 +973,8 @@ RemezSolution SingleExchange::run() {
             break;
         }
         previous = dev;
+        nodes_.assign(x_.data() + 1, beta_.data() + 1, betaY_.data() + 1, y_.data() + 1, q_);
+        evaluateNeighbours();
         if (searchExtremals(nu)) {
             solution.outcome = RemezOutcome::Converged;
             break;
@@ -630,30 +998,16 @@ RemezSolution SingleExchange::run() {
 // dropping the smallest ones (at an end alone, inside in pairs, so that the signs keep
 // alternating). The largest error is always kept, so the deviation grows from iteration to
 // iteration until it meets the largest error.
-class MultipleExchange {
+class MultipleExchange : private ExchangeState {
   public:
     MultipleExchange(const DenseGrid& grid, int r, const std::vector<double>& start)
-        : r_(r),
-          q_(r + 1),
-          g_(static_cast<int>(grid.frequency.size())),
-          frequency_(oneBased(grid.frequency)),
-          desired_(oneBased(grid.desired)),
-          weight_(oneBased(grid.weight)),
-          gridCos_(static_cast<std::size_t>(g_) + 1),
+        : ExchangeState(grid, r, start),
           error_(static_cast<std::size_t>(g_) + 1),
-          bandStart_(static_cast<std::size_t>(g_) + 2, 0),
-          ext_(static_cast<std::size_t>(q_) + 2),
-          x_(static_cast<std::size_t>(q_) + 2),
-          beta_(static_cast<std::size_t>(q_) + 2),
-          y_(static_cast<std::size_t>(q_) + 2),
-          betaY_(static_cast<std::size_t>(q_) + 2) {
-        for (int g = 1; g <= g_; ++g)
-            gridCos_[g] = std::cos(firTwoPi * frequency_[g]);
-        for (int start : grid.bandStart)
-            bandStart_[static_cast<std::size_t>(start) + 1] = 1;
+          bandStart_(static_cast<std::size_t>(g_) + 2, 0) {
+        for (int first : grid.bandStart)
+            bandStart_[static_cast<std::size_t>(first) + 1] = 1;
         bandStart_[1] = 1;
         bandStart_[static_cast<std::size_t>(g_) + 1] = 1;
-        startingSet(frequency_, g_, q_, start, ext_);
     }
 
     RemezSolution run();
@@ -669,15 +1023,10 @@ class MultipleExchange {
     double interpolate(double t) const;
     std::vector<double> recoverCoefficients();
 
-    int r_, q_, g_;
-    std::vector<double> frequency_, desired_, weight_, gridCos_;
-    std::vector<double> error_;           // weighted error at every grid point
+    std::vector<double> error_;             // weighted error at every grid point
     std::vector<unsigned char> bandStart_;  // 1 where a band begins (and one past the end)
-    std::vector<int> ext_;
-    std::vector<double> x_, beta_, y_;
-    std::vector<double> betaY_;  // beta(j) y(j)
-    double signedDeviation_ = 0;  // as the interpolation formula gives it
-    double deviation_ = 0;        // its magnitude
+    double signedDeviation_ = 0;            // as the interpolation formula gives it
+    double deviation_ = 0;                  // its magnitude
 };
 
 // Interpolation weights beta(k) = 1 / prod_{j != k} 2 (x(k) - x(j)), the levelled deviation
@@ -749,8 +1098,9 @@ double MultipleExchange::interpolate(double t) const {
 // magnitude and the largest excess of |E(g)| over the deviation beyond what rounding alone
 // can put into E(g): 4096 sqrt(r + 1) units in the last place of the largest interpolated
 // value (the rounding of the weights and of the sums, grown by the interpolant's Lebesgue
-// constant, as measured on long designs), times w(g). Below that level no exchange can tell one set from another, so a design whose
-// optimum lies deeper (a long filter with wide transition bands) is finished there.
+// constant, as measured on long designs), times w(g). Below that level no exchange can tell one set
+// from another, so a design whose optimum lies deeper (a long filter with wide transition bands) is
+// finished there.
 MultipleExchange::GridScan MultipleExchange::gridErrors() {
     double biggest = 0;
     for (int j = 1; j <= q_; ++j)
@@ -822,7 +1172,7 @@ bool MultipleExchange::exchange() {
         // Inside: drop it with its smaller neighbour; the points around the pair alternate.
         const std::size_t first =
             std::fabs(set[smallest - 1].error) < std::fabs(set[smallest + 1].error) ? smallest - 1
-                                                                                     : smallest;
+                                                                                    : smallest;
         set.erase(set.begin() + static_cast<std::ptrdiff_t>(first),
                   set.begin() + static_cast<std::ptrdiff_t>(first) + 2);
     }
@@ -1043,7 +1393,8 @@ std::vector<double> scaledExtremals(const RemezProblem& problem, const std::vect
         }
         for (int i = 0; i < m; ++i) {
             const double u =
-                m == 1 ? 0.0 : static_cast<double>(i) * static_cast<double>(old.size() - 1) / (m - 1);
+                m == 1 ? 0.0
+                       : static_cast<double>(i) * static_cast<double>(old.size() - 1) / (m - 1);
             const auto k = static_cast<std::size_t>(u);
             const double frac = u - static_cast<double>(k);
             const double f = k + 1 < old.size() ? old[k] + frac * (old[k + 1] - old[k]) : old[k];
@@ -1162,4 +1513,3 @@ RemezSolution remezExchange(const RemezProblem& problem) {
 }
 
 }  // namespace quarnel::core::fir
-
