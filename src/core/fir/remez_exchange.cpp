@@ -472,8 +472,8 @@ AbscissaMap abscissaMap(double firstF, double lastF, int r) {
     AbscissaMap map;
     map.off = (firstF < 0.01 && lastF > 0.49) || r <= 3;
     if (!map.off) {
-        const double u0 = std::cos(firTwoPi * firstF);
-        const double u1 = std::cos(firTwoPi * lastF);
+        const double u0 = std::cos(twoPiTen * firstF);
+        const double u1 = std::cos(twoPiTen * lastF);
         map.aa = 2.0 / (u0 - u1);
         map.bb = -(u0 + u1) / (u0 - u1);
     }
@@ -490,7 +490,7 @@ std::vector<double> cosineSeries(const std::vector<double>& a, int r, AbscissaMa
     double aa = map.aa;
     double bb = map.bb;
     std::vector<double> alpha(static_cast<std::size_t>(r) + 3);
-    vectorKernels().inverseDft(a.data(), r, firTwoPi / cn, alpha.data());
+    vectorKernels().inverseDft(a.data(), r, twoPiTen / cn, alpha.data());
     for (int j = 2; j <= r; ++j)
         alpha[j] = 2.0 * alpha[j] / cn;
     alpha[1] = alpha[1] / cn;
@@ -591,7 +591,7 @@ struct ExchangeState {
           y_(static_cast<std::size_t>(q_) + 2),
           betaY_(static_cast<std::size_t>(q_) + 2) {
         for (int g = 1; g <= g_; ++g)
-            gridCos_[g] = std::cos(firTwoPi * frequency_[g]);
+            gridCos_[g] = std::cos(twoPiTen * frequency_[g]);
         startingSet(frequency_, g_, q_, start, ext_);
     }
 
@@ -915,7 +915,7 @@ std::vector<double> SingleExchange::recoverCoefficients() {
     std::vector<double> a(static_cast<std::size_t>(r_) + 2);
     int p = 1;
     for (int j = 1; j <= r_; ++j) {
-        double t = std::cos(firTwoPi * ((j - 1) * step));
+        double t = std::cos(twoPiTen * ((j - 1) * step));
         if (!mapOff) t = (t - bb) / aa;
         double te = x_[p];
         while (t <= te && te - t >= closeness) {
@@ -1199,7 +1199,7 @@ std::vector<double> MultipleExchange::recoverCoefficients() {
     // differ in value by much more than the ripple.
     std::vector<double> a(static_cast<std::size_t>(r_) + 2);
     for (int j = 1; j <= r_; ++j) {
-        double t = std::cos(firTwoPi * ((j - 1) * step));
+        double t = std::cos(twoPiTen * ((j - 1) * step));
         if (!mapOff) t = (t - bb) / aa;
         long double num = 0, den = 0;
         int node = 0;
@@ -1310,7 +1310,7 @@ DenseGrid denseGrid(const RemezProblem& problem) {
             grid.weight.pop_back();
         }
         for (std::size_t g = 0; g < grid.frequency.size(); ++g) {
-            const double change = std::cos(firPi * grid.frequency[g]);
+            const double change = std::cos(piTen * grid.frequency[g]);
             grid.desired[g] /= change;
             grid.weight[g] *= change;
         }
@@ -1431,7 +1431,7 @@ double roundingFloor(const DenseGrid& grid) {
 double largestGridError(const DenseGrid& grid, const std::vector<double>& alpha, int terms) {
     double largest = 0;
     for (std::size_t g = 0; g < grid.frequency.size(); ++g) {
-        const double x = std::cos(firTwoPi * grid.frequency[g]);
+        const double x = std::cos(twoPiTen * grid.frequency[g]);
         double b1 = 0;
         double b2 = 0;
         for (int k = terms - 1; k >= 1; --k) {

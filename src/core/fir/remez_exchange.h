@@ -12,16 +12,15 @@
 // the Parks-McClellan Algorithm for Designing FIR Filters", ACM TOMS 43 (2016)), with the
 // interpolation weights and the levelled deviation in long double.
 //
-// All frequencies here are fractions of the sampling frequency, 0..0.5. The program's π is
-// 3.141592654 (not the full double value); every angle below uses it.
+// All frequencies here are fractions of the sampling frequency, 0..0.5. Every angle below uses
+// the program's ten-digit π (piTen, core/common/pi.h).
 #pragma once
 
 #include <vector>
 
-namespace quarnel::core::fir {
+#include "core/common/pi.h"
 
-inline constexpr double firPi = 3.141592654;
-inline constexpr double firTwoPi = 2.0 * firPi;
+namespace quarnel::core::fir {
 
 // One approximation band: edges as fractions of the sampling frequency (lower <= upper,
 // both in 0..0.5), the desired amplitude and the weight of the error in that band.

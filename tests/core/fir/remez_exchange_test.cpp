@@ -100,7 +100,7 @@ TEST(RemezExchange, EvenLengthGridDropsTheLastPointNearHalfAndRewritesTheProblem
     ASSERT_NE(edge, grid.frequency.end());
     EXPECT_DOUBLE_EQ(*(edge + 1), 0.3);
     const auto i = static_cast<std::size_t>(edge - grid.frequency.begin());
-    const double change = std::cos(firPi * 0.2);
+    const double change = std::cos(piTen * 0.2);
     EXPECT_DOUBLE_EQ(grid.desired[i], 1 / change);
     EXPECT_DOUBLE_EQ(grid.weight[i], change);
 }
