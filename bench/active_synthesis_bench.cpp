@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "core/synthesis/active/active_driver.h"
+#include "core/app/active_driver.h"
 #include "core/workfiles/design_file.h"
 
 namespace {
@@ -27,7 +27,7 @@ void BM_MultipleFeedbackOrder20(benchmark::State& state) {
     design.denorm = 6283.185308;
     design.fl = 1000;
     for (auto _ : state) {
-        const auto run = synthesis::active::runActiveDesign(folder, design, {{3, 2.0}});
+        const auto run = app::runActiveDesign(folder, design, {{3, 2.0}});
         benchmark::DoNotOptimize(run.circuit.elements.size());
     }
     std::filesystem::remove_all(root);

@@ -6,20 +6,20 @@
 #include "cli/cli_options.h"
 #include "cli/plot_output.h"
 #include "core/analysis/fir_analysis.h"
+#include "core/app/active_driver.h"
 #include "core/app/continue_design.h"
 #include "core/app/design_plan.h"
 #include "core/app/design_run.h"
 #include "core/app/parameter_file.h"
+#include "core/app/passive_driver.h"
 #include "core/app/spec_model.h"
 #include "core/common/text_lines.h"
-#include "core/results/analogpz.h"
 #include "core/design/approximation.h"
-#include "core/results/results_save.h"
 #include "core/fir/equiripple_design.h"
-#include "core/synthesis/active/active_driver.h"
+#include "core/results/analogpz.h"
+#include "core/results/results_save.h"
 #include "core/synthesis/netlist.h"
 #include "core/synthesis/passive/butterandtcheb.h"
-#include "core/synthesis/passive/passive_driver.h"
 #include "core/workfiles/default_folder.h"
 #include "core/workfiles/folder_lock.h"
 #include "core/workfiles/settings_files.h"
@@ -97,8 +97,8 @@ class DesignWalk {
 
     // The passive ladder window: the ladder, the transforms in the order given, the report.
     int passiveLadder() {
-        const auto run = core::synthesis::passive::runPassiveDesign(folder_, run_.ladderInput(),
-                                                                    units_, options_.transforms);
+        const auto run =
+            core::app::runPassiveDesign(folder_, run_.ladderInput(), units_, options_.transforms);
         std::string report;
         for (const auto& line : run.report)
             report += line + "\n";
@@ -114,8 +114,7 @@ class DesignWalk {
 
     // An active synthesis window: every stage committed by "&Continue", with the user's gains.
     int activeSynthesis(core::Topology topology) {
-        const auto run = core::synthesis::active::runActiveDesign(folder_, run_.design,
-                                                                  options_.gains, topology);
+        const auto run = core::app::runActiveDesign(folder_, run_.design, options_.gains, topology);
         if (run.failure) {
             err_ << *run.failure << "\n";
             return 1;

@@ -1,6 +1,6 @@
 #include "core/app/design_plan.h"
 
-#include "core/synthesis/active/active_driver.h"
+#include "core/synthesis/active/stage_designers.h"
 
 namespace quarnel::core::app {
 namespace {

@@ -5,7 +5,6 @@
 #include <complex>
 #include <stdexcept>
 
-#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/common/pi.h"
 #include "core/common/text_columns.h"
@@ -236,114 +235,6 @@ std::string standardResistorReport(int stage, std::span<const double> resistors)
         text += "\n" + row;
     }
     return text;
-}
-
-std::string StageView::reportText() const {
-    std::string text = heading + "\n" + polynomialLine + "\n\n";
-    for (const auto& line : circuit.componentLines)
-        text += line + "\n";
-    return text;
-}
-
-ActiveSynthesis::ActiveSynthesis(workfiles::WorkFolder folder, const StageDesigner& designer)
-    : folder_(std::move(folder)), designer_(designer) {}
-
-std::optional<std::string> ActiveSynthesis::activate() {
-    if (inProgress_) return std::nullopt;
-    const auto file = workfiles::readDesignFile(folder_);
-    if (!file) return "Cannot read TFILE";
-    return activate(*file);
-}
-
-Circuit ActiveSynthesis::circuit() const {
-    return netlist_ ? netlist_->circuit() : Circuit{};
-}
-
-std::optional<std::string> ActiveSynthesis::activate(const workfiles::DesignFile& design) {
-    if (inProgress_) return std::nullopt;
-    const auto* file = &design;
-    if (file->poles.empty()) return "TFILE holds no poles";
-    design_ = activeDesignFrom(*file);
-    response_ = CumulativeResponse{};
-    grid_ = frequencyGrid(design_.WH);
-    cursor_ = PairingCursor{};
-    netlist_.emplace(folder_, designer_.commentPrefix() + netlistBandText(file->lowpass) +
-                                  netlistFamilyText(file->familyCode));
-    node_ = 1;
-    P_ = 1;
-    view_ = StageView{};
-    view_.total = stageTotal(design_);
-    inProgress_ = true;
-    formNextStage();
-    return std::nullopt;
-}
-
-void ActiveSynthesis::formNextStage() {
-    unscaled_ = formStage(design_, cursor_);
-    view_.g = addStageGain(response_, grid_, unscaled_);
-    view_.stage += 1;
-    view_.u = 1;
-    held_.assign(7, 0.0);
-    designCurrentStage();
-}
-
-void ActiveSynthesis::designCurrentStage() {
-    StagePolynomial p = unscaled_;
-    p.N2 *= view_.u;
-    p.n1 *= view_.u;
-    p.N0 *= view_.u;
-    view_.polynomial = p;
-    view_.heading = stageHeading(view_.stage, view_.total);
-    view_.polynomialLine = stagePolynomialLine(p, view_.g, design_.file.denorm);
-    view_.circuit = designer_.design(StageInput{design_, p, view_.g, node_, held_});
-    held_ = view_.circuit.heldResistors;
-}
-
-std::optional<std::string> ActiveSynthesis::submitGain(std::string_view gainText) {
-    if (!inProgress_) return std::nullopt;
-    const auto typed = parseEngineeringNumber(gainText);
-    if (typed.refused()) return refusedNumberMessage("Gain", gainText);
-    const double gain = typed.value;
-    if (gain == 0) return std::string(gainCannotBeZero);
-    view_.u = gain;
-    designCurrentStage();
-    return std::nullopt;
-}
-
-CommitOutcome ActiveSynthesis::commit() {
-    CommitOutcome outcome;
-    if (!inProgress_) return outcome;
-    P_ *= view_.u;
-    netlist_->append(view_.circuit.elements);
-    node_ = view_.circuit.outputNode;
-    if (cursor_.IT <= design_.file.order()) {
-        formNextStage();
-        return outcome;
-    }
-    outcome.file = design_.file;
-    outcome.file.gain = design_.file.gain * P_;
-    workfiles::writeDesignFile(folder_, outcome.file);
-    outcome.file = workfiles::asWritten(outcome.file);
-    node_ = 0;
-    inProgress_ = false;
-    outcome.finished = true;
-    return outcome;
-}
-
-TableInput ActiveSynthesis::tableInput() const {
-    return {grid_, response_, view_.g, view_.u, P_, design_.file.denorm};
-}
-
-std::string ActiveSynthesis::tableText() const {
-    return frequencyResponseTable(designer_.tableHeading(), tableInput());
-}
-
-StagePlotData ActiveSynthesis::plotData() const {
-    return stagePlotData(tableInput(), design_.WH);
-}
-
-std::string ActiveSynthesis::standardResistorText() const {
-    return standardResistorReport(view_.stage, view_.circuit.reportResistors);
 }
 
 }  // namespace quarnel::core::synthesis::active

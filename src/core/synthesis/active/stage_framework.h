@@ -1,12 +1,10 @@
 // The frame shared by the active synthesis windows (multiple feedback, state variable,
-// VCVS, high-Q, single op-amp): the design read from TFILE, the pairing of poles and zeros
-// into first- and second-order stages, the automatic stage gain on a 102-point grid, the
-// user's per-stage gain, the stage report, the frequency-response table and plot data, the
-// standard-resistor report, DEFAULT.NET and the finishing rewrite of TFILE.
+// VCVS, high-Q, single op-amp): the pairing of poles and zeros into first- and second-order
+// stages, the automatic stage gain on a 102-point grid, the stage report, the
+// frequency-response table and plot data and the standard-resistor report.
 //
-// A topology contributes only its stage formulas through StageDesigner; ActiveSynthesis is
-// the window's state machine, one method per user action, returning texts and messages as
-// data.
+// A topology contributes only its stage formulas through StageDesigner; the window's model
+// that walks the stages is core/app/active_synthesis.h.
 #pragma once
 
 #include <array>
@@ -171,79 +169,5 @@ StagePlotData stagePlotData(const TableInput& input, double WH);
 std::string standardResistorReport(int stage, std::span<const double> resistors);
 // The name of the resistor at `index` (0-based) of that order: "R1".."R7", "RA", "RB".
 std::string standardResistorName(std::size_t index);
-
-// ---- The window's state machine ----
-
-struct StageView {
-    int stage = 0;  // 1-based stage counter
-    int total = 0;
-    StagePolynomial polynomial;  // numerator with the user gain
-    double g = 1;
-    double u = 1;
-    std::string heading;         // stageHeading
-    std::string polynomialLine;  // stagePolynomialLine
-    StageCircuit circuit;
-    // The report as the window prints it: heading, polynomial, a blank line for the
-    // schematic, the component list; lines joined by "\n".
-    std::string reportText() const;
-};
-
-inline constexpr const char* gainCannotBeZero = "Gain Cannot Be Zero";
-
-struct CommitOutcome {
-    bool finished = false;       // the last stage was committed
-    workfiles::DesignFile file;  // finished: TFILE as rewritten (gain × P)
-};
-
-class ActiveSynthesis {
-  public:
-    ActiveSynthesis(workfiles::WorkFolder folder, const StageDesigner& designer);
-
-    // Window activated: when no design is in progress, starts the design handed on, creates
-    // DEFAULT.NET with its comment line and forms the first stage. Returns a message when the
-    // design holds no poles (nothing is then in progress).
-    std::optional<std::string> activate(const workfiles::DesignFile& design);
-    // The same for the design the folder holds (TFILE): a message when it cannot be read.
-    std::optional<std::string> activate();
-    bool inProgress() const { return inProgress_; }
-    const StageView& view() const { return view_; }
-
-    // "Submit": re-gains the current stage with the typed gain (a number with an optional
-    // multiplier, engineering_number.h); "Gain Cannot Be Zero" (and no change) for 0 or an
-    // empty field, the refusal naming the field (and no change) for text that is not a number.
-    std::optional<std::string> submitGain(std::string_view gainText);
-
-    // "&Continue": commits the current stage to DEFAULT.NET and forms the next one, or after
-    // the last stage rewrites TFILE with the gain × the product of the user gains and ends the
-    // design. Throws std::runtime_error naming a file that cannot be written.
-    CommitOutcome commit();
-
-    std::string tableText() const;
-    StagePlotData plotData() const;
-    std::string standardResistorText() const;
-    double committedUserGain() const { return P_; }
-    // The circuit written to DEFAULT.NET so far; after the last stage the whole circuit (empty
-    // before the first activation).
-    Circuit circuit() const;
-
-  private:
-    TableInput tableInput() const;
-    void formNextStage();
-    void designCurrentStage();
-
-    workfiles::WorkFolder folder_;
-    const StageDesigner& designer_;
-    bool inProgress_ = false;
-    ActiveDesign design_;
-    FrequencyGrid grid_;
-    CumulativeResponse response_;
-    PairingCursor cursor_;
-    std::optional<DefaultNetFile> netlist_;
-    StagePolynomial unscaled_;  // the stage as formed, before the user gain
-    std::vector<double> held_;  // R1..R7 of the last computation of this stage
-    int node_ = 0;              // input node of the current stage (0: no design)
-    double P_ = 1;
-    StageView view_;
-};
 
 }  // namespace quarnel::core::synthesis::active

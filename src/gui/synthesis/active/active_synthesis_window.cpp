@@ -213,7 +213,7 @@ bool ActiveSynthesisWindow::submitGain() {
 void ActiveSynthesisWindow::continueStage() {
     gainText_->setText("1");
     schematic_->hide();
-    core::synthesis::active::CommitOutcome outcome;
+    core::app::CommitOutcome outcome;
     try {
         outcome = synthesis_.commit();
     } catch (const std::exception& e) {

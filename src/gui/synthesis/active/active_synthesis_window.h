@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/app/active_synthesis.h"
 #include "core/plot/results_plots.h"
-#include "core/synthesis/active/stage_framework.h"
 #include "core/workfiles/work_folder.h"
 #include "gui/synthesis/active/synthesis_window.h"
 #include "gui/synthesis/window_picture.h"
@@ -64,7 +64,7 @@ class ActiveSynthesisWindow : public SynthesisWindow {
     void showEquations();
     bool savePicture();
 
-    const core::synthesis::active::ActiveSynthesis& synthesis() const { return synthesis_; }
+    const core::app::ActiveSynthesis& synthesis() const { return synthesis_; }
     QString reportText() const;
     Act1tab* tableWindow();
     Act_res* resistorWindow();
@@ -88,7 +88,7 @@ class ActiveSynthesisWindow : public SynthesisWindow {
     core::workfiles::WorkFolder folder_;
     const core::synthesis::active::StageDesigner& designer_;
     const StagePictures& pictures_;
-    core::synthesis::active::ActiveSynthesis synthesis_;
+    core::app::ActiveSynthesis synthesis_;
     std::optional<core::workfiles::DesignFile> handedOn_;
     core::workfiles::DesignFile finishedDesign_;
     core::synthesis::Circuit finishedCircuit_;

@@ -18,9 +18,9 @@
 
 namespace quarnel::gui {
 
-LadderSynthesisWindow::LadderSynthesisWindow(
-    std::unique_ptr<core::synthesis::passive::LadderWindowModel> model,
-    core::workfiles::WorkFolder folder, const QString& objectName, QWidget* parent)
+LadderSynthesisWindow::LadderSynthesisWindow(std::unique_ptr<core::app::LadderWindowModel> model,
+                                             core::workfiles::WorkFolder folder,
+                                             const QString& objectName, QWidget* parent)
     : QWidget(parent, Qt::Window),
       folder_(std::move(folder)),
       model_(std::move(model)),

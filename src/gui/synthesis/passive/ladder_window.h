@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "core/synthesis/passive/ladder_window_model.h"
+#include "core/app/ladder_window_model.h"
 #include "core/workfiles/work_folder.h"
 #include "gui/widgets/report_box.h"
 
@@ -26,7 +26,7 @@ class LadderSynthesisWindow : public QWidget {
     Q_OBJECT
   public:
     // The window over `model`, named `objectName`, captioned with the model's caption().
-    LadderSynthesisWindow(std::unique_ptr<core::synthesis::passive::LadderWindowModel> model,
+    LadderSynthesisWindow(std::unique_ptr<core::app::LadderWindowModel> model,
                           core::workfiles::WorkFolder folder, const QString& objectName,
                           QWidget* parent = nullptr);
     ~LadderSynthesisWindow() override;
@@ -47,7 +47,7 @@ class LadderSynthesisWindow : public QWidget {
     bool saveReport();
 
     QString reportText() const;
-    const core::synthesis::passive::LadderWindowModel& ladderModel() const { return *model_; }
+    const core::app::LadderWindowModel& ladderModel() const { return *model_; }
     Twindow* transformWindow() const { return twindow_; }
 
     ReportDialogs dialogs{this};
@@ -65,7 +65,7 @@ class LadderSynthesisWindow : public QWidget {
     void showSection();
 
     core::workfiles::WorkFolder folder_;
-    std::unique_ptr<core::synthesis::passive::LadderWindowModel> model_;
+    std::unique_ptr<core::app::LadderWindowModel> model_;
     QString caption_;
     Twindow* twindow_ = nullptr;
 

@@ -4,18 +4,17 @@ namespace quarnel::gui {
 
 Passive::Passive(core::workfiles::WorkFolder folder, core::workfiles::UnitSettings units,
                  QWidget* parent)
-    : LadderSynthesisWindow(
-          std::make_unique<core::synthesis::passive::PassiveWindow>(folder, std::move(units)),
-          folder, "Passive", parent) {}
+    : LadderSynthesisWindow(std::make_unique<core::app::PassiveWindow>(folder, std::move(units)),
+                            folder, "Passive", parent) {}
 
 Passive::Passive(core::workfiles::WorkFolder folder, core::workfiles::UnitSettings units,
                  core::synthesis::passive::LadderInput input, QWidget* parent)
-    : LadderSynthesisWindow(std::make_unique<core::synthesis::passive::PassiveWindow>(
-                                folder, std::move(units), std::move(input)),
-                            folder, "Passive", parent) {}
+    : LadderSynthesisWindow(
+          std::make_unique<core::app::PassiveWindow>(folder, std::move(units), std::move(input)),
+          folder, "Passive", parent) {}
 
-const core::synthesis::passive::PassiveWindow& Passive::model() const {
-    return static_cast<const core::synthesis::passive::PassiveWindow&>(ladderModel());
+const core::app::PassiveWindow& Passive::model() const {
+    return static_cast<const core::app::PassiveWindow&>(ladderModel());
 }
 
 }  // namespace quarnel::gui

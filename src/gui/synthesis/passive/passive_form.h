@@ -2,7 +2,7 @@
 // frame over core's PassiveWindow.
 #pragma once
 
-#include "core/synthesis/passive/passive_window.h"
+#include "core/app/passive_window.h"
 #include "core/workfiles/settings_files.h"
 #include "gui/synthesis/passive/ladder_window.h"
 
@@ -18,7 +18,7 @@ class Passive : public LadderSynthesisWindow {
     Passive(core::workfiles::WorkFolder folder, core::workfiles::UnitSettings units,
             QWidget* parent = nullptr);
 
-    const core::synthesis::passive::PassiveWindow& model() const;
+    const core::app::PassiveWindow& model() const;
 };
 
 }  // namespace quarnel::gui

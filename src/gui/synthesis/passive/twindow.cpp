@@ -23,7 +23,7 @@ constexpr double pictureScaleBesideExample = 0.8;
 
 }  // namespace
 
-Twindow::Twindow(core::synthesis::passive::TransformHost& host, QWidget* parent)
+Twindow::Twindow(core::app::TransformHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window), relay_(host), model_(relay_) {
     setObjectName("twindow");
     setWindowTitle("Transform Window");

@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-#include "core/synthesis/passive/transform_window.h"
+#include "core/app/transform_window.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +23,7 @@ class Twindow : public QWidget {
     Q_OBJECT
   public:
     // `host` is the model of the synthesis window that opens this one; it must outlive it.
-    explicit Twindow(core::synthesis::passive::TransformHost& host, QWidget* parent = nullptr);
+    explicit Twindow(core::app::TransformHost& host, QWidget* parent = nullptr);
     ~Twindow() override;
 
     // The caller's "Show Transforms for Section": opens the window for the section in the
@@ -39,8 +39,8 @@ class Twindow : public QWidget {
     void showExample(int which);
     void removeExample();
 
-    core::synthesis::passive::TransformWindow& model() { return model_; }
-    const core::synthesis::passive::TransformWindow& model() const { return model_; }
+    core::app::TransformWindow& model() { return model_; }
+    const core::app::TransformWindow& model() const { return model_; }
 
     // A single-button message box; replaceable for tests.
     std::function<void(const QString& text)> showMessage;
@@ -55,10 +55,10 @@ class Twindow : public QWidget {
 
   private:
     // Passes every call on to the caller and notes when its synthesis ran again.
-    class HostRelay : public core::synthesis::passive::TransformHost {
+    class HostRelay : public core::app::TransformHost {
       public:
         explicit HostRelay(TransformHost& host) : host_(host) {}
-        core::synthesis::passive::TransformCaller caller() const override { return host_.caller(); }
+        core::app::TransformCaller caller() const override { return host_.caller(); }
         std::string sectionBox() const override { return host_.sectionBox(); }
         int sectionCode(int section) const override { return host_.sectionCode(section); }
         DesignFacts designFacts() const override { return host_.designFacts(); }
@@ -77,7 +77,7 @@ class Twindow : public QWidget {
     void showView();
 
     HostRelay relay_;
-    core::synthesis::passive::TransformWindow model_;
+    core::app::TransformWindow model_;
 
     QLabel* caption_ = nullptr;
     std::array<PictureArea*, 10> pictures_{};  // index 1..9

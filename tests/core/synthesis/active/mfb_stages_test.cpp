@@ -5,8 +5,9 @@
 #include <complex>
 #include <numbers>
 
+#include "core/app/active_driver.h"
+#include "core/app/active_synthesis.h"
 #include "core/common/number_text.h"
-#include "core/synthesis/active/active_driver.h"
 #include "core/synthesis/active/mfb_stages.h"
 #include "core/synthesis/active/stage_framework.h"
 #include "core/workfiles/design_file.h"
@@ -18,6 +19,8 @@ namespace {
 using namespace quarnel::core;
 using namespace quarnel::core::synthesis;
 using namespace quarnel::core::synthesis::active;
+using quarnel::core::app::ActiveSynthesis;
+using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 
 constexpr double denorm1k = 6283.185308;  // 2π·1 kHz

@@ -1,4 +1,4 @@
-#include "core/synthesis/passive/transform_window.h"
+#include "core/app/transform_window.h"
 
 #include <cmath>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 
-namespace quarnel::core::synthesis::passive {
+namespace quarnel::core::app {
 namespace {
 
 constexpr const char* noTransforms = "No transforms are available for this section.";
@@ -163,4 +163,4 @@ void TransformWindow::resetForNewDesign() {
     firsttime_ = 0;
 }
 
-}  // namespace quarnel::core::synthesis::passive
+}  // namespace quarnel::core::app

@@ -12,7 +12,7 @@
 
 #include "core/common/codes.h"
 
-namespace quarnel::core::synthesis::passive {
+namespace quarnel::core::app {
 
 // The synthesis windows that open the Transform Window.
 enum class TransformCaller { Passive, Sellip, Cellip, Amstutz };
@@ -119,4 +119,4 @@ class TransformWindow {
     bool kOffered_ = false;  // the K box belongs to the opened section's transform
 };
 
-}  // namespace quarnel::core::synthesis::passive
+}  // namespace quarnel::core::app

@@ -1,25 +1,25 @@
-#include "core/synthesis/passive/transform_window.h"
+#include "core/app/transform_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/app/passive_window.h"
 #include "core/design/approximation.h"
-#include "core/synthesis/passive/passive_window.h"
+#include "core/synthesis/passive/ladder_fixture.h"
 #include "core/workfiles/spec_files.h"
-#include "ladder_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using quarnel::core::Band;
 using quarnel::core::Family;
-using quarnel::core::synthesis::passive::kErrorMessage;
-using quarnel::core::synthesis::passive::PassiveWindow;
-using quarnel::core::synthesis::passive::TransformCaller;
-using quarnel::core::synthesis::passive::TransformHost;
-using quarnel::core::synthesis::passive::TransformWindow;
+using quarnel::core::app::kErrorMessage;
+using quarnel::core::app::PassiveWindow;
+using quarnel::core::app::TransformCaller;
+using quarnel::core::app::TransformHost;
+using quarnel::core::app::TransformWindow;
 using quarnel::core::workfiles::WorkFolder;
 
 // A passive bandpass design of prototype order 4 (series, shunt, series, shunt sections) run

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "core/app/ladder_window_model.h"
+#include "core/app/transform_window.h"
 #include "core/synthesis/passive/butterandtcheb.h"
-#include "core/synthesis/passive/ladder_window_model.h"
-#include "core/synthesis/passive/transform_window.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
 
-namespace quarnel::core::synthesis::passive {
+namespace quarnel::core::app {
 
 inline constexpr const char* passiveCaption = "Passive";
 
@@ -61,4 +61,4 @@ class PassiveWindow : public LadderWindowModel {
     int scrollValue_ = 1;
 };
 
-}  // namespace quarnel::core::synthesis::passive
+}  // namespace quarnel::core::app

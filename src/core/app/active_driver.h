@@ -3,28 +3,23 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/common/codes.h"
-#include "core/synthesis/active/stage_framework.h"
+#include "core/synthesis/circuit.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
 
-namespace quarnel::core::synthesis::active {
-
-// The stage designer of a topology; nullptr for topologies without one yet (and for Skip
-// Synthesis).
-std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology);
+namespace quarnel::core::app {
 
 struct ActiveRunResult {
     std::optional<std::string> failure;     // why no design was run (nothing else is set)
     std::vector<std::string> stageReports;  // per stage: the report as the window shows it
     std::vector<std::string> stageTables;   // per stage: the "&Table" text after its gain
     std::vector<std::string> messages;      // messages a window would have shown
-    Circuit circuit;                        // the circuit written to DEFAULT.NET
+    synthesis::Circuit circuit;             // the circuit written to DEFAULT.NET
     workfiles::DesignFile design;           // the design as finished (gain × user gains)
 };
 
@@ -37,4 +32,4 @@ ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
                                 const std::map<int, double>& userGains,
                                 Topology topology = Topology::MultipleFeedback);
 
-}  // namespace quarnel::core::synthesis::active
+}  // namespace quarnel::core::app

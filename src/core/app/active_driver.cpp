@@ -1,24 +1,16 @@
-#include "core/synthesis/active/active_driver.h"
+#include "core/app/active_driver.h"
 
+#include "core/app/active_synthesis.h"
 #include "core/common/number_text.h"
-#include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/active/stage_designers.h"
 
-namespace quarnel::core::synthesis::active {
-
-std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
-    switch (topology) {
-        case Topology::MultipleFeedback:
-            return std::make_unique<MultipleFeedbackStages>();
-        default:
-            return nullptr;
-    }
-}
+namespace quarnel::core::app {
 
 ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
                                 const workfiles::DesignFile& design,
                                 const std::map<int, double>& userGains, Topology topology) {
     ActiveRunResult result;
-    const auto designer = makeStageDesigner(topology);
+    const auto designer = synthesis::active::makeStageDesigner(topology);
     if (!designer) {
         result.failure = "No active synthesis for topology " + std::to_string(toCode(topology));
         return result;
@@ -43,4 +35,4 @@ ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
     return result;
 }
 
-}  // namespace quarnel::core::synthesis::active
+}  // namespace quarnel::core::app

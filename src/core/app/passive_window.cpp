@@ -1,4 +1,4 @@
-#include "core/synthesis/passive/passive_window.h"
+#include "core/app/passive_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,19 +6,19 @@
 #include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 
-namespace quarnel::core::synthesis::passive {
+namespace quarnel::core::app {
 
 const LadderResult& PassiveWindow::run() {
     if (!input_) {
         std::string failure;
-        input_ = readLadderInput(folder_, failure);
+        input_ = synthesis::passive::readLadderInput(folder_, failure);
         if (!input_) {
             result_ = LadderResult{};
             result_.failure = failure;
             return result_;
         }
     }
-    result_ = runButterandtcheb(folder_, *input_, units_, state_);
+    result_ = synthesis::passive::runButterandtcheb(folder_, *input_, units_, state_);
     if (!result_.failure) state_ = result_.state;
     return result_;
 }
@@ -30,7 +30,7 @@ void PassiveWindow::leaveSectionBox() {
 }
 
 void PassiveWindow::scrollTo(int value) {
-    scrollValue_ = std::clamp(value, 1, maxSections);
+    scrollValue_ = std::clamp(value, 1, synthesis::passive::maxSections);
     sectionText_ = fieldText(scrollValue_);
 }
 
@@ -44,7 +44,7 @@ void PassiveWindow::pressContinue(TransformWindow& transformWindow) {
 }
 
 int PassiveWindow::sectionCode(int section) const {
-    if (section < 1 || section > maxSections) return 0;
+    if (section < 1 || section > synthesis::passive::maxSections) return 0;
     return static_cast<int>(result_.sectioncode[section]);
 }
 
@@ -54,4 +54,4 @@ void PassiveWindow::rerun(int alt, const std::string& kBox) {
     run();
 }
 
-}  // namespace quarnel::core::synthesis::passive
+}  // namespace quarnel::core::app

@@ -6,10 +6,16 @@
 
 #include <string>
 
+#include "core/app/transform_window.h"
 #include "core/synthesis/passive/butterandtcheb.h"
-#include "core/synthesis/passive/transform_window.h"
 
-namespace quarnel::core::synthesis::passive {
+namespace quarnel::core::app {
+
+// The ladder's own types, as the window models speak them.
+using synthesis::passive::LadderInput;
+using synthesis::passive::LadderResult;
+using synthesis::passive::SectionCode;
+using synthesis::passive::TransformState;
 
 class LadderWindowModel : public TransformHost {
   public:
@@ -35,4 +41,4 @@ class LadderWindowModel : public TransformHost {
     virtual void pressContinue(TransformWindow& transformWindow) = 0;
 };
 
-}  // namespace quarnel::core::synthesis::passive
+}  // namespace quarnel::core::app

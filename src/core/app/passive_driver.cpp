@@ -1,11 +1,11 @@
-#include "core/synthesis/passive/passive_driver.h"
+#include "core/app/passive_driver.h"
 
+#include "core/app/passive_window.h"
+#include "core/app/transform_window.h"
 #include "core/common/number_text.h"
 #include "core/synthesis/netlist.h"
-#include "core/synthesis/passive/passive_window.h"
-#include "core/synthesis/passive/transform_window.h"
 
-namespace quarnel::core::synthesis::passive {
+namespace quarnel::core::app {
 
 PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder, const LadderInput& input,
                                   const workfiles::UnitSettings& units,
@@ -37,11 +37,11 @@ PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder, const Lad
         }
     }
     const LadderResult& ladder = passive.result();
-    result.report = reportLines(ladder.report);
+    result.report = synthesis::passive::reportLines(ladder.report);
     result.message = ladder.message;
     result.kforward = ladder.kforward;
     result.circuit = ladder.circuit;
     return result;
 }
 
-}  // namespace quarnel::core::synthesis::passive
+}  // namespace quarnel::core::app

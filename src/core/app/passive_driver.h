@@ -8,11 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/synthesis/passive/butterandtcheb.h"
+#include "core/app/ladder_window_model.h"
+#include "core/synthesis/circuit.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
 
-namespace quarnel::core::synthesis::passive {
+namespace quarnel::core::app {
 
 struct PassiveRunResult {
     // Why the run stopped: the ladder could not be computed, or a transform was refused with
@@ -22,7 +23,7 @@ struct PassiveRunResult {
     std::string caption;                 // "Passive"
     std::vector<std::string> report;     // the window's text, one entry a line
     std::optional<std::string> message;  // message box after the last run, if any
-    Circuit circuit;                     // the circuit written to DEFAULT.NET
+    synthesis::Circuit circuit;          // the circuit written to DEFAULT.NET
     double kforward = 1;                 // product of the K factors in the final ladder
 };
 
@@ -35,4 +36,4 @@ PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder, const Lad
                                   const workfiles::UnitSettings& units,
                                   const std::vector<std::pair<int, double>>& transforms);
 
-}  // namespace quarnel::core::synthesis::passive
+}  // namespace quarnel::core::app

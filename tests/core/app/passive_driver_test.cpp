@@ -1,4 +1,4 @@
-#include "core/synthesis/passive/passive_driver.h"
+#include "core/app/passive_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,18 @@
 
 #include "core/design/approximation.h"
 #include "core/synthesis/netlist.h"
+#include "core/synthesis/passive/ladder_fixture.h"
 #include "core/workfiles/spec_files.h"
-#include "ladder_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using quarnel::core::Band;
 using quarnel::core::Family;
+using quarnel::core::app::runPassiveDesign;
 using quarnel::core::synthesis::defaultNetLines;
 using quarnel::core::synthesis::passive::LadderInput;
 using quarnel::core::synthesis::passive::readLadderInput;
-using quarnel::core::synthesis::passive::runPassiveDesign;
 using quarnel::core::workfiles::PassiveHandoff;
 using quarnel::core::workfiles::WorkFolder;
 

@@ -1,0 +1,16 @@
+#include "core/synthesis/active/stage_designers.h"
+
+#include "core/synthesis/active/mfb_stages.h"
+
+namespace quarnel::core::synthesis::active {
+
+std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
+    switch (topology) {
+        case Topology::MultipleFeedback:
+            return std::make_unique<MultipleFeedbackStages>();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace quarnel::core::synthesis::active
