@@ -44,10 +44,12 @@ UnitConfig parseUnitConfig(const std::vector<std::string>& lines, UnitConfig sta
 
 UnitConfig loadOrCreateUnitConfig(const WorkFolder& folder) {
     UnitConfig config;
-    try {
-        if (!folder.exists(unitConfigName))
+    if (!folder.exists(unitConfigName)) {
+        // A new folder starts from the default units, written for the next start.
+        try {
             folder.writeLines(unitConfigName, formatUnitConfig(config));
-    } catch (const std::exception&) {
+        } catch (const std::exception&) {
+        }
         return config;
     }
     if (const auto lines = folder.readLines(unitConfigName)) config = parseUnitConfig(*lines);
