@@ -51,6 +51,10 @@ struct DesignPlan {
     }
 };
 
+// The results window's group delay equalizer, not built yet.
+inline constexpr const char* equalizerUnavailable =
+    "The group delay equalizer is not available yet.";
+
 // The steps for the model's codes (the specification is assumed valid).
 DesignPlan planDesign(const SpecModel& model);
 

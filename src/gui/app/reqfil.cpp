@@ -242,7 +242,7 @@ void Reqfil::buildUi() {
     auto* continueButton = addButton("&Continue", "Continue");
     recommend_ = addButton("&Recommend", "Recommend");
     recommend_->setToolTip("Recommend A Filter Order");
-    recommend_->setEnabled(false);  // the order-estimation window is not available yet
+    recommend_->setEnabled(false);  // no order-estimation window yet
     auto* clearButton = addButton("C&lear", "Clear");
     auto* calculator = addButton("&Calculator", "Calculator");
     calculator->setEnabled(false);

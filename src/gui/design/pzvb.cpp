@@ -11,9 +11,10 @@
 #include <exception>
 
 #include "core/analysis/fir_analysis.h"
+#include "core/app/design_plan.h"
+#include "core/dsp/controller_program.h"
 #include "core/results/results_plot_data.h"
 #include "core/results/results_save.h"
-#include "core/dsp/controller_program.h"
 #include "gui/plot/plotform.h"
 #include "gui/widgets/button_row.h"
 
@@ -119,9 +120,8 @@ void Pzvb::buildUi() {
     connect(displayMenuButton_, &QPushButton::clicked, this, &Pzvb::showDisplayMenu);
     connect(plotMenuButton_, &QPushButton::clicked, this, &Pzvb::showPlotMenu);
     connect(saveMenuButton_, &QPushButton::clicked, this, &Pzvb::saveMenu);
-    connect(equalize_, &QPushButton::clicked, this, [this] {
-        dialogs.showMessage(windowCaption, "The group delay equalizer is not available yet.");
-    });
+    connect(equalize_, &QPushButton::clicked, this,
+            [this] { dialogs.showMessage(windowCaption, core::app::equalizerUnavailable); });
     connect(returnButton_, &QPushButton::clicked, this, &Pzvb::returnToMainMenu);
     connect(quitButton_, &QPushButton::clicked, this, [this] { quit(); });
 
