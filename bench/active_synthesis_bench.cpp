@@ -17,7 +17,7 @@ void BM_MultipleFeedbackOrder20(benchmark::State& state) {
     const auto root = std::filesystem::temp_directory_path() / "quarnel-active-bench";
     const workfiles::WorkFolder folder(root);
     folder.ensureExists();
-    workfiles::DesignFile design;  // Butterworth lowpass of order 20 at 1 kHz
+    design::Design design;  // Butterworth lowpass of order 20 at 1 kHz
     for (int k = 0; k < 10; ++k) {
         // Poles at angles (2k+1)·π/40 from the imaginary axis, ascending Q.
         const double angle = std::numbers::pi * (2 * (9 - k) + 1) / 40;

@@ -139,7 +139,7 @@ class DesignWalk {
     // for one.
     int results() {
         const auto run = core::results::runResults(folder_, run_.resultsInput());
-        const auto kind = run.design.active;
+        const auto kind = run.design.kind;
         const bool analog = core::isAnalog(kind);
         printBlock(out_, "Results: Transfer Function", run.results.pstring);
         printBlock(out_, "Results: Poles and Zeros", run.results.p1string);

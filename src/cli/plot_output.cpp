@@ -52,7 +52,7 @@ Fn plotEntry(const char* name, std::string* error) {
 }  // namespace
 
 std::string writeResultsPlots(const PlotRequests& plots, const core::workfiles::WorkFolder& folder,
-                              const core::workfiles::DesignFile& design,
+                              const core::design::Design& design,
                               const core::results::ResultsComputation& results) {
     if (plots.empty()) return {};
     std::string error;

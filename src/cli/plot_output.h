@@ -16,7 +16,7 @@ using PlotRequests = std::vector<std::pair<std::string, std::string>>;  // kind,
 
 // Each returns an empty text on success, else what went wrong (the first failure).
 std::string writeResultsPlots(const PlotRequests& plots, const core::workfiles::WorkFolder& folder,
-                              const core::workfiles::DesignFile& design,
+                              const core::design::Design& design,
                               const core::results::ResultsComputation& results);
 std::string writeFirPlots(const PlotRequests& plots, const core::analysis::FirAnalysis& analysis);
 

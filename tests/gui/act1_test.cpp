@@ -21,7 +21,7 @@
 
 using quarnel::core::Band;
 using quarnel::core::Topology;
-using quarnel::core::workfiles::DesignFile;
+using quarnel::core::design::Design;
 using quarnel::core::workfiles::WorkFolder;
 using quarnel::gui::ActiveSynthesisWindow;
 
@@ -29,9 +29,9 @@ namespace {
 
 // A fifth-order Butterworth lowpass at 1 kHz, poles in ascending Q with the real pole first:
 // a first-order stage and two second-order lowpass stages.
-DesignFile butterworth5() {
-    DesignFile d;
-    d.lowpass = Band::Lowpass;
+Design butterworth5() {
+    Design d;
+    d.band = Band::Lowpass;
     d.familyCode = 0;
     const double a = std::numbers::pi / 5;
     d.poles = {{-1, 0},
@@ -47,7 +47,7 @@ DesignFile butterworth5() {
 
 // The window on a working folder holding a design, with its messages recorded.
 struct Session {
-    explicit Session(const DesignFile* design = nullptr)
+    explicit Session(const Design* design = nullptr)
         : folder(temp.path()), window(designer, pictures, folder) {
         folder.ensureExists();
         if (design) quarnel::core::workfiles::writeDesignFile(folder, *design);

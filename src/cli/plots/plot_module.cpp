@@ -44,7 +44,7 @@ extern "C" {
 
 std::string quarnelWriteResultsPlots(const quarnel::cli::PlotRequests& plots,
                                      const quarnel::core::workfiles::WorkFolder& folder,
-                                     const quarnel::core::workfiles::DesignFile& design,
+                                     const quarnel::core::design::Design& design,
                                      const quarnel::core::results::ResultsComputation& results) {
     ensureGuiApplication();
     const auto palette = quarnel::core::workfiles::readPalette(folder);

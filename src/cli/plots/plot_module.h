@@ -14,7 +14,7 @@ extern "C" {
 // Each returns an empty text on success, else what went wrong (the first failure).
 std::string quarnelWriteResultsPlots(const quarnel::cli::PlotRequests& plots,
                                      const quarnel::core::workfiles::WorkFolder& folder,
-                                     const quarnel::core::workfiles::DesignFile& design,
+                                     const quarnel::core::design::Design& design,
                                      const quarnel::core::results::ResultsComputation& results);
 std::string quarnelWriteFirPlots(const quarnel::cli::PlotRequests& plots,
                                  const quarnel::core::analysis::FirAnalysis& analysis);

@@ -6,8 +6,7 @@
 
 namespace quarnel::core::app {
 
-ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
-                                const workfiles::DesignFile& design,
+ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder, const design::Design& design,
                                 const std::map<int, double>& userGains, Topology topology) {
     ActiveRunResult result;
     const auto designer = synthesis::active::makeStageDesigner(topology);

@@ -20,15 +20,14 @@ struct ActiveRunResult {
     std::vector<std::string> stageTables;   // per stage: the "&Table" text after its gain
     std::vector<std::string> messages;      // messages a window would have shown
     synthesis::Circuit circuit;             // the circuit written to DEFAULT.NET
-    workfiles::DesignFile design;           // the design as finished (gain × user gains)
+    design::Design design;                  // the design as finished (gain × user gains)
 };
 
 // Starts the design handed on, and for each stage in order applies the user gain given for
 // its 1-based number (through "Submit"), records its report and table, and commits it.
 // Leaves DEFAULT.NET and the rewritten TFILE in the folder. Throws std::runtime_error naming
 // a file that cannot be written.
-ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder,
-                                const workfiles::DesignFile& design,
+ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder, const design::Design& design,
                                 const std::map<int, double>& userGains,
                                 Topology topology = Topology::MultipleFeedback);
 

@@ -40,7 +40,7 @@ Circuit ActiveSynthesis::circuit() const {
     return netlist_ ? netlist_->circuit() : Circuit{};
 }
 
-std::optional<std::string> ActiveSynthesis::activate(const workfiles::DesignFile& design) {
+std::optional<std::string> ActiveSynthesis::activate(const design::Design& design) {
     if (inProgress_) return std::nullopt;
     const auto* file = &design;
     if (file->poles.empty()) return "TFILE holds no poles";
@@ -48,7 +48,7 @@ std::optional<std::string> ActiveSynthesis::activate(const workfiles::DesignFile
     response_ = CumulativeResponse{};
     grid_ = frequencyGrid(design_.WH);
     cursor_ = PairingCursor{};
-    netlist_.emplace(folder_, designer_.commentPrefix() + netlistBandText(file->lowpass) +
+    netlist_.emplace(folder_, designer_.commentPrefix() + netlistBandText(file->band) +
                                   netlistFamilyText(file->familyCode));
     node_ = 1;
     P_ = 1;

@@ -44,8 +44,8 @@ struct StageView {
 inline constexpr const char* gainCannotBeZero = "Gain Cannot Be Zero";
 
 struct CommitOutcome {
-    bool finished = false;       // the last stage was committed
-    workfiles::DesignFile file;  // finished: TFILE as rewritten (gain × P)
+    bool finished = false;  // the last stage was committed
+    design::Design file;    // finished: TFILE as rewritten (gain × P)
 };
 
 class ActiveSynthesis {
@@ -55,7 +55,7 @@ class ActiveSynthesis {
     // Window activated: when no design is in progress, starts the design handed on, creates
     // DEFAULT.NET with its comment line and forms the first stage. Returns a message when the
     // design holds no poles (nothing is then in progress).
-    std::optional<std::string> activate(const workfiles::DesignFile& design);
+    std::optional<std::string> activate(const design::Design& design);
     // The same for the design the folder holds (TFILE): a message when it cannot be read.
     std::optional<std::string> activate();
     bool inProgress() const { return inProgress_; }

@@ -9,7 +9,7 @@ std::optional<std::string> DesignRun::approximate(const workfiles::WorkFolder& f
     return std::nullopt;
 }
 
-void DesignRun::synthesised(const workfiles::DesignFile& finished, synthesis::Circuit made) {
+void DesignRun::synthesised(const design::Design& finished, synthesis::Circuit made) {
     design = finished;
     circuit = std::move(made);
 }

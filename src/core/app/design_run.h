@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/app/continue_design.h"
-#include "core/results/analogpz.h"
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
+#include "core/results/analogpz.h"
 #include "core/synthesis/circuit.h"
 #include "core/synthesis/passive/butterandtcheb.h"
 #include "core/workfiles/design_file.h"
@@ -22,7 +22,7 @@ namespace quarnel::core::app {
 struct DesignRun {
     ContinueResult start;
     design::ApproximationOutcome approximation;
-    workfiles::DesignFile design;               // as far as it has come
+    design::Design design;                      // as far as it has come
     std::optional<synthesis::Circuit> circuit;  // made by a synthesis window
     fir::EquirippleResult equiripple;
 
@@ -31,7 +31,7 @@ struct DesignRun {
     std::optional<std::string> approximate(const workfiles::WorkFolder& folder);
 
     // A synthesis window finished the design: its design (gain as committed) and circuit.
-    void synthesised(const workfiles::DesignFile& finished, synthesis::Circuit made);
+    void synthesised(const design::Design& finished, synthesis::Circuit made);
 
     // What the ladder, results and FIR analysis steps start from.
     synthesis::passive::LadderInput ladderInput() const;

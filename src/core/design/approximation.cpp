@@ -13,7 +13,6 @@
 namespace quarnel::core::design {
 
 using workfiles::AnalogSpecFile;
-using workfiles::DesignFile;
 using workfiles::PassiveHandoff;
 
 PrototypeOutcome familyPrototype(const PrototypeRequest& request) {
@@ -102,12 +101,12 @@ std::optional<std::string> orderFailure(Family family, int n) {
 }
 
 // Everything of the design layout except the lists and the gain.
-DesignFile designFrame(const AnalogSpecFile& spec, const BandEdges& edges, double frequencyScale) {
-    DesignFile d;
+Design designFrame(const AnalogSpecFile& spec, const BandEdges& edges, double frequencyScale) {
+    Design d;
     const bool twoEdges = hasTwoEdges(spec.lowpass);
     const bool elliptic = spec.butter == Family::Elliptic;
-    d.active = spec.active;
-    d.lowpass = spec.lowpass;
+    d.kind = spec.active;
+    d.band = spec.lowpass;
     d.familyCode = toCode(spec.butter);
     d.bandRatio = edges.ratio;
     d.denorm = edges.denorm;
@@ -123,7 +122,7 @@ DesignFile designFrame(const AnalogSpecFile& spec, const BandEdges& edges, doubl
     return d;
 }
 
-DesignFile withPoleZeroSet(DesignFile frame, const PoleZeroSet& pz) {
+Design withPoleZeroSet(Design frame, const PoleZeroSet& pz) {
     frame.zeros = pz.zeros;
     frame.poles = pz.poles;
     frame.gain = pz.gain;
@@ -194,7 +193,7 @@ ApproximationOutcome approximate(const AnalogSpecFile& spec) {
     const bool elliptic = spec.butter == Family::Elliptic;
     const double frequencyScale =
         elliptic ? family.prototype.stopbandEdge : (spec.lowpass == Band::Bandstop ? scale : 0);
-    const DesignFile frame = designFrame(spec, edges, frequencyScale);
+    const Design frame = designFrame(spec, edges, frequencyScale);
 
     // 3. Ordered prototype, its gain giving the passband minimum at zero frequency for even
     //    rippled orders; the prototype file lists its poles highest Q first.

@@ -24,8 +24,8 @@ namespace quarnel::core::design {
 
 struct ApproximationOutcome {
     std::optional<std::string> failure;                // message to show; nothing further runs
-    workfiles::DesignFile design;                      // what was written to "TFILE"
-    workfiles::DesignFile prototype;                   // what was written to "tfile2"
+    design::Design design;                             // what was written to "TFILE"
+    design::Design prototype;                          // what was written to "tfile2"
     std::optional<workfiles::PassiveHandoff> passive;  // "tfile1" (Butterworth, Tchebyscheff)
     std::vector<std::pair<std::string, std::string>> reports;  // file name -> text written
     std::vector<IirCoefficients> iirCoefficients;  // Digital: the sections of "iircoefs"
@@ -81,7 +81,7 @@ double evenOrderPassbandLoss(Family family, int n, double apDb);
 
 // Band edges in the normalised frequency of the design: `ratio` = f2/f1 (bandpass and
 // bandstop, else 0) and `denorm` = 2π·f1 rad/s. Digital and switched-capacitor designs will
-// take prewarped edges here instead (their Z^(-1) mapping then post-processes the DesignFile).
+// take prewarped edges here instead (their Z^(-1) mapping then post-processes the Design).
 struct BandEdges {
     double ratio = 0;
     double denorm = 0;

@@ -12,7 +12,6 @@
 namespace quarnel::core::design {
 
 using workfiles::AnalogSpecFile;
-using workfiles::DesignFile;
 
 namespace {
 
@@ -242,7 +241,7 @@ std::vector<IirCoefficients> parseIirCoefs(const std::vector<std::string>& lines
     return sections;
 }
 
-void mapToZInverse(DesignFile& design, double e) {
+void mapToZInverse(Design& design, double e) {
     const double k = 2.0 / e;
     // The factor (s − v) becomes −(K + v)·(z^-1 − u)/(1 + z^-1), u = (K − v)/(K + v); a
     // conjugate pair contributes |K + v|² to the gain, a real value −(K + v).
@@ -261,7 +260,7 @@ void mapToZInverse(DesignFile& design, double e) {
         design.zeros.emplace_back(-1.0, 0.0);
 }
 
-DigitalOutcome applyBilinear(const AnalogSpecFile& spec, DesignFile& design) {
+DigitalOutcome applyBilinear(const AnalogSpecFile& spec, Design& design) {
     DigitalOutcome outcome;
     // 1. The digital lines of the design file.
     const PrewarpedEdges edges = prewarpEdges(spec);

@@ -117,7 +117,7 @@ std::vector<IirCoefficients> parseIirCoefs(const std::vector<std::string>& lines
 // in Z^(-1) with K = 2/e: ((K² − σ² − ω²) + j·2Kω)/((K + σ)² + ω²); divides the gain per pole
 // (multiplies per zero) by √((K + σ)² + ω²) for a complex value and by −(K + σ) for a real one,
 // and appends zeros at −1 (the images of the zeros at infinity) until NZ = n.
-void mapToZInverse(workfiles::DesignFile& design, double e);
+void mapToZInverse(design::Design& design, double e);
 
 struct DigitalOutcome {
     PrewarpedEdges edges;
@@ -133,6 +133,6 @@ struct DigitalOutcome {
 // digital lines (band ratio, `denorm` = ωa, fs, e, ωa, upper edge), writes family code 2 for
 // an elliptic design, forms the sections and their coefficients and maps the design to Z^(-1).
 DigitalOutcome applyBilinear(const workfiles::AnalogSpecFile& spec,
-                             workfiles::DesignFile& normalisedAnalogDesign);
+                             design::Design& normalisedAnalogDesign);
 
 }  // namespace quarnel::core::design

@@ -7,12 +7,12 @@
 #include "core/common/pi.h"
 #include "core/common/text_columns.h"
 #include "core/common/text_lines.h"
-#include "core/results/dsp_iir_file.h"
 #include "core/design/iir_bilinear.h"
+#include "core/results/dsp_iir_file.h"
 
 namespace quarnel::core::results {
 
-using workfiles::DesignFile;
+using design::Design;
 
 namespace {
 
@@ -109,8 +109,8 @@ struct PointResponse {
     double delay = 0;  // seconds
 };
 
-PointResponse evaluate(const DesignFile& d, double x) {
-    const bool analog = isAnalog(d.active);
+PointResponse evaluate(const Design& d, double x) {
+    const bool analog = isAnalog(d.kind);
     const double omega = x * d.denorm;
     const double t = analog ? 0.0 : 1.0 / d.fs;
     const auto factor = [&](Complex v) {
@@ -142,14 +142,14 @@ double foldPhase(double degrees) {
     return phase;
 }
 
-bool evaluable(const DesignFile& d) {
-    if (isAnalog(d.active)) return d.denorm != 0 && std::isfinite(d.denorm);
+bool evaluable(const Design& d) {
+    if (isAnalog(d.kind)) return d.denorm != 0 && std::isfinite(d.denorm);
     return d.fs > 0 && std::isfinite(d.fs) && d.denorm != 0;
 }
 
-void fillResponse(const DesignFile& d, ResultsComputation& r) {
+void fillResponse(const Design& d, ResultsComputation& r) {
     if (!evaluable(d)) return;
-    const bool twoEdges = hasTwoEdges(d.lowpass);
+    const bool twoEdges = hasTwoEdges(d.band);
     const double fe = twoEdges ? d.fh : d.fl;
     for (int k = 1; k <= iecep; ++k) {
         const double f = 2.0 * fe * (k - 1) / 100.0;
@@ -200,13 +200,13 @@ const std::string& familyReport(int familyCode, const ReportTexts& reports) {
 }
 
 // The family, the band and how to return from the normalised variable w' to w (rad/s).
-std::vector<std::string> denormalisationNote(const DesignFile& d) {
+std::vector<std::string> denormalisationNote(const Design& d) {
     static const char* const familyNames[] = {" Butterworth", " Tchebyscheff Type I",
                                               " Tchebyscheff Type II", " Elliptic"};
     static const char* const bandNames[] = {" Lowpass", " Bandpass", " Bandstop", " Highpass"};
     const int family = d.familyCode >= 0 && d.familyCode <= 3 ? d.familyCode : 0;
-    std::vector<std::string> lines = {familyNames[family], bandNames[toCode(d.lowpass)]};
-    switch (d.lowpass) {
+    std::vector<std::string> lines = {familyNames[family], bandNames[toCode(d.band)]};
+    switch (d.band) {
         case Band::Lowpass:
             lines.push_back(" Replace w' with w/" + numberText(d.denorm) + "  to denormalize.");
             break;
@@ -218,7 +218,7 @@ std::vector<std::string> denormalisationNote(const DesignFile& d) {
         case Band::Bandstop:
             lines.push_back(" wL =" + numberText(twoPiTen * d.fl));
             lines.push_back(" wu = " + numberText(twoPiTen * d.fh));
-            if (d.lowpass == Band::Bandpass) {
+            if (d.band == Band::Bandpass) {
                 lines.push_back(
                     " Replace w' with (w^2 - (wu * wL) / (w * (wu - wL ) to denormalize.");
                 break;
@@ -279,8 +279,8 @@ double roundToFourDigits(double value) {
     return std::copysign(m * std::pow(10.0, exponent), value);
 }
 
-std::string transferFunctionText(const DesignFile& d) {
-    const bool analog = isAnalog(d.active);
+std::string transferFunctionText(const Design& d) {
+    const bool analog = isAnalog(d.kind);
     const bool doublePrecision = d.zeros.size() >= 90;
     return coefficientLines(analog ? "THE NORMALIZED NUMERATOR COEFFICIENTS ARE"
                                    : "THE NUMERATOR COEFFICIENTS ARE",
@@ -290,10 +290,10 @@ std::string transferFunctionText(const DesignFile& d) {
                             expandRoots(d.poles, 1.0), analog, doublePrecision);
 }
 
-std::string poleZeroTable(const DesignFile& d) {
+std::string poleZeroTable(const Design& d) {
     constexpr std::size_t zeroHeadingColumn = 50;  // 0-based: column 51
     constexpr std::size_t zeroColumn = 41;         // 0-based: the second rule's first column
-    const bool analog = isAnalog(d.active);
+    const bool analog = isAnalog(d.kind);
     const std::string variable = analog ? "" : " of Z^(-1)";
     const double scale = analog ? d.denorm : 1.0;
     std::string text = padToColumn("            Poles " + variable, zeroHeadingColumn) + "Zeros  " +
@@ -309,8 +309,8 @@ std::string poleZeroTable(const DesignFile& d) {
     return text;
 }
 
-std::string quadraticsText(const DesignFile& d, const ReportTexts& reports) {
-    if (!isAnalog(d.active)) return reports.quad;
+std::string quadraticsText(const Design& d, const ReportTexts& reports) {
+    if (!isAnalog(d.kind)) return reports.quad;
     std::string text = familyReport(d.familyCode, reports);
     if (!text.empty() && text.back() != '\n') text += "\n";
     for (const auto& line : denormalisationNote(d))
@@ -318,7 +318,7 @@ std::string quadraticsText(const DesignFile& d, const ReportTexts& reports) {
     return text;
 }
 
-ResultsComputation analogpz(const DesignFile& design, const ReportTexts& reports) {
+ResultsComputation analogpz(const Design& design, const ReportTexts& reports) {
     ResultsComputation r;
     r.pstring = transferFunctionText(design);
     r.p1string = poleZeroTable(design);
@@ -330,11 +330,12 @@ ResultsComputation analogpz(const DesignFile& design, const ReportTexts& reports
 
 ReportTexts reportTextsOf(const std::vector<std::pair<std::string, std::string>>& reports) {
     ReportTexts r;
-    const std::vector<std::pair<const char*, std::string*>> slots = {{design::quadFileName, &r.quad},
-                                                                     {"butter", &r.butter},
-                                                                     {"tcheby", &r.tcheby},
-                                                                     {"tchebyII", &r.tchebyII},
-                                                                     {"rational", &r.rational}};
+    const std::vector<std::pair<const char*, std::string*>> slots = {
+        {design::quadFileName, &r.quad},
+        {"butter", &r.butter},
+        {"tcheby", &r.tcheby},
+        {"tchebyII", &r.tchebyII},
+        {"rational", &r.rational}};
     for (const auto& [name, text] : reports) {
         for (const auto& [slotName, slot] : slots)
             if (name == slotName) *slot = joinLines(splitLines(text));
@@ -348,7 +349,7 @@ ResultsRun runResults(const workfiles::WorkFolder& folder, const ResultsInput& i
     run.design = input.design;
     run.circuit = input.circuit;
     run.results = analogpz(run.design, input.reports);
-    if (run.design.active == Kind::Digital) {
+    if (run.design.kind == Kind::Digital) {
         auto dsp = writeIirDspFile(folder, run.design, input.sections);
         run.dspLines = std::move(dsp.lines);
         run.dspMessages = std::move(dsp.messages);
@@ -365,15 +366,15 @@ ResultsRun runResults(const workfiles::WorkFolder& folder) {
     input.reports = readReportTexts(folder);
     input.sections = design::parseIirCoefs(coefficients.value_or(std::vector<std::string>{}));
     ResultsRun run = runResults(folder, input);
-    if (design->active == Kind::Digital && !coefficients) {
+    if (design->kind == Kind::Digital && !coefficients) {
         run.dspMessages.insert(run.dspMessages.begin(), "Cannot read iircoefs");
     }
     return run;
 }
 
-workfiles::TransferFunctionFile designTransferFunction(const DesignFile& d) {
+workfiles::TransferFunctionFile designTransferFunction(const Design& d) {
     workfiles::TransferFunctionFile file;
-    file.digital = !isAnalog(d.active);
+    file.digital = !isAnalog(d.kind);
     file.gain = d.gain;
     file.numerator = expandRoots(d.zeros, d.gain);
     file.denominator = expandRoots(d.poles, 1.0);
@@ -389,7 +390,7 @@ workfiles::TransferFunctionFile designTransferFunction(const DesignFile& d) {
 }
 
 std::filesystem::path saveTransferFunctionFile(const std::filesystem::path& designName,
-                                               const DesignFile& design) {
+                                               const Design& design) {
     std::filesystem::path path = designName;
     path += ".TFL";
     workfiles::writeTransferFunctionFile(path, designTransferFunction(design));

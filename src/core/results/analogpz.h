@@ -74,18 +74,18 @@ std::vector<double> expandRoots(const std::vector<Complex>& roots, double gain);
 double roundToFourDigits(double value);
 
 // The whole computation; steps that cannot be done leave their part empty.
-ResultsComputation analogpz(const workfiles::DesignFile& design, const ReportTexts& reports);
+ResultsComputation analogpz(const design::Design& design, const ReportTexts& reports);
 
 // The parts, for the window and for tests.
-std::string transferFunctionText(const workfiles::DesignFile& design);  // pstring
-std::string poleZeroTable(const workfiles::DesignFile& design);         // p1string
-std::string quadraticsText(const workfiles::DesignFile& design, const ReportTexts& reports);
+std::string transferFunctionText(const design::Design& design);  // pstring
+std::string poleZeroTable(const design::Design& design);         // p1string
+std::string quadraticsText(const design::Design& design, const ReportTexts& reports);
 
 // What the results window is handed: the design as far as it has come, the approximation's
 // report texts and bilinear sections, and the circuit a synthesis window made for this design
 // (none: the design has no circuit to save).
 struct ResultsInput {
-    workfiles::DesignFile design;
+    design::Design design;
     ReportTexts reports;
     std::vector<IirCoefficients> sections;
     std::optional<synthesis::Circuit> circuit;
@@ -93,7 +93,7 @@ struct ResultsInput {
 
 struct ResultsRun {
     bool designRead = false;  // false: "TFILE" was missing; nothing else is set
-    workfiles::DesignFile design;
+    design::Design design;
     ResultsComputation results;
     std::optional<synthesis::Circuit> circuit;  // as handed in
     std::vector<std::string> dspLines;          // "dspfilter.asm" as written (Digital designs)
@@ -112,12 +112,12 @@ ResultsRun runResults(const workfiles::WorkFolder& folder);
 // The transfer-function file of a design in its pole-zero form: kind 0 for Active and
 // Passive, 1 otherwise; the gain; the coefficient lists of pstring (the numerator includes
 // the gain); Ωn = `denorm`; the zeros and poles as stored; `fl`, `fh` and fs.
-workfiles::TransferFunctionFile designTransferFunction(const workfiles::DesignFile& design);
+workfiles::TransferFunctionFile designTransferFunction(const design::Design& design);
 
 // Save menu, step 1: writes the design as the design name followed by ".TFL" (appended, so
 // "files/lp1" gives "files/lp1.TFL") and returns that path. Throws std::runtime_error naming
 // the file when it cannot be written.
 std::filesystem::path saveTransferFunctionFile(const std::filesystem::path& designName,
-                                               const workfiles::DesignFile& design);
+                                               const design::Design& design);
 
 }  // namespace quarnel::core::results

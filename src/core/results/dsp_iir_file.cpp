@@ -53,8 +53,8 @@ SectionWords sectionWords(const IirCoefficients& s) {
     return result;
 }
 
-int iirFilterType(const workfiles::DesignFile& design) {
-    const bool resonator = design.active == Kind::Digital && design.lowpass == Band::Bandpass &&
+int iirFilterType(const design::Design& design) {
+    const bool resonator = design.kind == Kind::Digital && design.band == Band::Bandpass &&
                            design.familyCode == toCode(Family::Butterworth) && design.order() == 2;
     return resonator ? 3 : 2;
 }
@@ -125,7 +125,7 @@ IirDspFile iirDspFile(const IirDspRequest& request) {
     return file;
 }
 
-IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder, const workfiles::DesignFile& design,
+IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder, const design::Design& design,
                            const std::vector<IirCoefficients>& sections) {
     IirDspRequest request;
     request.order = design.order();

@@ -57,7 +57,7 @@ struct IirDspFile {
 
 // FILTERTYPE of a Digital design: 3 for a bandpass Butterworth of final order 2 (a single
 // resonator, which the controller uses as a sine generator), 2 otherwise.
-int iirFilterType(const workfiles::DesignFile& design);
+int iirFilterType(const design::Design& design);
 
 // The timer preloads of a 100 MHz timer for fs: N = 10^8/fs − 1; "T0PRELOAD" the rounded N
 // modulo 65536, "T1PRELOAD" ⌊N/65536⌋.
@@ -68,7 +68,7 @@ IirDspFile iirDspFile(const IirDspRequest& request);
 // Writes "dspfilter.asm" for the Digital design and its bilinear sections (those of
 // "iircoefs"). Throws std::runtime_error (naming the file) when "dspfilter.asm" cannot be
 // written.
-IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder, const workfiles::DesignFile& design,
+IirDspFile writeIirDspFile(const workfiles::WorkFolder& folder, const design::Design& design,
                            const std::vector<IirCoefficients>& sections);
 
 }  // namespace quarnel::core::results

@@ -2,7 +2,7 @@
 
 namespace quarnel::core::results {
 
-plot::ResponsePlotData responsePlotData(const workfiles::DesignFile& design,
+plot::ResponsePlotData responsePlotData(const design::Design& design,
                                         const ResultsComputation& results) {
     plot::ResponsePlotData data;
     data.frequency = results.frequency;
@@ -10,9 +10,9 @@ plot::ResponsePlotData responsePlotData(const workfiles::DesignFile& design,
     data.magnitude = results.magnitude;
     data.phase = results.phase;
     data.groupDelay = results.groupDelay;
-    const bool pair = hasTwoEdges(design.lowpass);
+    const bool pair = hasTwoEdges(design.band);
     data.fe = pair ? design.fh : design.fl;
-    const bool analog = isAnalog(design.active);
+    const bool analog = isAnalog(design.kind);
     data.plane = analog ? plot::Plane::S : plot::Plane::Z;
     // Analog roots are normalised to `denorm`; sampled-data roots are stored as roots r of
     // polynomials in Z^(-1), whose z-plane position is 1/r. A root at r = 0 lies at z = ∞

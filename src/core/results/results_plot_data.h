@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/results/analogpz.h"
 #include "core/plot/results_plots.h"
+#include "core/results/analogpz.h"
 #include "core/workfiles/design_file.h"
 
 namespace quarnel::core::results {
@@ -15,7 +15,7 @@ namespace quarnel::core::results {
 // denormalised to rad/s (multiplied by `denorm`); digital and switched-capacitor roots, stored
 // as roots r in Z^(-1), are placed in the z-plane at z = 1/r, so a stable design draws its
 // poles inside the unit circle. A root at r = 0 (a pole or zero at z = ∞) is not drawn.
-plot::ResponsePlotData responsePlotData(const workfiles::DesignFile& design,
+plot::ResponsePlotData responsePlotData(const design::Design& design,
                                         const ResultsComputation& results);
 
 // The plot names of the command line: "linmag", "logmag", "phase", "delay", "pz".

@@ -17,10 +17,10 @@ constexpr const char* switchedCapacitorNetName = "DEFAULT.SW";
 }  // namespace
 
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
-                                     const workfiles::DesignFile& design,
-                                     const std::string& designName, bool synthesised) {
+                                     const design::Design& design, const std::string& designName,
+                                     bool synthesised) {
     std::optional<synthesis::Circuit> circuit;
-    if (synthesised && isAnalog(design.active)) {
+    if (synthesised && isAnalog(design.kind)) {
         const auto lines = folder.readLines(synthesis::defaultNetName);
         if (!lines) return {std::string("Cannot read ") + synthesis::defaultNetName, {}};
         auto parsed = synthesis::parseDefaultNet(*lines);
@@ -31,13 +31,12 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
 }
 
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
-                                     const workfiles::DesignFile& design,
-                                     const std::string& designName,
+                                     const design::Design& design, const std::string& designName,
                                      const std::optional<synthesis::Circuit>& circuit) {
     ResultsSaveOutcome outcome;
     const fs::path name(designName);
     const fs::path path = name.is_absolute() ? name : folder.filesDir() / name;
-    const bool analog = isAnalog(design.active);
+    const bool analog = isAnalog(design.kind);
     std::optional<std::string> missingNetlist;
     try {
         // Every file of the save is written before any is renamed into place, so a failure
@@ -50,7 +49,7 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
         if (analog && circuit) {
             files.add(fs::path(path.string() + ".CIR"), synthesis::cirText(design, *circuit));
         }
-        const bool switchedCapacitor = design.active == Kind::SwitchedCapacitor;
+        const bool switchedCapacitor = design.kind == Kind::SwitchedCapacitor;
         if (switchedCapacitor) {
             const auto net = folder.readLines(switchedCapacitorNetName);
             if (net) {

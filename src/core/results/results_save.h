@@ -26,13 +26,12 @@ struct ResultsSaveOutcome {
 // read-only file, a full disk, a damaged netlist) no file is replaced, `written` is empty and
 // `failure` says why.
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
-                                     const workfiles::DesignFile& design,
-                                     const std::string& designName,
+                                     const design::Design& design, const std::string& designName,
                                      const std::optional<synthesis::Circuit>& circuit);
 
 // The same for a design whose netlist is the folder's DEFAULT.NET (when `synthesised`).
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
-                                     const workfiles::DesignFile& design,
-                                     const std::string& designName, bool synthesised);
+                                     const design::Design& design, const std::string& designName,
+                                     bool synthesised);
 
 }  // namespace quarnel::core::results

@@ -91,7 +91,7 @@ int nodeOf(const NetNode& node) {
 // cannot be read.
 struct SavedDesign {
     std::optional<std::string> failure;
-    workfiles::DesignFile design;
+    design::Design design;
     Circuit circuit;
 };
 SavedDesign readSavedDesign(const workfiles::WorkFolder& folder) {
@@ -214,9 +214,9 @@ ParsedNetlist parseDefaultNet(const std::vector<std::string>& lines) {
     return netlist;
 }
 
-CirHeading cirHeadingFor(const workfiles::DesignFile& design) {
-    const bool lowOrHigh = design.lowpass == Band::Lowpass || design.lowpass == Band::Highpass;
-    return {design.active, design.lowpass, design.familyCode, design.order(),
+CirHeading cirHeadingFor(const design::Design& design) {
+    const bool lowOrHigh = design.band == Band::Lowpass || design.band == Band::Highpass;
+    return {design.kind, design.band, design.familyCode, design.order(),
             lowOrHigh ? design.fl : design.fh};
 }
 
@@ -282,7 +282,7 @@ std::string cirFromElements(const std::vector<Element>& elements, const CirHeadi
     return text;
 }
 
-std::string cirText(const workfiles::DesignFile& design, const Circuit& circuit) {
+std::string cirText(const design::Design& design, const Circuit& circuit) {
     return cirFromElements(circuit.elements, cirHeadingFor(design));
 }
 
@@ -299,9 +299,8 @@ std::filesystem::path cirPathFor(const workfiles::WorkFolder& folder,
     return path;
 }
 
-std::filesystem::path saveCirFile(const workfiles::WorkFolder& folder,
-                                  const workfiles::DesignFile& design, const Circuit& circuit,
-                                  const std::string& designName) {
+std::filesystem::path saveCirFile(const workfiles::WorkFolder& folder, const design::Design& design,
+                                  const Circuit& circuit, const std::string& designName) {
     const auto path = cirPathFor(folder, designName);
     workfiles::writeTextAt(path, cirText(design, circuit), workfiles::Content::Computed);
     return path;

@@ -91,7 +91,7 @@ struct CirHeading {
 
 // The heading of a design: its codes and order, and F = fl for lowpass and highpass, fh for
 // bandpass and bandstop (the frequency the response plots run to half of).
-CirHeading cirHeadingFor(const workfiles::DesignFile& design);
+CirHeading cirHeadingFor(const design::Design& design);
 
 // The circuit file text of the elements of DEFAULT.NET (lines ending in "\n"):
 //   "* ACTIVE LOWPASS  BUTTERWORTH ORDER= 5", ".WIDTH OUT=80", ".AC LIN  1000 ...",
@@ -109,7 +109,7 @@ std::string cirFromElements(const std::vector<Element>& elements, const CirHeadi
 
 // The circuit file of a design: the heading from its design file, the elements of its
 // circuit.
-std::string cirText(const workfiles::DesignFile& design, const Circuit& circuit);
+std::string cirText(const design::Design& design, const Circuit& circuit);
 
 struct CirText {
     std::optional<std::string> failure;  // TFILE or DEFAULT.NET unreadable or damaged
@@ -133,9 +133,8 @@ struct CirOutcome {
 // Writes cirText(design, circuit) as "<designName>.CIR" in the folder's "files" folder (a
 // relative name), or at designName + ".CIR" when designName is absolute; returns the path.
 // Throws std::runtime_error naming the file when it cannot be written.
-std::filesystem::path saveCirFile(const workfiles::WorkFolder& folder,
-                                  const workfiles::DesignFile& design, const Circuit& circuit,
-                                  const std::string& designName);
+std::filesystem::path saveCirFile(const workfiles::WorkFolder& folder, const design::Design& design,
+                                  const Circuit& circuit, const std::string& designName);
 
 // The save step of the results window for active and passive designs: reads TFILE and
 // DEFAULT.NET from the folder and saves their circuit file as above.

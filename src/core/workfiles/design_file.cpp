@@ -1,6 +1,8 @@
 #include "core/workfiles/design_file.h"
 
 namespace quarnel::core::workfiles {
+
+using design::Design;
 namespace {
 constexpr int maximumListLength = 200;
 
@@ -16,9 +18,9 @@ std::vector<std::complex<double>> readList(LineReader& reader, int count) {
 }
 }  // namespace
 
-std::vector<std::string> formatDesignFile(const DesignFile& d) {
+std::vector<std::string> formatDesignFile(const Design& d) {
     LineWriter w;
-    w.empty().integer(toCode(d.active)).integer(toCode(d.lowpass)).integer(d.familyCode);
+    w.empty().integer(toCode(d.kind)).integer(toCode(d.band)).integer(d.familyCode);
     w.integer(d.order()).integer(static_cast<long long>(d.zeros.size()));
     for (const auto& z : d.zeros)
         w.number(z.real()).number(z.imag());
@@ -31,12 +33,12 @@ std::vector<std::string> formatDesignFile(const DesignFile& d) {
     return w.lines();
 }
 
-std::optional<DesignFile> parseDesignFile(const std::vector<std::string>& lines) {
+std::optional<Design> parseDesignFile(const std::vector<std::string>& lines) {
     LineReader r(lines);
-    DesignFile d;
+    Design d;
     r.skip();
-    d.active = kindFromCode(r.number());
-    d.lowpass = bandFromCode(r.number());
+    d.kind = kindFromCode(r.number());
+    d.band = bandFromCode(r.number());
     d.familyCode = r.integer();
     const int n = r.integer();
     const int nz = r.integer();
@@ -61,17 +63,17 @@ std::optional<DesignFile> parseDesignFile(const std::vector<std::string>& lines)
     return d;
 }
 
-DesignFile asWritten(const DesignFile& design) {
+Design asWritten(const Design& design) {
     return parseDesignFile(formatDesignFile(design)).value_or(design);
 }
 
-std::optional<DesignFile> readDesignFile(const WorkFolder& folder, const std::string& name) {
+std::optional<Design> readDesignFile(const WorkFolder& folder, const std::string& name) {
     const auto lines = folder.readLines(name);
     if (!lines) return std::nullopt;
     return parseDesignFile(*lines);
 }
 
-void writeDesignFile(const WorkFolder& folder, const DesignFile& design, const std::string& name) {
+void writeDesignFile(const WorkFolder& folder, const Design& design, const std::string& name) {
     folder.writeLines(name, formatDesignFile(design), Content::Computed);
 }
 

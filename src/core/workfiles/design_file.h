@@ -1,63 +1,33 @@
-// The design file "TFILE" in its design layout: the hand-off of a finished approximation to
-// the results window and the synthesis windows. The same layout, holding the normalised
-// lowpass prototype, is "tfile2".
+// The design file "TFILE" in its design layout, written from a design (design/design.h) by the
+// approximation and the synthesis windows; the same layout, holding the normalised lowpass
+// prototype, is "tfile2". Read back only when a window starts from the files of an earlier
+// run.
 #pragma once
 
-#include <complex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/common/codes.h"
+#include "core/design/design.h"
 #include "core/workfiles/work_folder.h"
 
 namespace quarnel::core::workfiles {
 
-struct DesignFile {
-    Kind active = Kind::Active;
-    Band lowpass = Band::Lowpass;
-    int familyCode = 0;  // family code as stored (2 for digital/switched-capacitor elliptic)
-    // Zeros then poles. Analog designs: normalised so that `denorm` maps to 1 (rad/s).
-    // Digital and switched-capacitor designs: roots in the variable Z^(-1).
-    // Poles in ascending Q, real poles first, conjugates adjacent. Zeros at the origin are
-    // listed as 0 entries. The order n is poles.size().
-    std::vector<std::complex<double>> zeros;
-    std::vector<std::complex<double>> poles;
-    double bandRatio = 0;        // f2/f1 (analog bandpass/bandstop) or prewarped edge ratio
-    double denorm = 0;           // reference angular frequency, rad/s
-    double fl = 0;               // |f1|, Hz
-    double fh = 0;               // |f2|, Hz
-    int bandFlag = 0;            // 1 for bandpass and bandstop, else 0
-    double fs = 0;               // sampling frequency, Hz (digital, switched capacitor)
-    double warpedTimesT = 0;     // prewarped reference angular frequency times the sampling period
-    double warpedOmega = 0;      // prewarped reference angular frequency, rad/s
-    double lowpassF1 = 0;        // |f1| for lowpass and highpass, else 0
-    double warpedUpper = 0;      // prewarped upper-edge angular frequency (digital band designs)
-    double gain = 1;             // gain constant of the transfer function
-    double frequencyScale = 0;   // elliptic selectivity or bandstop prototype scale, else 0
-    double ellipticAp = 0;       // elliptic maximum passband attenuation, dB
-    double ellipticAs = 0;       // elliptic minimum stopband attenuation, dB
-    double terminationOrFs = 0;  // source resistance, load (passive elliptic) or sampling frequency
-    int dual1 = 0;
-
-    int order() const { return static_cast<int>(poles.size()); }
-};
-
 // Lines of the design layout.
-std::vector<std::string> formatDesignFile(const DesignFile& design);
+std::vector<std::string> formatDesignFile(const design::Design& design);
 
 // Reads the design layout as far as it goes; counts beyond 200 or negative are treated as
 // damage and end the lists (nullopt only when the file is missing).
-std::optional<DesignFile> parseDesignFile(const std::vector<std::string>& lines);
+std::optional<design::Design> parseDesignFile(const std::vector<std::string>& lines);
 
 // The design exactly as its file holds it (every number at the precision written). A step
 // that writes the design file hands this on, so the steps after it, in this run or in a later
 // one that reopens the file, work on the same numbers.
-DesignFile asWritten(const DesignFile& design);
+design::Design asWritten(const design::Design& design);
 
-std::optional<DesignFile> readDesignFile(const WorkFolder& folder,
-                                         const std::string& name = "TFILE");
-void writeDesignFile(const WorkFolder& folder, const DesignFile& design,
+std::optional<design::Design> readDesignFile(const WorkFolder& folder,
+                                             const std::string& name = "TFILE");
+void writeDesignFile(const WorkFolder& folder, const design::Design& design,
                      const std::string& name = "TFILE");
 
 }  // namespace quarnel::core::workfiles

@@ -195,13 +195,13 @@ void Pzvb::closePanels() {
 
 void Pzvb::setUpForDesign() {
     const auto& design = run_.design;
-    const bool digital = design.active == Kind::Digital;
-    displayOptions_[Quadratics - 1]->setText(core::isAnalog(design.active) ? "Mag Squared Equation"
-                                                                           : "Show Quadratics");
+    const bool digital = design.kind == Kind::Digital;
+    displayOptions_[Quadratics - 1]->setText(core::isAnalog(design.kind) ? "Mag Squared Equation"
+                                                                         : "Show Quadratics");
     displayOptions_[DspCoefficients - 1]->setVisible(digital);
     displayOptions_[AssemblyLanguage - 1]->setVisible(digital);
     if (!digital && displayChoice() >= DspCoefficients) displayOptions_[0]->setChecked(true);
-    equalize_->setVisible(design.active == Kind::Active && design.lowpass == core::Band::Lowpass);
+    equalize_->setVisible(design.kind == Kind::Active && design.band == core::Band::Lowpass);
 }
 
 void Pzvb::analogpz(const core::results::ResultsInput& input) {

@@ -5,7 +5,7 @@
 
 namespace quarnel::gui {
 
-bool saveResultsPlot(const core::workfiles::DesignFile& design,
+bool saveResultsPlot(const core::design::Design& design,
                      const core::results::ResultsComputation& results, const std::string& kind,
                      const core::workfiles::Palette& palette, const std::string& path,
                      std::string* error) {

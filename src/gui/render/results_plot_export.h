@@ -13,7 +13,7 @@ namespace quarnel::gui {
 // PNG, SVG or BMP by its extension, 800 x 600 pixels, in the given colours. False with a
 // readable message in `error` for an unknown kind or extension, or a failed write. Needs a
 // QGuiApplication (the offscreen platform will do) for the fonts.
-bool saveResultsPlot(const core::workfiles::DesignFile& design,
+bool saveResultsPlot(const core::design::Design& design,
                      const core::results::ResultsComputation& results, const std::string& kind,
                      const core::workfiles::Palette& palette, const std::string& path,
                      std::string* error);

@@ -29,7 +29,7 @@ AnalogSpecFile makeSpec(Family family, Band band, int order, double ap = 1.0, do
     return spec;
 }
 
-PoleZeroSet asSet(const workfiles::DesignFile& d) {
+PoleZeroSet asSet(const design::Design& d) {
     return {d.zeros, d.poles, d.gain};
 }
 

@@ -10,7 +10,6 @@ namespace quarnel::core::design {
 namespace {
 
 using workfiles::AnalogSpecFile;
-using workfiles::DesignFile;
 
 constexpr double invSqrt2 = 0.70710678118654752;
 
@@ -25,11 +24,11 @@ AnalogSpecFile digitalSpec(Family family, Band band, double f1, double f2, doubl
     return spec;
 }
 
-DesignFile normalisedDesign(Kind kind, Band band, std::vector<Complex> poles,
-                            std::vector<Complex> zeros = {}, double gain = 1.0) {
-    DesignFile d;
-    d.active = kind;
-    d.lowpass = band;
+Design normalisedDesign(Kind kind, Band band, std::vector<Complex> poles,
+                        std::vector<Complex> zeros = {}, double gain = 1.0) {
+    Design d;
+    d.kind = kind;
+    d.band = band;
     d.poles = std::move(poles);
     d.zeros = std::move(zeros);
     d.gain = gain;
@@ -64,7 +63,7 @@ class ButterworthBiquadTest : public ::testing::Test {
         outcome =
             applyBilinear(digitalSpec(Family::Butterworth, Band::Lowpass, 1000, 0, 8000), design);
     }
-    DesignFile design;
+    Design design;
     DigitalOutcome outcome;
 };
 
@@ -277,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Values, Word16Test, ::testing::Values(
 TEST(IirZInverseTest, MappedDesignHasTheAnalogResponseAtWarpedFrequencies) {
     // H(s) of a third-order elliptic-like lowpass; after the mapping H(z^-1) at
     // e^(−jωT) equals the analog response at s = j(2/e)tan(ωT/2) (normalised).
-    DesignFile d = normalisedDesign(Kind::Digital, Band::Lowpass, {r1, c1, c1c}, {z1, z1c}, 0.3);
-    const DesignFile analog = d;
+    Design d = normalisedDesign(Kind::Digital, Band::Lowpass, {r1, c1, c1c}, {z1, z1c}, 0.3);
+    const Design analog = d;
     const double e = 0.6;
     mapToZInverse(d, e);
     ASSERT_EQ(d.zeros.size(), 3u);

@@ -11,7 +11,7 @@
 namespace quarnel::core::results {
 namespace {
 
-using workfiles::DesignFile;
+using design::Design;
 
 constexpr double invSqrt2 = 0.70710678118654752;
 constexpr double twoPi = 6.283185308;
@@ -33,11 +33,11 @@ std::vector<double> tableRow(const std::string& line) {
     return values;
 }
 
-DesignFile analogDesign(Band band, std::vector<Complex> poles, std::vector<Complex> zeros,
-                        double fl = 1000, double fh = 0) {
-    DesignFile d;
-    d.active = Kind::Active;
-    d.lowpass = band;
+Design analogDesign(Band band, std::vector<Complex> poles, std::vector<Complex> zeros,
+                    double fl = 1000, double fh = 0) {
+    Design d;
+    d.kind = Kind::Active;
+    d.band = band;
     d.poles = std::move(poles);
     d.zeros = std::move(zeros);
     d.gain = 1;
@@ -47,7 +47,7 @@ DesignFile analogDesign(Band band, std::vector<Complex> poles, std::vector<Compl
     return d;
 }
 
-DesignFile butterworthLowpass() {
+Design butterworthLowpass() {
     return analogDesign(Band::Lowpass, {{-invSqrt2, invSqrt2}, {-invSqrt2, -invSqrt2}}, {});
 }
 
@@ -108,9 +108,9 @@ TEST(AnalogpzTableTest, ZeroMagnitudeIsFiftyDecibelsBelowItsNeighbour) {
 TEST(AnalogpzTableTest, DigitalDesignIsEvaluatedOnTheUnitCircle) {
     // One pole at z^-1 = 2 (z = 0.5) and a zero at −1: H = (1 + z^-1)/(2 − z^-1) · g with
     // |H(1)| = 2 g; at fs/4, |H| = |1 − j|/|2 + j| g.
-    DesignFile d;
-    d.active = Kind::Digital;
-    d.lowpass = Band::Lowpass;
+    Design d;
+    d.kind = Kind::Digital;
+    d.band = Band::Lowpass;
     d.poles = {{2, 0}};
     d.zeros = {{-1, 0}};
     d.gain = -0.5;  // the factor form (r − z^-1): gain·(−1 − u)/(2 − u)
@@ -143,7 +143,7 @@ TEST(AnalogpzTextTest, CoefficientListsInAscendingPowers) {
     EXPECT_EQ(lines[4], " 1.414214             S^ 1");
 
     auto digital = butterworthLowpass();
-    digital.active = Kind::Digital;
+    digital.kind = Kind::Digital;
     const auto digitalLines = linesOf(transferFunctionText(digital));
     EXPECT_EQ(digitalLines[0], "THE NUMERATOR COEFFICIENTS ARE");
     EXPECT_EQ(digitalLines[3], " 1                     Z^(- 0)");
@@ -188,7 +188,7 @@ TEST(AnalogpzTextTest, MagSquaredEquationEndsWithTheDenormalisationNote) {
     EXPECT_EQ(lines[4], " wu =  12566.370616");
     EXPECT_EQ(lines[5].substr(0, 17), " Replace w' with ");  // no " wx = " line before it
 
-    lp.active = Kind::Digital;
+    lp.kind = Kind::Digital;
     EXPECT_EQ(quadraticsText(lp, reports), "Q\n");
 }
 

@@ -10,7 +10,7 @@
 namespace quarnel::core::results {
 namespace {
 
-using workfiles::DesignFile;
+using design::Design;
 
 // Signed 32-bit word from the two "dc  $" lines that follow line `at` (low word first).
 std::int32_t wordAt(const std::vector<std::string>& lines, std::size_t at) {
@@ -144,9 +144,9 @@ struct FilterTypeCase {
 };
 class FilterTypeTest : public ::testing::TestWithParam<FilterTypeCase> {};
 TEST_P(FilterTypeTest, OnlyTheSingleButterworthResonatorIsASineGenerator) {
-    DesignFile d;
-    d.active = Kind::Digital;
-    d.lowpass = GetParam().band;
+    Design d;
+    d.kind = Kind::Digital;
+    d.band = GetParam().band;
     d.familyCode = GetParam().family;
     d.poles.assign(static_cast<std::size_t>(GetParam().order), Complex(0.5, 0.1));
     EXPECT_EQ(iirFilterType(d), GetParam().filterType);
@@ -165,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Designs, FilterTypeTest, ::testing::Values(
 TEST(IirDspFileTest, WrittenFromTheCoefficientFile) {
     TempFolder temp;
     const workfiles::WorkFolder folder(temp.path());
-    DesignFile d;
-    d.active = Kind::Digital;
-    d.lowpass = Band::Bandpass;
+    Design d;
+    d.kind = Kind::Digital;
+    d.band = Band::Bandpass;
     d.poles = {{0.9, 0.3}, {0.9, -0.3}};
     d.fs = 8000;
     workfiles::writeDesignFile(folder, d);

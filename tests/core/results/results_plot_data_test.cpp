@@ -12,8 +12,8 @@
 namespace quarnel::core::results {
 namespace {
 
+using design::Design;
 using workfiles::AnalogSpecFile;
-using workfiles::DesignFile;
 
 // Distance from `expected` to the nearest of `drawn`.
 double nearest(const std::vector<Complex>& drawn, Complex expected) {
@@ -23,7 +23,7 @@ double nearest(const std::vector<Complex>& drawn, Complex expected) {
     return best;
 }
 
-DesignFile digitalButterworthHighpass() {
+Design digitalButterworthHighpass() {
     AnalogSpecFile spec;
     spec.active = Kind::Digital;
     spec.lowpass = Band::Highpass;
@@ -46,7 +46,7 @@ DesignFile digitalButterworthHighpass() {
 // Our prewarping uses π to ten digits, which moves the poles by about 1e-9; 1e-7 leaves margin
 // while a root left at 1/z (|z| = 1.32 and 2.18 for these poles) is far outside it.
 TEST(ResponsePlotData, DigitalRootsAreDrawnAtTheirZPlanePositions) {
-    const DesignFile design = digitalButterworthHighpass();
+    const Design design = digitalButterworthHighpass();
     const auto data = responsePlotData(design, ResultsComputation{});
     EXPECT_EQ(data.plane, plot::Plane::Z);
 
@@ -67,19 +67,19 @@ TEST(ResponsePlotData, DigitalRootsAreDrawnAtTheirZPlanePositions) {
 // Analog roots are denormalised to rad/s; a sampled-data root at 0 in Z^(-1) lies at z = ∞ and
 // is left off the chart rather than drawn at the origin.
 TEST(ResponsePlotData, AnalogRootsAreScaledAndInfiniteZRootsAreLeftOut) {
-    DesignFile design;
+    Design design;
     design.denorm = 2000;
     design.poles = {{-0.5, 0.25}, {-0.5, -0.25}};
     design.zeros = {{0.0, 2.0}, {0.0, 0.0}};
     for (const Kind kind : {Kind::Active, Kind::Passive}) {
-        design.active = kind;
+        design.kind = kind;
         const auto data = responsePlotData(design, ResultsComputation{});
         EXPECT_EQ(data.plane, plot::Plane::S);
         EXPECT_EQ(data.poles, (std::vector<Complex>{{-1000, 500}, {-1000, -500}}));
         EXPECT_EQ(data.zeros, (std::vector<Complex>{{0, 4000}, {0, 0}}));
     }
     for (const Kind kind : {Kind::Digital, Kind::SwitchedCapacitor}) {
-        design.active = kind;
+        design.kind = kind;
         design.poles = {{2.0, 0.0}, {0.0, 0.0}};
         design.zeros = {{-1.0, 0.0}, {0.0, 0.0}};
         const auto data = responsePlotData(design, ResultsComputation{});

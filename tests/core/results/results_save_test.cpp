@@ -16,7 +16,7 @@ class ResultsSave : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.ensureExists());
-        design_.active = Kind::Active;
+        design_.kind = Kind::Active;
         design_.poles.resize(1);
         design_.fl = 500;
         workfiles::writeDesignFile(folder_, design_);
@@ -34,7 +34,7 @@ class ResultsSave : public ::testing::Test {
 
     TempFolder temp_;
     workfiles::WorkFolder folder_{temp_.path()};
-    workfiles::DesignFile design_;
+    design::Design design_;
 };
 
 // A save that fails while its circuit file is written or renamed once left a new .TFL beside

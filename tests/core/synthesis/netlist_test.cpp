@@ -111,7 +111,7 @@ TEST(CirConversion, SaveRefusesAHugeNodeAndWritesNothing) {
     TempFolder temp;
     workfiles::WorkFolder folder(temp.path());
     ASSERT_TRUE(folder.ensureExists());
-    workfiles::DesignFile d;
+    design::Design d;
     d.poles.resize(1);
     d.fl = 500;
     workfiles::writeDesignFile(folder, d);
@@ -160,8 +160,8 @@ TEST(CirConversion, SmallNetlistGivesTheWholeCircuitFile) {
 }
 
 TEST(CirConversion, HeadingFollowsTheDesignFileAndUpperBandEdge) {
-    workfiles::DesignFile d;
-    d.lowpass = Band::Bandstop;
+    design::Design d;
+    d.band = Band::Bandstop;
     d.familyCode = 2;
     d.poles.resize(8);
     d.fl = 1000;
@@ -182,7 +182,7 @@ TEST(CirConversion, SaveWritesTheNamedFileInTheFilesFolder) {
     workfiles::WorkFolder folder(temp.path());
     ASSERT_TRUE(folder.ensureExists());
     EXPECT_TRUE(saveCirFile(folder, "LP").failure.has_value());  // no TFILE yet
-    workfiles::DesignFile d;
+    design::Design d;
     d.poles.resize(1);
     d.fl = 500;
     workfiles::writeDesignFile(folder, d);
@@ -204,8 +204,8 @@ TEST(CirConversion, InMemorySaveWritesTheGivenCircuit) {
     workfiles::WorkFolder folder(temp.path());
     ASSERT_TRUE(folder.ensureExists());
     folder.writeLines(defaultNetName, {";", "X", "damaged"});
-    workfiles::DesignFile d;
-    d.lowpass = Band::Highpass;
+    design::Design d;
+    d.band = Band::Highpass;
     d.poles.resize(2);
     d.fl = 800;
     const Circuit circuit{";", {capacitor(1, 2, 1e-7), resistor(2, groundNode, 2000)}};

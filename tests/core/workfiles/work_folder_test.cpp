@@ -124,9 +124,9 @@ TEST(SpecFiles, FirLayoutsHaveTheirLineCounts) {
 }
 
 TEST(DesignFile, RoundTripsPolesZerosAndTrailer) {
-    DesignFile d;
-    d.active = Kind::Digital;
-    d.lowpass = Band::Highpass;
+    quarnel::core::design::Design d;
+    d.kind = Kind::Digital;
+    d.band = Band::Highpass;
     d.familyCode = 2;
     d.zeros = {{0, 2.756}, {0, -2.756}};
     d.poles = {{-0.5238, 0}, {-0.2272, 0.9766}, {-0.2272, -0.9766}};

@@ -28,7 +28,7 @@ std::complex<double> entry(const std::vector<std::complex<double>>& list, int k)
 
 }  // namespace
 
-ActiveDesign activeDesignFrom(const workfiles::DesignFile& file) {
+ActiveDesign activeDesignFrom(const design::Design& file) {
     ActiveDesign design;
     design.file = file;
     design.numeratorFamily = file.familyCode == 3 ? 2 : file.familyCode;
@@ -48,7 +48,7 @@ StageKind classifyStage(const StagePolynomial& p) {
 
 StagePolynomial formStage(const ActiveDesign& design, PairingCursor& cursor) {
     const auto& file = design.file;
-    const Band band = file.lowpass;
+    const Band band = file.band;
     StagePolynomial p;
     const auto pole = entry(file.poles, cursor.IT);
     if (pole.imag() == 0 && (band == Band::Lowpass || band == Band::Highpass)) {

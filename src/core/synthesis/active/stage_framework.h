@@ -24,11 +24,11 @@ namespace quarnel::core::synthesis::active {
 
 // The design as the active windows use it.
 struct ActiveDesign {
-    workfiles::DesignFile file;  // as read; rewritten with the committed gain at the end
-    int numeratorFamily = 0;     // family code, elliptic (3) counted as inverse Tchebyscheff (2)
-    double WH = 1;               // normalised span: the grid covers 0..2·WH (band ratio, or 1)
+    design::Design file;      // as read; rewritten with the committed gain at the end
+    int numeratorFamily = 0;  // family code, elliptic (3) counted as inverse Tchebyscheff (2)
+    double WH = 1;            // normalised span: the grid covers 0..2·WH (band ratio, or 1)
 };
-ActiveDesign activeDesignFrom(const workfiles::DesignFile& file);
+ActiveDesign activeDesignFrom(const design::Design& file);
 
 // A stage transfer function in the normalised frequency s (`denorm` maps to 1):
 // (N2 s² + n1 s + N0) / (D2 s² + D1 s + D0). First-order stages have D2 = 0.

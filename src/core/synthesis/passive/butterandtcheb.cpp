@@ -12,7 +12,7 @@
 namespace quarnel::core::synthesis::passive {
 namespace {
 
-using workfiles::DesignFile;
+using design::Design;
 using workfiles::PassiveHandoff;
 using workfiles::UnitSettings;
 
@@ -267,7 +267,7 @@ void emitTransformAboveOne(Emission& e, const Branch& b, double unscaledL, doubl
 
 }  // namespace
 
-LadderResult butterandtcheb(const DesignFile& design, const PassiveHandoff& handoff,
+LadderResult butterandtcheb(const Design& design, const PassiveHandoff& handoff,
                             const UnitSettings& units, const TransformState& state) {
     LadderResult result;
     const int familyCode = design.familyCode;
@@ -276,9 +276,9 @@ LadderResult butterandtcheb(const DesignFile& design, const PassiveHandoff& hand
         return result;
     }
     const Family family = familyCode == 0 ? Family::Butterworth : Family::Tchebyscheff;
-    const Band band = design.lowpass;
+    const Band band = design.band;
     const bool twoEdges = hasTwoEdges(band);
-    result.showWindow = design.active == Kind::Passive;
+    result.showWindow = design.kind == Kind::Passive;
     result.state = state;
     if (state.sect >= 1 && state.sect <= maxSections)
         result.state.transformed[state.sect] = state.alt;
@@ -418,7 +418,7 @@ LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const UnitSe
 LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const LadderInput& input,
                                const UnitSettings& units, const TransformState& state) {
     const auto* design = &input.design;
-    if (!isAnalog(design->active)) {
+    if (!isAnalog(design->kind)) {
         // Their design file holds roots in Z^(-1), not the s-plane poles a ladder is made of.
         return failedLadder("A passive ladder is made from analog designs only.");
     }

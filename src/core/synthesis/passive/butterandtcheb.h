@@ -72,13 +72,12 @@ struct LadderResult {
 // hand-off "tfile1" (terminations in ohms, load >= 1E+08 open, ripple in dB). Element
 // values are held and written in single precision, in henries and farads; the report prints
 // them times `indmul`/`capmul` with the unit texts.
-LadderResult butterandtcheb(const workfiles::DesignFile& design,
-                            const workfiles::PassiveHandoff& handoff,
+LadderResult butterandtcheb(const design::Design& design, const workfiles::PassiveHandoff& handoff,
                             const workfiles::UnitSettings& units, const TransformState& state);
 
 // What a ladder is computed from: the approximated design and its passive hand-off.
 struct LadderInput {
-    workfiles::DesignFile design;
+    design::Design design;
     workfiles::PassiveHandoff handoff;
 };
 

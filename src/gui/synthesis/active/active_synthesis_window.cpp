@@ -150,7 +150,7 @@ void ActiveSynthesisWindow::closeEvent(QCloseEvent* event) {
     quit();
 }
 
-void ActiveSynthesisWindow::startDesign(const core::workfiles::DesignFile& design) {
+void ActiveSynthesisWindow::startDesign(const core::design::Design& design) {
     handedOn_ = design;
     show();
     raise();

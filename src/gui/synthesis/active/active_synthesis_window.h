@@ -42,8 +42,8 @@ class ActiveSynthesisWindow : public SynthesisWindow {
     // The shared plot window; without one the window makes its own at the first plot.
     void setPlotWindow(Plotform* plot) override { plot_ = plot; }
 
-    void startDesign(const core::workfiles::DesignFile& design) override;
-    const core::workfiles::DesignFile& finishedDesign() const override { return finishedDesign_; }
+    void startDesign(const core::design::Design& design) override;
+    const core::design::Design& finishedDesign() const override { return finishedDesign_; }
     const core::synthesis::Circuit& finishedCircuit() const override { return finishedCircuit_; }
 
     // What showing the window does: enables the buttons and, when no design is in progress,
@@ -89,8 +89,8 @@ class ActiveSynthesisWindow : public SynthesisWindow {
     const core::synthesis::active::StageDesigner& designer_;
     const StagePictures& pictures_;
     core::app::ActiveSynthesis synthesis_;
-    std::optional<core::workfiles::DesignFile> handedOn_;
-    core::workfiles::DesignFile finishedDesign_;
+    std::optional<core::design::Design> handedOn_;
+    core::design::Design finishedDesign_;
     core::synthesis::Circuit finishedCircuit_;
 
     QLabel* heading_ = nullptr;

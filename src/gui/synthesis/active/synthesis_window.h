@@ -25,11 +25,11 @@ class SynthesisWindow : public QWidget {
 
     // Shows the window on the design the approximation handed on. (Shown without one, the
     // window starts from the design file in the working folder.)
-    virtual void startDesign(const core::workfiles::DesignFile& design) = 0;
+    virtual void startDesign(const core::design::Design& design) = 0;
 
     // After finished(): the design with the gain the stage gains produced, and the circuit
     // written to DEFAULT.NET.
-    virtual const core::workfiles::DesignFile& finishedDesign() const = 0;
+    virtual const core::design::Design& finishedDesign() const = 0;
     virtual const core::synthesis::Circuit& finishedCircuit() const = 0;
 
     // Closing a synthesis window ends the program through this; the main window replaces it

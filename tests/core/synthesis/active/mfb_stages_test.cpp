@@ -25,10 +25,10 @@ using cd = std::complex<double>;
 
 constexpr double denorm1k = 6283.185308;  // 2π·1 kHz
 
-workfiles::DesignFile design(Band band, int family, std::vector<cd> zeros, std::vector<cd> poles,
-                             double gain = 1, double bandRatio = 0) {
-    workfiles::DesignFile d;
-    d.lowpass = band;
+design::Design design(Band band, int family, std::vector<cd> zeros, std::vector<cd> poles,
+                      double gain = 1, double bandRatio = 0) {
+    design::Design d;
+    d.band = band;
     d.familyCode = family;
     d.zeros = std::move(zeros);
     d.poles = std::move(poles);
@@ -217,7 +217,7 @@ class ActiveSession : public ::testing::Test {
     MultipleFeedbackStages mfb;
 
     void SetUp() override { ASSERT_TRUE(folder.ensureExists()); }
-    void start(const workfiles::DesignFile& d) {
+    void start(const design::Design& d) {
         workfiles::writeDesignFile(folder, d);
         ASSERT_FALSE(session.activate().has_value());
     }
@@ -401,7 +401,7 @@ TEST(ActiveDriver, TopologyWithoutStagesIsAFailure) {
     workfiles::WorkFolder folder(temp.path());
     const auto d = design(Band::Lowpass, 0, {}, {{-1, 0}}, 1);
     EXPECT_TRUE(runActiveDesign(folder, d, {}, Topology::Vcvs).failure.has_value());
-    EXPECT_EQ(runActiveDesign(folder, workfiles::DesignFile{}, {}).failure,
+    EXPECT_EQ(runActiveDesign(folder, design::Design{}, {}).failure,
               std::optional<std::string>("TFILE holds no poles"));
 }
 

@@ -343,7 +343,7 @@ TEST(RunButterandtcheb, RefusesLaddersItCannotComputeAndWritesNothing) {
         TempFolder temp;
         const quarnel::core::workfiles::WorkFolder folder(temp.path());
         auto inputs = quarnel::test::ladderInputs(c.ladderCase);
-        inputs.design.active = c.kind;
+        inputs.design.kind = c.kind;
         quarnel::core::workfiles::writeDesignFile(folder, inputs.design);
         folder.writeLines(quarnel::core::workfiles::passiveHandoffName,
                           quarnel::core::workfiles::formatPassiveHandoff(inputs.handoff));

@@ -47,7 +47,7 @@ inline core::workfiles::AnalogSpecFile analogRequest(const PassiveCase& c) {
 
 // The approximation's design file and hand-off of a case.
 struct LadderInputs {
-    core::workfiles::DesignFile design;
+    core::design::Design design;
     core::workfiles::PassiveHandoff handoff;
 };
 
@@ -64,7 +64,7 @@ inline core::synthesis::passive::LadderResult ladder(
 }
 
 // |H(jw)| of the design file at f Hz (its passband peak is 1).
-inline double designMagnitude(const core::workfiles::DesignFile& d, double f) {
+inline double designMagnitude(const core::design::Design& d, double f) {
     const std::complex<double> x(0, 2 * M_PI * f / d.denorm);
     std::complex<double> h = d.gain;
     for (const auto& z : d.zeros)
