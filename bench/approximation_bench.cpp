@@ -12,8 +12,8 @@ using quarnel::core::workfiles::AnalogSpecFile;
 
 AnalogSpecFile largestSpec(Family family, Band band, int order, double ap, double as) {
     AnalogSpecFile spec;
-    spec.butter = family;
-    spec.lowpass = band;
+    spec.family = family;
+    spec.band = band;
     spec.order = order;
     spec.f1 = 1000;
     spec.f2 = 3000;

@@ -37,7 +37,7 @@ EquirippleSpecFile bandpass101() {
     spec.ap = 1;
     spec.as = 60;
     spec.fs = 8000;
-    spec.lowpass = Band::Bandpass;
+    spec.band = Band::Bandpass;
     spec.f1 = 1000;
     spec.f2 = 1500;
     spec.f3 = 2500;

@@ -41,9 +41,9 @@ struct BandpassDesign {
     BandpassDesign() {
         folder.ensureExists();
         AnalogSpecFile spec;
-        spec.active = Kind::Passive;
-        spec.lowpass = Band::Bandpass;
-        spec.butter = Family::Butterworth;
+        spec.kind = Kind::Passive;
+        spec.band = Band::Bandpass;
+        spec.family = Family::Butterworth;
         spec.order = 3;
         spec.f1 = 1000;
         spec.f2 = 2000;

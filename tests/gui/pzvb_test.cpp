@@ -37,9 +37,9 @@ namespace {
 
 AnalogSpecFile designSpec(Kind kind, Family family, Band band, int order) {
     AnalogSpecFile spec;
-    spec.active = kind;
-    spec.butter = family;
-    spec.lowpass = band;
+    spec.kind = kind;
+    spec.family = family;
+    spec.band = band;
     spec.order = order;
     spec.f1 = 1000;
     spec.f2 = band == Band::Bandpass || band == Band::Bandstop ? 2000 : 0;

@@ -10,9 +10,9 @@ constexpr double infiniteLoadOhms = 100000000.0;
 
 workfiles::AnalogSpecFile makeAnalogSpec(const SpecModel& m) {
     workfiles::AnalogSpecFile s;
-    s.active = m.kind();
-    s.lowpass = m.band();
-    s.butter = m.family();
+    s.kind = m.kind();
+    s.band = m.band();
+    s.family = m.family();
     s.order = m.value(SpecField::Order);
     s.f1 = m.value(SpecField::Edge1);
     s.f2 = m.value(SpecField::Edge2);
@@ -21,7 +21,7 @@ workfiles::AnalogSpecFile makeAnalogSpec(const SpecModel& m) {
     const bool passiveElliptic = m.kind() == Kind::Passive && m.family() == Family::Elliptic;
     s.terminationOrFs = passiveElliptic ? m.value(SpecField::Load) : m.value(SpecField::Source);
     s.load = m.infiniteLoad() ? infiniteLoadOhms : m.value(SpecField::Load);
-    s.syn = m.topology();
+    s.topology = m.topology();
     s.dual1 = m.dual1();
     s.swap1 = m.swap1();
     return s;
@@ -33,7 +33,7 @@ workfiles::EquirippleSpecFile makeEquirippleSpec(const SpecModel& m) {
     s.ap = m.value(SpecField::PassbandDb);
     s.as = m.value(SpecField::StopbandDb);
     s.fs = m.value(SpecField::Source);
-    s.lowpass = m.band();
+    s.band = m.band();
     s.f1 = m.value(SpecField::TemplateF1);
     s.f2 = m.value(SpecField::TemplateF2);
     s.f3 = m.value(SpecField::TemplateF3);

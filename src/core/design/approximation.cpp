@@ -68,7 +68,7 @@ double evenOrderPassbandLoss(Family family, int n, double apDb) {
 
 BandEdges analogBandEdges(const AnalogSpecFile& spec) {
     BandEdges edges;
-    const bool twoEdges = hasTwoEdges(spec.lowpass);
+    const bool twoEdges = hasTwoEdges(spec.band);
     edges.ratio = twoEdges ? spec.f2 / spec.f1 : 0.0;
     edges.denorm = 2.0 * piTen * spec.f1;
     return edges;
@@ -103,11 +103,11 @@ std::optional<std::string> orderFailure(Family family, int n) {
 // Everything of the design layout except the lists and the gain.
 Design designFrame(const AnalogSpecFile& spec, const BandEdges& edges, double frequencyScale) {
     Design d;
-    const bool twoEdges = hasTwoEdges(spec.lowpass);
-    const bool elliptic = spec.butter == Family::Elliptic;
-    d.kind = spec.active;
-    d.band = spec.lowpass;
-    d.familyCode = toCode(spec.butter);
+    const bool twoEdges = hasTwoEdges(spec.band);
+    const bool elliptic = spec.family == Family::Elliptic;
+    d.kind = spec.kind;
+    d.band = spec.band;
+    d.familyCode = toCode(spec.family);
     d.bandRatio = edges.ratio;
     d.denorm = edges.denorm;
     d.fl = std::abs(spec.f1);
@@ -130,15 +130,15 @@ Design withPoleZeroSet(Design frame, const PoleZeroSet& pz) {
 }
 
 std::optional<PassiveHandoff> passiveHandoff(const AnalogSpecFile& spec) {
-    if (spec.butter != Family::Butterworth && spec.butter != Family::Tchebyscheff) {
+    if (spec.family != Family::Butterworth && spec.family != Family::Tchebyscheff) {
         return std::nullopt;
     }
     PassiveHandoff h;
     h.source = spec.terminationOrFs;
     h.load = spec.load;
-    const bool tcheby = spec.butter == Family::Tchebyscheff;
+    const bool tcheby = spec.family == Family::Tchebyscheff;
     h.familyName = tcheby ? "TCHEBYSCHEFF TYPE I" : "BUTTERWORTH";
-    switch (spec.lowpass) {
+    switch (spec.band) {
         case Band::Lowpass:
             h.bandName = "LOWPASS ";
             break;
@@ -166,8 +166,8 @@ int typedOrder(double order) {
 
 ApproximationOutcome approximate(const AnalogSpecFile& spec) {
     ApproximationOutcome outcome;
-    const PrototypeRequest request{spec.butter, typedOrder(spec.order), std::abs(spec.ap),
-                                   std::abs(spec.as), spec.active == Kind::Passive};
+    const PrototypeRequest request{spec.family, typedOrder(spec.order), std::abs(spec.ap),
+                                   std::abs(spec.as), spec.kind == Kind::Passive};
     if (auto failure = orderFailure(request.family, request.n)) {
         outcome.failure = failure;
         return outcome;
@@ -182,23 +182,23 @@ ApproximationOutcome approximate(const AnalogSpecFile& spec) {
 
     // 2. Band edges; the frequency scale recorded with the design. Digital and
     //    switched-capacitor designs normalise to the prewarped edges of the bilinear transform.
-    const bool digital = !isAnalog(spec.active);
+    const bool digital = !isAnalog(spec.kind);
     BandEdges edges = analogBandEdges(spec);
     if (digital) {
         const auto warped = prewarpEdges(spec);
         edges = {warped.bandRatio, warped.omegaA};
     }
-    const double scale = bandstopScale(spec.butter, request.n, request.apDb, request.asDb,
+    const double scale = bandstopScale(spec.family, request.n, request.apDb, request.asDb,
                                        family.prototype.stopbandEdge);
-    const bool elliptic = spec.butter == Family::Elliptic;
+    const bool elliptic = spec.family == Family::Elliptic;
     const double frequencyScale =
-        elliptic ? family.prototype.stopbandEdge : (spec.lowpass == Band::Bandstop ? scale : 0);
+        elliptic ? family.prototype.stopbandEdge : (spec.band == Band::Bandstop ? scale : 0);
     const Design frame = designFrame(spec, edges, frequencyScale);
 
     // 3. Ordered prototype, its gain giving the passband minimum at zero frequency for even
     //    rippled orders; the prototype file lists its poles highest Q first.
     PoleZeroSet prototype = orderPolesAndZeros(family.prototype.pz);
-    const double passbandLoss = evenOrderPassbandLoss(spec.butter, request.n, request.apDb);
+    const double passbandLoss = evenOrderPassbandLoss(spec.family, request.n, request.apDb);
     prototype.gain /= passbandLoss;
     outcome.prototype = withPoleZeroSet(frame, prototype);
     std::reverse(outcome.prototype.poles.begin(), outcome.prototype.poles.end());
@@ -206,8 +206,8 @@ ApproximationOutcome approximate(const AnalogSpecFile& spec) {
     // 4. Band transformation and ordering again. Highpass and bandstop restart from gain 1,
     //    so the passband loss is applied to them here, once.
     PoleZeroSet design =
-        orderPolesAndZeros(transformToBand(prototype, spec.lowpass, edges.ratio, scale));
-    if (spec.lowpass == Band::Highpass || spec.lowpass == Band::Bandstop) {
+        orderPolesAndZeros(transformToBand(prototype, spec.band, edges.ratio, scale));
+    if (spec.band == Band::Highpass || spec.band == Band::Bandstop) {
         design.gain /= passbandLoss;
     }
     outcome.design = withPoleZeroSet(frame, design);
@@ -220,7 +220,7 @@ ApproximationOutcome approximate(const AnalogSpecFile& spec) {
     if (digital) {
         const auto sections = applyBilinear(spec, outcome.design);
         outcome.reports.emplace_back(quadFileName, sections.quadText);
-        if (spec.active == Kind::Digital) {
+        if (spec.kind == Kind::Digital) {
             outcome.reports.emplace_back(iirCoefsFileName, sections.iirCoefsText);
             outcome.iirCoefficients = sections.coefficients;
         }

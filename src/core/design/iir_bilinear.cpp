@@ -84,7 +84,7 @@ PrewarpedEdges prewarpEdges(Band band, double f1, double f2, double fs) {
 }
 
 PrewarpedEdges prewarpEdges(const AnalogSpecFile& spec) {
-    return prewarpEdges(spec.lowpass, spec.f1, spec.f2, spec.terminationOrFs);
+    return prewarpEdges(spec.band, spec.f1, spec.f2, spec.terminationOrFs);
 }
 
 std::vector<AnalogSection> formSections(const std::vector<Complex>& poles,
@@ -271,10 +271,10 @@ DigitalOutcome applyBilinear(const AnalogSpecFile& spec, Design& design) {
     design.warpedTimesT = edges.e;
     design.warpedOmega = edges.omegaA;
     design.warpedUpper = edges.omegaB;
-    if (spec.butter == Family::Elliptic) design.familyCode = toCode(Family::InverseTchebyscheff);
+    if (spec.family == Family::Elliptic) design.familyCode = toCode(Family::InverseTchebyscheff);
 
     // 2. Sections of the normalised analog design and their gains.
-    outcome.analogSections = formSections(design.poles, design.zeros, spec.lowpass, spec.butter);
+    outcome.analogSections = formSections(design.poles, design.zeros, spec.band, spec.family);
     assignSectionGains(outcome.analogSections, design.bandRatio);
 
     // 3. Bilinear transform of each section and the coefficient files.
@@ -284,7 +284,7 @@ DigitalOutcome applyBilinear(const AnalogSpecFile& spec, Design& design) {
         outcome.coefficients.push_back(iirCoefficients(outcome.sections.back()));
     }
     outcome.quadText = quadText(outcome.sections);
-    if (spec.active == Kind::Digital)
+    if (spec.kind == Kind::Digital)
         outcome.iirCoefsText = joinLines(formatIirCoefs(outcome.coefficients));
 
     // 4. The design file in the variable Z^(-1).

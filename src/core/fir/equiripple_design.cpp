@@ -28,7 +28,7 @@ std::string tapText(int index, double value) {
 }
 
 bool inputError(const workfiles::EquirippleSpecFile& spec, EquirippleResult& result) {
-    const int code = toCode(spec.lowpass);
+    const int code = toCode(spec.band);
     std::string message;
     if (spec.taps < minEquirippleTaps || spec.taps > maxEquirippleTaps) {
         message = lengthErrorText;
@@ -37,7 +37,7 @@ bool inputError(const workfiles::EquirippleSpecFile& spec, EquirippleResult& res
     } else {
         // The grid is laid between the edges; an edge beyond fs/2 (or no usable fs) would
         // lay points without end.
-        const bool fourEdges = hasTwoEdges(spec.lowpass);
+        const bool fourEdges = hasTwoEdges(spec.band);
         const std::vector<double> edges =
             fourEdges ? std::vector<double>{spec.f1, spec.f2, spec.f3, spec.f4}
                       : std::vector<double>{spec.f1, spec.f2};
@@ -69,15 +69,15 @@ std::vector<double> highpassFromMirroredLowpass(const std::vector<double>& lowpa
 
 EquirippleBands equirippleBands(const workfiles::EquirippleSpecFile& spec) {
     EquirippleBands setup;
-    setup.band = spec.lowpass;
+    setup.band = spec.band;
     int taps = spec.taps;
-    if (spec.lowpass == Band::Bandstop && taps % 2 == 0) {
+    if (spec.band == Band::Bandstop && taps % 2 == 0) {
         ++taps;
         setup.lengthRaised = true;
     }
     double f1 = spec.f1;
     double f2 = spec.f2;
-    Band band = spec.lowpass;
+    Band band = spec.band;
     if (band == Band::Highpass) {
         f1 = spec.fs / 2 - spec.f2;
         f2 = spec.fs / 2 - spec.f1;
@@ -194,7 +194,7 @@ EquirippleResult runEquiripple(const workfiles::WorkFolder& folder) {
     workfiles::LineReader raw(lines);
     raw.skip(5);
     const double code = raw.number();
-    if (!(code >= 0 && code <= 3)) spec.lowpass = static_cast<Band>(-1);
+    if (!(code >= 0 && code <= 3)) spec.band = static_cast<Band>(-1);
     return runEquiripple(folder, spec);
 }
 

@@ -4,9 +4,9 @@ namespace quarnel::core::workfiles {
 
 std::vector<std::string> formatAnalogSpec(const AnalogSpecFile& s) {
     LineWriter w;
-    w.empty().integer(toCode(s.active)).integer(toCode(s.lowpass)).integer(toCode(s.butter));
+    w.empty().integer(toCode(s.kind)).integer(toCode(s.band)).integer(toCode(s.family));
     w.number(s.order).number(s.f1).number(s.f2).number(s.ap).number(s.as);
-    w.number(s.terminationOrFs).number(s.load).integer(toCode(s.syn)).integer(s.dual1);
+    w.number(s.terminationOrFs).number(s.load).integer(toCode(s.topology)).integer(s.dual1);
     if (s.swap1) {
         w.integer(*s.swap1);
     } else {
@@ -19,9 +19,9 @@ AnalogSpecFile parseAnalogSpec(const std::vector<std::string>& lines) {
     LineReader r(lines);
     AnalogSpecFile s;
     r.skip();
-    s.active = kindFromCode(r.number());
-    s.lowpass = bandFromCode(r.number());
-    s.butter = familyFromCode(r.number());
+    s.kind = kindFromCode(r.number());
+    s.band = bandFromCode(r.number());
+    s.family = familyFromCode(r.number());
     s.order = r.number();
     s.f1 = r.number();
     s.f2 = r.number();
@@ -29,7 +29,7 @@ AnalogSpecFile parseAnalogSpec(const std::vector<std::string>& lines) {
     s.as = r.number();
     s.terminationOrFs = r.number();
     s.load = r.number();
-    s.syn = topologyFromCode(r.number());
+    s.topology = topologyFromCode(r.number());
     s.dual1 = r.integer();
     s.swap1 = r.integer();
     return s;
@@ -37,7 +37,7 @@ AnalogSpecFile parseAnalogSpec(const std::vector<std::string>& lines) {
 
 std::vector<std::string> formatEquirippleSpec(const EquirippleSpecFile& s) {
     LineWriter w;
-    w.empty().integer(s.taps).number(s.ap).number(s.as).number(s.fs).integer(toCode(s.lowpass));
+    w.empty().integer(s.taps).number(s.ap).number(s.as).number(s.fs).integer(toCode(s.band));
     w.number(s.f1).number(s.f2).number(s.f3).number(s.f4);
     return w.lines();
 }
@@ -50,7 +50,7 @@ EquirippleSpecFile parseEquirippleSpec(const std::vector<std::string>& lines) {
     s.ap = r.number();
     s.as = r.number();
     s.fs = r.number();
-    s.lowpass = bandFromCode(r.number());
+    s.band = bandFromCode(r.number());
     s.f1 = r.number();
     s.f2 = r.number();
     s.f3 = r.number();

@@ -14,9 +14,9 @@ namespace quarnel::core::workfiles {
 
 // The 14-line analog specification file.
 struct AnalogSpecFile {
-    Kind active = Kind::Active;
-    Band lowpass = Band::Lowpass;
-    Family butter = Family::Butterworth;
+    Kind kind = Kind::Active;
+    Band band = Band::Lowpass;
+    Family family = Family::Butterworth;
     double order = 0;
     double f1 = 0;               // first band edge, Hz
     double f2 = 0;               // second band edge, Hz (0 when unused)
@@ -24,7 +24,7 @@ struct AnalogSpecFile {
     double as = 0;               // minimum stopband attenuation, dB
     double terminationOrFs = 0;  // source resistance, load (passive elliptic) or sampling frequency
     double load = 0;             // load resistance; 100000000 stands for an infinite load
-    Topology syn = Topology::SkipSynthesis;
+    Topology topology = Topology::SkipSynthesis;
     int dual1 = 0;
     std::optional<int> swap1;  // written as an empty line when never set
 };
@@ -38,7 +38,7 @@ struct EquirippleSpecFile {
     double ap = 0;  // maximum passband attenuation, dB
     double as = 0;  // minimum stopband attenuation, dB
     double fs = 0;  // sampling frequency, Hz
-    Band lowpass = Band::Lowpass;
+    Band band = Band::Lowpass;
     double f1 = 0, f2 = 0, f3 = 0, f4 = 0;  // band edges, Hz
 };
 

@@ -19,8 +19,8 @@ using workfiles::AnalogSpecFile;
 AnalogSpecFile makeSpec(Family family, Band band, int order, double ap = 1.0, double as = 40.0,
                         double f1 = 1000.0, double f2 = 2000.0) {
     AnalogSpecFile spec;
-    spec.butter = family;
-    spec.lowpass = band;
+    spec.family = family;
+    spec.band = band;
     spec.order = order;
     spec.f1 = f1;
     spec.f2 = f2;
@@ -269,7 +269,7 @@ TEST(Approximation, PassiveHandoffAndReportByFamily) {
 TEST(Approximation, PassiveEllipticReportCarriesTheImpedanceNote) {
     auto spec = makeSpec(Family::Elliptic, Band::Lowpass, 5, 0.5, 50);
     const auto active = approximate(spec);
-    spec.active = Kind::Passive;
+    spec.kind = Kind::Passive;
     const auto passive = approximate(spec);
     ASSERT_FALSE(passive.failure);
     EXPECT_EQ(active.reports[0].second.find("input impedance"), std::string::npos);
@@ -362,12 +362,12 @@ TEST_F(RunApproximationTest, DesignThatIsNotFiniteIsRefusedAndWritesNothing) {
     };
     auto digital = [](Family family, double f1, double as) {
         auto spec = makeSpec(family, Band::Lowpass, 4, 1, as, f1, 0);
-        spec.active = Kind::Digital;
+        spec.kind = Kind::Digital;
         spec.terminationOrFs = 8000;  // fs
         return spec;
     };
     auto tinyBandpass = makeSpec(Family::Tchebyscheff, Band::Bandpass, 3, 1, 40, 1e-300, 2e-300);
-    tinyBandpass.active = Kind::Digital;
+    tinyBandpass.kind = Kind::Digital;
     tinyBandpass.terminationOrFs = 8000;
     const std::vector<Case> cases = {
         {"digital edge of 1E-300 Hz", digital(Family::Butterworth, 1e-300, 40)},

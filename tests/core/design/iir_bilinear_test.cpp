@@ -15,9 +15,9 @@ constexpr double invSqrt2 = 0.70710678118654752;
 
 AnalogSpecFile digitalSpec(Family family, Band band, double f1, double f2, double fs) {
     AnalogSpecFile spec;
-    spec.active = Kind::Digital;
-    spec.butter = family;
-    spec.lowpass = band;
+    spec.kind = Kind::Digital;
+    spec.family = family;
+    spec.band = band;
     spec.f1 = f1;
     spec.f2 = f2;
     spec.terminationOrFs = fs;
@@ -122,7 +122,7 @@ TEST_F(ButterworthBiquadTest, DesignFileCarriesTheDigitalLines) {
 
 TEST(IirBilinearTest, SwitchedCapacitorWritesNoCoefficientFile) {
     auto spec = digitalSpec(Family::Butterworth, Band::Lowpass, 1000, 0, 8000);
-    spec.active = Kind::SwitchedCapacitor;
+    spec.kind = Kind::SwitchedCapacitor;
     auto design = normalisedDesign(Kind::SwitchedCapacitor, Band::Lowpass, {{-1, 0}});
     const auto outcome = applyBilinear(spec, design);
     EXPECT_FALSE(outcome.quadText.empty());

@@ -25,7 +25,7 @@ EquirippleSpecFile spec(int taps, Band band, double f1, double f2, double f3 = 0
                         double fs = 8000, double ap = 1, double as = 40) {
     EquirippleSpecFile s;
     s.taps = taps;
-    s.lowpass = band;
+    s.band = band;
     s.f1 = f1;
     s.f2 = f2;
     s.f3 = f3;

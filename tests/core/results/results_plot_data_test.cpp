@@ -25,9 +25,9 @@ double nearest(const std::vector<Complex>& drawn, Complex expected) {
 
 Design digitalButterworthHighpass() {
     AnalogSpecFile spec;
-    spec.active = Kind::Digital;
-    spec.lowpass = Band::Highpass;
-    spec.butter = Family::Butterworth;
+    spec.kind = Kind::Digital;
+    spec.band = Band::Highpass;
+    spec.family = Family::Butterworth;
     spec.order = 4;
     spec.f1 = 1000;
     spec.as = 40;

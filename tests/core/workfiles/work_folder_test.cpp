@@ -87,9 +87,9 @@ TEST(LineReader, ShortAndMalformedFilesReadAsFarAsTheyGo) {
 
 TEST(SpecFiles, AnalogSpecRoundTripsAndKeepsEmptyLines) {
     AnalogSpecFile spec;
-    spec.active = Kind::Passive;
-    spec.lowpass = Band::Bandpass;
-    spec.butter = Family::Tchebyscheff;
+    spec.kind = Kind::Passive;
+    spec.band = Band::Bandpass;
+    spec.family = Family::Tchebyscheff;
     spec.order = 5;
     spec.f1 = 1000;
     spec.f2 = 2000;
@@ -104,9 +104,9 @@ TEST(SpecFiles, AnalogSpecRoundTripsAndKeepsEmptyLines) {
     EXPECT_EQ(lines[10], " 100000000");
     EXPECT_EQ(lines[7], " .5");
     const auto back = parseAnalogSpec(lines);
-    EXPECT_EQ(back.active, Kind::Passive);
-    EXPECT_EQ(back.lowpass, Band::Bandpass);
-    EXPECT_EQ(back.butter, Family::Tchebyscheff);
+    EXPECT_EQ(back.kind, Kind::Passive);
+    EXPECT_EQ(back.band, Band::Bandpass);
+    EXPECT_EQ(back.family, Family::Tchebyscheff);
     EXPECT_DOUBLE_EQ(back.load, 100000000);
     spec.swap1.reset();
     EXPECT_EQ(formatAnalogSpec(spec)[13], "");

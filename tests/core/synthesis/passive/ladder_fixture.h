@@ -30,9 +30,9 @@ struct PassiveCase {
 
 inline core::workfiles::AnalogSpecFile analogRequest(const PassiveCase& c) {
     core::workfiles::AnalogSpecFile file;
-    file.active = core::Kind::Passive;
-    file.lowpass = c.band;
-    file.butter = c.family;
+    file.kind = core::Kind::Passive;
+    file.band = c.band;
+    file.family = c.family;
     file.order = c.order;
     file.f1 = c.f1;
     const bool twoEdges = c.band == core::Band::Bandpass || c.band == core::Band::Bandstop;
