@@ -21,16 +21,17 @@ constexpr double convergenceTolerance = 1E-9;
 // Iterations in a row whose deviation does not grow before the exchange gives up.
 constexpr int stallLimit = 3;
 
-// Vector lanes for the hot loop of the exchange. On x86-64 processors with AVX2 and FMA a
-// second build of the hot function with 256-bit vectors is chosen at load time.
+// Vector lanes for the hot loop of the exchange. On x86-64 processors with AVX2 a second build
+// of the hot function with 256-bit vectors is chosen at load time. No build contracts a
+// multiply and an add into one rounding: every operation rounds on its own, so a design comes
+// out the same, bit for bit, whatever the processor and the compiler (a fused multiply-add
+// moves the taps in their 13th digit and can change the extremal set of a hard design).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 #define QUARNEL_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#define QUARNEL_FUSED_MULTIPLY_ADD __attribute__((optimize("fp-contract=fast")))
 #define QUARNEL_SEPARATE_ROUNDING __attribute__((optimize("fp-contract=off")))
 #define QUARNEL_TARGETS 1
 #else
 #define QUARNEL_VECTOR_CLONES
-#define QUARNEL_FUSED_MULTIPLY_ADD
 #define QUARNEL_SEPARATE_ROUNDING
 #endif
 
@@ -51,9 +52,9 @@ inline void loadLanes(Lanes& to, const double* from) {
 // division: with d_i = t - x_i, 1/d_a = d_b d_c d_d / (d_a d_b d_c d_d). The differences
 // lie in [-2, 2] and only one of a group can be close to zero, so the product of four stays
 // far from overflow and underflow; the quotients carry a few roundings more than plain
-// division (a few units in the last place), as do the fused sums. At an abscissa of the set
+// division (a few units in the last place). At an abscissa of the set
 // itself the formula divides by zero; the interpolant's value there is y(j).
-QUARNEL_VECTOR_CLONES QUARNEL_FUSED_MULTIPLY_ADD double barycentric(
+QUARNEL_VECTOR_CLONES QUARNEL_SEPARATE_ROUNDING double barycentric(
     const double* x, const double* beta, const double* by, const double* y, int n, double t) {
     const Lanes tt = {t, t, t, t};
     Lanes num0 = {0, 0, 0, 0}, num1 = num0, den0 = num0, den1 = num0;
@@ -126,7 +127,7 @@ constexpr int laneCount = static_cast<int>(sizeof(V) / sizeof(double));
 // The helpers are inlined into each build: on their own they would be built for the
 // baseline instruction set. Vectors pass by reference: by value their passing would depend
 // on the instruction set of the caller.
-#define QUARNEL_INLINE_MERGE [[gnu::always_inline]] QUARNEL_FUSED_MULTIPLY_ADD inline
+#define QUARNEL_INLINE_MERGE [[gnu::always_inline]] QUARNEL_SEPARATE_ROUNDING inline
 #define QUARNEL_INLINE_EXACT [[gnu::always_inline]] QUARNEL_SEPARATE_ROUNDING inline
 #define QUARNEL_INLINE_LAMBDA __attribute__((always_inline))
 
@@ -340,12 +341,12 @@ QUARNEL_INLINE_EXACT void inverseDft(const double* a, int r, double angleStep, d
 
 // One build of the kernels: the functions the exchange calls through VectorKernels.
 #define QUARNEL_KERNEL_BUILD(SUFFIX, TARGET, V)                                                 \
-    TARGET QUARNEL_FUSED_MULTIPLY_ADD bool lagrangeValue##SUFFIX(                               \
+    TARGET QUARNEL_SEPARATE_ROUNDING bool lagrangeValue##SUFFIX(                               \
         const double* twiceX, const double* live, const double* by, int entries, double t,      \
         double& value) {                                                                        \
         return lagrangeValue<V>(twiceX, live, by, entries, t, value);                           \
     }                                                                                           \
-    TARGET QUARNEL_FUSED_MULTIPLY_ADD void lagrangeValues##SUFFIX(                              \
+    TARGET QUARNEL_SEPARATE_ROUNDING void lagrangeValues##SUFFIX(                              \
         const double* twiceX, const double* by, int n, const double* t, double* values,         \
         bool* valid) {                                                                          \
         lagrangeValues<V>(twiceX, by, n, t, values, valid);                                     \
