@@ -9,13 +9,16 @@ using synthesis::netlistBandText;
 using synthesis::netlistFamilyText;
 using synthesis::active::activeDesignFrom;
 using synthesis::active::addStageGain;
+using synthesis::active::addSummedStageGain;
 using synthesis::active::formStage;
+using synthesis::active::formSummedStage;
 using synthesis::active::frequencyGrid;
 using synthesis::active::frequencyResponseTable;
 using synthesis::active::stageHeading;
 using synthesis::active::StageInput;
 using synthesis::active::stagePlotData;
 using synthesis::active::stagePolynomialLine;
+using synthesis::active::StageRules;
 using synthesis::active::stageTotal;
 using synthesis::active::standardResistorReport;
 
@@ -60,8 +63,13 @@ std::optional<std::string> ActiveSynthesis::activate(const design::Design& desig
 }
 
 void ActiveSynthesis::formNextStage() {
-    unscaled_ = formStage(design_, cursor_);
-    view_.g = addStageGain(response_, grid_, unscaled_);
+    if (designer_.stageRules() == StageRules::SummedNumerator) {
+        unscaled_ = formSummedStage(design_, cursor_);
+        view_.g = addSummedStageGain(response_, grid_, unscaled_);
+    } else {
+        unscaled_ = formStage(design_, cursor_);
+        view_.g = addStageGain(response_, grid_, unscaled_);
+    }
     view_.stage += 1;
     view_.u = 1;
     held_.assign(7, 0.0);
@@ -112,7 +120,9 @@ CommitOutcome ActiveSynthesis::commit() {
 }
 
 TableInput ActiveSynthesis::tableInput() const {
-    return {grid_, response_, view_.g, view_.u, P_, design_.file.denorm};
+    // A summed-numerator cascade holds its response already normalised by the stage gain.
+    const bool normalised = designer_.stageRules() == StageRules::SummedNumerator;
+    return {grid_, response_, normalised ? 1.0 : view_.g, view_.u, P_, design_.file.denorm};
 }
 
 std::string ActiveSynthesis::tableText() const {

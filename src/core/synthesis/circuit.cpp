@@ -40,6 +40,7 @@ Element opAmp(const OpAmpNodes& nodes) {
     element.kind = ElementKind::OpAmp;
     element.nodes = {nodes.nonInverting, nodes.inverting, nodes.output, nodes.reference};
     element.value = nodes.gain;
+    element.finalField = nodes.finalField;
     return element;
 }
 

@@ -63,6 +63,9 @@ struct Element {
     ValueForm form = ValueForm::Double;
     ClockPhase phase = ClockPhase::Clock;  // switches only
     std::string name;  // the name a circuit file gave it ("R1"); empty for a made element
+    // Op-amps: the last field of the DEFAULT.NET record, which no simulator reads: 1, or
+    // opAmpInverterMark on a unity-gain inverter.
+    double finalField = 1;
     bool operator==(const Element&) const = default;
 };
 
@@ -73,12 +76,19 @@ Element resistor(NetNode from, NetNode to, double ohms, ValueForm form = ValueFo
 Element capacitor(NetNode from, NetNode to, double farads, ValueForm form = ValueForm::Double);
 Element inductor(NetNode from, NetNode to, double henries, ValueForm form = ValueForm::Double);
 
+// The last field of the record of an amplifier of gain 1 used as a unity inverter.
+inline constexpr double opAmpInverterMark = 1e-5;
+
+// A voltage amplifier: V(output) − V(reference) = gain·(V(nonInverting) − V(inverting)).
+// An amplifier whose output is ground and whose reference is a circuit node drives that node
+// with the inverse sign: V(reference) = gain·(V(inverting) − V(nonInverting)).
 struct OpAmpNodes {
     NetNode nonInverting;
     NetNode inverting;
     NetNode output;
     NetNode reference = groundNode;
     double gain = opAmpOpenLoopGain;
+    double finalField = 1;
 };
 Element opAmp(const OpAmpNodes& nodes);
 

@@ -120,8 +120,9 @@ std::vector<std::string> elementLines(const Element& element) {
     for (const auto& node : element.nodes)
         data += (data.empty() ? "" : ",") + nodeText(node);
     data += "," + valueText(element);
-    // The voltage amplifier's final field, read by no program any more, is kept as 1.
-    if (element.kind == ElementKind::OpAmp) data += "," + numberText(1);
+    // The voltage amplifier's final field, read by no simulator: 1, or the unity-inverter
+    // mark.
+    if (element.kind == ElementKind::OpAmp) data += "," + numberText(element.finalField);
     return {std::string(1, elementLetter(element.kind)), data};
 }
 
@@ -209,6 +210,8 @@ ParsedNetlist parseDefaultNet(const std::vector<std::string>& lines) {
             element.nodes.push_back(NetNode::fromNumber(node, literal));
         }
         element.value = numericValue(fields[shape->nodeCount]);
+        if (element.kind == ElementKind::OpAmp && fields.size() > shape->nodeCount + 1)
+            element.finalField = numericValue(fields[shape->nodeCount + 1]);
         netlist.circuit.elements.push_back(std::move(element));
     }
     return netlist;

@@ -8,6 +8,8 @@
 //       first node, second node, value
 //   "O" op-amp modelled as a voltage amplifier:
 //       non-inverting input, inverting input, output, reference (0), open-loop gain, 1
+//       (the last field 1E-05 on a unity-gain inverter; an output of 0 with a circuit node as
+//       reference drives that node with the inverse sign, see OpAmpNodes)
 // Numbers are in the number text form (" 3", " 1000000", " 4.7E-09"; values in the precision
 // of their element's ValueForm); a node the circuit names by a literal is the bare digits
 // ("0"). Node 0 is ground, node 1 the filter input; each stage starts at the previous
@@ -34,7 +36,7 @@ inline constexpr const char* defaultNetName = "DEFAULT.NET";
 inline constexpr int maxNetNode = 1000000;
 
 // The two lines of an element: its letter ("R", "C", "L", "O"), then its fields joined by
-// ",": the nodes (nodeText), then the value; an op-amp's gain is followed by a final " 1".
+// ",": the nodes (nodeText), then the value; an op-amp's gain is followed by its final field.
 // Switches and switched-capacitor capacitors have no DEFAULT.NET form (std::logic_error).
 std::vector<std::string> elementLines(const Element& element);
 
@@ -69,8 +71,8 @@ class DefaultNetFile {
 // lines are split on commas, each field read as a number with or without a leading blank (a
 // node field without one reads as a literal node). Blank lines are skipped; a letter other
 // than R, C, L, O, an element with too few fields (three; five for an op-amp, whose final
-// field is not needed) or a node that is not a whole number from 0 to maxNetNode is an error
-// (message naming the line). Values read back in double precision.
+// field, read when present, may be left out) or a node that is not a whole number from 0 to
+// maxNetNode is an error (message naming the line). Values read back in double precision.
 struct ParsedNetlist {
     Circuit circuit;
     std::optional<std::string> error;

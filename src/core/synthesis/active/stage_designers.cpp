@@ -1,5 +1,6 @@
 #include "core/synthesis/active/stage_designers.h"
 
+#include "core/synthesis/active/highq_stages.h"
 #include "core/synthesis/active/mfb_stages.h"
 
 namespace quarnel::core::synthesis::active {
@@ -8,6 +9,8 @@ std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
     switch (topology) {
         case Topology::MultipleFeedback:
             return std::make_unique<MultipleFeedbackStages>();
+        case Topology::HighQ:
+            return std::make_unique<HighQStages>();
         default:
             return nullptr;
     }
