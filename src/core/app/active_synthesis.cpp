@@ -55,6 +55,7 @@ std::optional<std::string> ActiveSynthesis::activate(const design::Design& desig
                                   netlistFamilyText(file->familyCode));
     node_ = 1;
     P_ = 1;
+    stageGains_ = 1;
     view_ = StageView{};
     view_.total = stageTotal(design_);
     inProgress_ = true;
@@ -103,6 +104,7 @@ CommitOutcome ActiveSynthesis::commit() {
     CommitOutcome outcome;
     if (!inProgress_) return outcome;
     P_ *= view_.u;
+    stageGains_ *= view_.g;
     netlist_->append(view_.circuit.elements);
     node_ = view_.circuit.outputNode;
     if (cursor_.IT <= design_.file.order()) {
@@ -111,6 +113,12 @@ CommitOutcome ActiveSynthesis::commit() {
     }
     outcome.file = design_.file;
     outcome.file.gain = design_.file.gain * P_;
+    // A summed-numerator cascade is gained to peak at 1 away from 0 Hz, which differs from the
+    // design's own gain constant wherever the design peaks at 0 Hz (by 5 dB for a bandstop
+    // with a pole far below its band). The stage numerators multiply out to the design's
+    // zeros and the denominators to its poles, so the circuit's gain constant is the product
+    // of the stage gains and the user gains: the design file says what the circuit does.
+    if (designer_.stageRules() == StageRules::SummedNumerator) outcome.file.gain = stageGains_ * P_;
     workfiles::writeDesignFile(folder_, outcome.file);
     outcome.file = workfiles::asWritten(outcome.file);
     node_ = 0;

@@ -96,6 +96,7 @@ class ActiveSynthesis {
     std::vector<double> held_;  // R1..R7 of the last computation of this stage
     int node_ = 0;              // input node of the current stage (0: no design)
     double P_ = 1;
+    double stageGains_ = 1;  // product of the committed stages' automatic gains g
     StageView view_;
 };
 

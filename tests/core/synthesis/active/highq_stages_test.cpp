@@ -346,7 +346,13 @@ INSTANTIATE_TEST_SUITE_P(Designs, HighQWholeDesign, ::testing::Values(
     WholeDesignCase{"HighQBandpass",
                     peakingAtOne(design(Band::Bandpass, 1, {0, 0},
                            {{-0.01, 0.95}, {-0.01, -0.95}, {-0.012, 1.05}, {-0.012, -1.05}}, 2.0)),
-                    {{1, 0.5}}}),
+                    {{1, 0.5}}},
+    // Gained away from 0 Hz the cascade stands 5 dB above the design's own gain constant:
+    // the design file must take the circuit's.
+    WholeDesignCase{"BandstopPeakingAtZeroHertzKeepsTheCircuitsGain",
+                    design(Band::Bandstop, 0, {{0, 1.58113883008419}, {0, -1.58113883008419}},
+                           {{-0.0166693526039126, 0}, {-149.975830459887, 0}}, 2.5),
+                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
