@@ -144,10 +144,22 @@ def mfb_bandpass_stage_q(design):
 MFB_BANDPASS_Q_LIMIT = 75.0
 
 
-def design_and_check(tmp_path, run_program, order, family, band, gains):
+def mfb_beyond_model(design):
+    """Why the op-amp model cannot hold an MFB design to the tolerance, or None."""
+    q = mfb_bandpass_stage_q(design)
+    if q > MFB_BANDPASS_Q_LIMIT:
+        return f"MFB bandpass section of Q {q:.0f} is limited by the op-amp model's gain"
+    return None
+
+
+def design_and_check(tmp_path, run_program, order, family, band, gains, syn=1,
+                     beyond_model=mfb_beyond_model):
+    """Designs with topology `syn`, saves the circuit file and compares its simulation with
+    TFILE; skips with the reason `beyond_model` gives for a design the netlist's op-amp model
+    cannot hold to the tolerance."""
     workdir = tmp_path / "work"
     par = tmp_path / "design.par"
-    par.write_text(parameter_file(order, family, band))
+    par.write_text(parameter_file(order, family, band, syn))
     args = ["design", str(par), "--workdir", str(workdir), "--save", "CASE"]
     for stage, gain in gains.items():
         args += ["--gain", f"{stage}={gain}"]
@@ -157,9 +169,9 @@ def design_and_check(tmp_path, run_program, order, family, band, gains):
         pytest.skip(f"quarnel-cli design does not save the circuit file yet (exit {result.returncode}: "
                     f"{result.stderr.strip()[:200]})")
     design = read_design_file(workdir / "TFILE")
-    q = mfb_bandpass_stage_q(design)
-    if q > MFB_BANDPASS_Q_LIMIT:
-        pytest.skip(f"MFB bandpass section of Q {q:.0f} is limited by the op-amp model's gain")
+    reason = beyond_model(design)
+    if reason:
+        pytest.skip(reason)
     worst = worst_deviation_db(design, simulate(cir))
     assert worst <= TOLERANCE_DB, (
         f"{FAMILIES[family]} {BANDS[band]} order {order} gains {gains}: "

@@ -18,8 +18,7 @@ be unstable or the numerator wrong, and the magnitude would miss the target by f
 import pytest
 
 from conftest import program
-from test_active_ngspice import (BANDS, FAMILIES, TOLERANCE_DB, parameter_file, read_design_file,
-                                 simulate, worst_deviation_db)
+from test_active_ngspice import BANDS, FAMILIES, design_and_check
 
 HIGH_Q = 4
 
@@ -41,8 +40,12 @@ GAINED = [
 ]
 
 
-def largest_pole_q(design):
-    return max((abs(p) / (-2 * p.real) for p in design["poles"] if p.imag > 0), default=0.0)
+def highq_beyond_model(design):
+    """Why the amplifiers of the high-Q netlist cannot hold the design to the tolerance."""
+    q = max((abs(p) / (-2 * p.real) for p in design["poles"] if p.imag > 0), default=0.0)
+    if q > HIGH_Q_LIMIT:
+        return f"stage of Q {q:.0f} is limited by the netlist's amplifier gain of 100000"
+    return None
 
 
 # The biquad's loop runs through the input amplifier and two followers of open-loop gain 100000
@@ -53,32 +56,11 @@ def largest_pole_q(design):
 HIGH_Q_LIMIT = 150.0
 
 
-def design_and_check(tmp_path, run_program, order, family, band, gains):
-    workdir = tmp_path / "work"
-    par = tmp_path / "design.par"
-    par.write_text(parameter_file(order, family, band, syn=HIGH_Q))
-    args = ["design", str(par), "--workdir", str(workdir), "--save", "CASE"]
-    for stage, gain in gains.items():
-        args += ["--gain", f"{stage}={gain}"]
-    result = run_program("quarnel-cli", args)
-    cir = workdir / "files" / "CASE.CIR"
-    assert cir.exists(), f"no circuit file (exit {result.returncode}): {result.stderr.strip()[:300]}"
-    assert workdir.joinpath("DEFAULT.NET").read_text().startswith(";ACTIVE STATE-VARIABLE ")
-    design = read_design_file(workdir / "TFILE")
-    q = largest_pole_q(design)
-    if q > HIGH_Q_LIMIT:
-        pytest.skip(f"stage of Q {q:.0f} is limited by the netlist's amplifier gain of 100000")
-    worst = worst_deviation_db(design, simulate(cir))
-    assert worst <= TOLERANCE_DB, (
-        f"{FAMILIES[family]} {BANDS[band]} order {order} gains {gains}: "
-        f"simulated response differs from TFILE by {worst:.3f} dB")
-
-
 @pytest.mark.parametrize("order,family,band", CASES,
                          ids=[f"{FAMILIES[f]}-{BANDS[b]}-{n}" for n, f, b in CASES])
 def test_highq_circuit_matches_design(tmp_path, run_program, order, family, band):
     program("quarnel-cli")
-    design_and_check(tmp_path, run_program, order, family, band, {})
+    design_and_check(tmp_path, run_program, order, family, band, {}, HIGH_Q, highq_beyond_model)
 
 
 @pytest.mark.parametrize("order,family,band,gains", GAINED,
@@ -86,4 +68,4 @@ def test_highq_circuit_matches_design(tmp_path, run_program, order, family, band
 def test_highq_user_gains_reach_circuit_and_design_file(tmp_path, run_program, order, family, band,
                                                         gains):
     program("quarnel-cli")
-    design_and_check(tmp_path, run_program, order, family, band, gains)
+    design_and_check(tmp_path, run_program, order, family, band, gains, HIGH_Q, highq_beyond_model)

@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include "core/synthesis/active/highq_stages.h"
 #include "core/synthesis/active/mfb_stages.h"
 #include "gui/synthesis/active/active_synthesis_window.h"
+#include "gui/synthesis/active/highq_pictures.h"
 #include "gui/synthesis/active/mfb_pictures.h"
 
 namespace quarnel::gui {
@@ -20,9 +22,13 @@ struct Topology {
 std::optional<Topology> topologyOf(core::Topology topology) {
     static const core::synthesis::active::MultipleFeedbackStages mfbStages;
     static const MfbPictures mfbPictures;
+    static const core::synthesis::active::HighQStages highQStages;
+    static const HighQPictures highQPictures;
     switch (topology) {
         case core::Topology::MultipleFeedback:
             return Topology{mfbStages, mfbPictures};
+        case core::Topology::HighQ:
+            return Topology{highQStages, highQPictures};
         default:
             return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include <map>
 #include <numbers>
 
+#include "active_designs.h"
 #include "core/app/active_driver.h"
 #include "core/common/number_text.h"
 #include "core/synthesis/active/highq_stages.h"
@@ -23,21 +24,12 @@ using namespace quarnel::core::synthesis::active;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 
-constexpr double denorm1k = 6283.185308;  // 2π·1 kHz
+using quarnel::test::denorm1k;
 
 design::Design design(Band band, int family, std::vector<cd> zeros, std::vector<cd> poles,
                       double bandRatio = 0) {
-    design::Design d;
-    d.band = band;
-    d.familyCode = family;
-    d.zeros = std::move(zeros);
-    d.poles = std::move(poles);
-    d.denorm = denorm1k;
-    d.fl = 1000;
-    d.fh = bandRatio * 1000;
-    d.bandRatio = bandRatio;
-    d.gain = 1;
-    return d;
+    return quarnel::test::activeDesign(band, family, std::move(zeros), std::move(poles), 1,
+                                       bandRatio);
 }
 
 // A second-order stage of pole frequency √D0 and pole Q q.
@@ -325,12 +317,7 @@ design::Design peakingAtOne(design::Design d) {
 }
 
 std::vector<cd> butterworth5() {
-    const double a = std::numbers::pi / 5;
-    return {{-1, 0},
-            {-std::cos(a), std::sin(a)},
-            {-std::cos(a), -std::sin(a)},
-            {-std::cos(2 * a), std::sin(2 * a)},
-            {-std::cos(2 * a), -std::sin(2 * a)}};
+    return quarnel::test::butterworth5Poles();
 }
 
 // clang-format off

@@ -5,6 +5,7 @@
 #include <complex>
 #include <numbers>
 
+#include "active_designs.h"
 #include "core/app/active_driver.h"
 #include "core/app/active_synthesis.h"
 #include "core/common/number_text.h"
@@ -23,31 +24,16 @@ using quarnel::core::app::ActiveSynthesis;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 
-constexpr double denorm1k = 6283.185308;  // 2π·1 kHz
+using quarnel::test::denorm1k;
 
 design::Design design(Band band, int family, std::vector<cd> zeros, std::vector<cd> poles,
                       double gain = 1, double bandRatio = 0) {
-    design::Design d;
-    d.band = band;
-    d.familyCode = family;
-    d.zeros = std::move(zeros);
-    d.poles = std::move(poles);
-    d.denorm = denorm1k;
-    d.fl = 1000;
-    d.fh = bandRatio * 1000;
-    d.bandRatio = bandRatio;
-    d.gain = gain;
-    return d;
+    return quarnel::test::activeDesign(band, family, std::move(zeros), std::move(poles), gain,
+                                       bandRatio);
 }
 
-// Butterworth order 5, poles in ascending Q with the real pole first.
 std::vector<cd> butterworth5() {
-    const double a = std::numbers::pi / 5;
-    return {{-1, 0},
-            {-std::cos(a), std::sin(a)},
-            {-std::cos(a), -std::sin(a)},
-            {-std::cos(2 * a), std::sin(2 * a)},
-            {-std::cos(2 * a), -std::sin(2 * a)}};
+    return quarnel::test::butterworth5Poles();
 }
 
 const std::vector<cd> butterworth2 = {{-0.7071067811865476, 0.7071067811865476},
