@@ -18,18 +18,11 @@ be unstable or the numerator wrong, and the magnitude would miss the target by f
 import pytest
 
 from conftest import program
-from test_active_ngspice import BANDS, FAMILIES, design_and_check
+from test_active_ngspice import BANDS, CASES, FAMILIES, design_and_check
 
 HIGH_Q = 4
 
-# Every family and band, orders 1 to 10 (bandpass and bandstop designs have twice the typed
-# order); the elliptic family starts at order 3. About 12 s for the whole grid.
-CASES = [
-    (order, family, band)
-    for family in FAMILIES
-    for band in BANDS
-    for order in range(1 if family != 3 else 3, 11)
-]
+# The grid of the multiple-feedback check: every family and band, orders 1 to 10 (about 12 s).
 # User gains on some stages, a negative one among them: (order, family, band, {stage: gain}).
 GAINED = [
     (5, 0, 0, {1: 2.0, 3: 0.5}),
