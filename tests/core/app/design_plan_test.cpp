@@ -76,6 +76,8 @@ std::string activePlan(Family family, Topology topology) {
             return plan + " > results";
         case Topology::MultipleFeedback:
             return plan + " > Multiple Feedback > results";
+        case Topology::Vcvs:
+            return plan + " > VCVS > results";
         default:
             return plan + " > \"The " + quarnel::core::app::synthesisCaption(topology) +
                    " synthesis window is not available yet.\"";
@@ -130,7 +132,8 @@ TEST(DesignPlan, EveryCombinationOfChoices) {
                             EXPECT_EQ(
                                 plan.synthesises(),
                                 expected.find("> ladder window >") != std::string::npos ||
-                                    expected.find("> Multiple Feedback >") != std::string::npos);
+                                    expected.find("> Multiple Feedback >") != std::string::npos ||
+                                    expected.find("> VCVS >") != std::string::npos);
                             ++combinations;
                         }
                     }

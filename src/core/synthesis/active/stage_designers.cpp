@@ -1,6 +1,7 @@
 #include "core/synthesis/active/stage_designers.h"
 
 #include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/active/vcvs_stages.h"
 
 namespace quarnel::core::synthesis::active {
 
@@ -8,6 +9,8 @@ std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
     switch (topology) {
         case Topology::MultipleFeedback:
             return std::make_unique<MultipleFeedbackStages>();
+        case Topology::Vcvs:
+            return std::make_unique<VcvsStages>();
         default:
             return nullptr;
     }

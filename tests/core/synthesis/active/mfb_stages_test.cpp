@@ -400,7 +400,7 @@ TEST(ActiveDriver, TopologyWithoutStagesIsAFailure) {
     TempFolder temp;
     workfiles::WorkFolder folder(temp.path());
     const auto d = design(Band::Lowpass, 0, {}, {{-1, 0}}, 1);
-    EXPECT_TRUE(runActiveDesign(folder, d, {}, Topology::Vcvs).failure.has_value());
+    EXPECT_TRUE(runActiveDesign(folder, d, {}, Topology::SkipSynthesis).failure.has_value());
     EXPECT_EQ(runActiveDesign(folder, design::Design{}, {}).failure,
               std::optional<std::string>("TFILE holds no poles"));
 }
