@@ -204,10 +204,11 @@ class Act1Test : public QObject {
     void factoryOpensOnlyTheBuiltTopologies() {
         TempFolder temp;
         QWidget parent;
-        QVERIFY(qobject_cast<ActiveSynthesisWindow*>(quarnel::gui::openActiveSynthesis(
-            Topology::MultipleFeedback, WorkFolder(temp.path()), &parent)));
-        for (const auto t : {Topology::SkipSynthesis, Topology::StateVariable, Topology::Vcvs,
-                             Topology::HighQ, Topology::SingleOpAmp})
+        for (const auto t : {Topology::MultipleFeedback, Topology::Vcvs})
+            QVERIFY(qobject_cast<ActiveSynthesisWindow*>(
+                quarnel::gui::openActiveSynthesis(t, WorkFolder(temp.path()), &parent)));
+        for (const auto t : {Topology::SkipSynthesis, Topology::StateVariable, Topology::HighQ,
+                             Topology::SingleOpAmp})
             QVERIFY(!quarnel::gui::openActiveSynthesis(t, WorkFolder(temp.path()), &parent));
     }
 };

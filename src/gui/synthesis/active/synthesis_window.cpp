@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/active/vcvs_stages.h"
 #include "gui/synthesis/active/active_synthesis_window.h"
 #include "gui/synthesis/active/mfb_pictures.h"
+#include "gui/synthesis/active/vcvs_pictures.h"
 
 namespace quarnel::gui {
 
@@ -20,9 +22,13 @@ struct Topology {
 std::optional<Topology> topologyOf(core::Topology topology) {
     static const core::synthesis::active::MultipleFeedbackStages mfbStages;
     static const MfbPictures mfbPictures;
+    static const core::synthesis::active::VcvsStages vcvsStages;
+    static const VcvsPictures vcvsPictures;
     switch (topology) {
         case core::Topology::MultipleFeedback:
             return Topology{mfbStages, mfbPictures};
+        case core::Topology::Vcvs:
+            return Topology{vcvsStages, vcvsPictures};
         default:
             return std::nullopt;
     }
