@@ -93,31 +93,27 @@ bool isSallenKey(StageKind kind) {
            kind == StageKind::SecondOrderHighpass;
 }
 
+// The transfer functions with their coefficients a1 (of s) and a0 written out under them.
 Equation equationOf(StageKind kind) {
     switch (kind) {
         case StageKind::SecondOrderLowpass:
             return {"Second-order lowpass, Sallen-Key (VCVS)",
-                    {"H(s) =", "k / (R1\u00b7R2\u00b7C1\u00b7C2)",
-                     "s\u00b2 + s\u00b7(1/(R1\u00b7C1) + 1/(R2\u00b7C1) + (1 \u2212 k)/(R2\u00b7C2)) "
-                     "+ 1/(R1\u00b7R2\u00b7C1\u00b7C2)",
-                     ""},
-                    {"k = 1 + R4/R3 (follower: k = 1)",
-                     "With the divider: R1 stands for R1\u2225R5, the gain is k\u00b7R5/(R1 + R5)"}};
+                    {"H(s) =", "k\u00b7a0", "s\u00b2 + a1\u00b7s + a0", ""},
+                    {"a1 = 1/(R1\u00b7C1) + 1/(R2\u00b7C1) + (1 \u2212 k)/(R2\u00b7C2)",
+                     "a0 = 1/(R1\u00b7R2\u00b7C1\u00b7C2)       k = 1 + R4/R3 (follower: k = 1)",
+                     "Divider: R1 stands for R1\u2225R5 and the gain is k\u00b7R5/(R1 + R5)"}};
         case StageKind::Bandpass:
             return {"Bandpass, Sallen-Key (VCVS)",
-                    {"H(s) =", "(k / (R1\u00b7C1))\u00b7s",
-                     "s\u00b2 + s\u00b7(1/(R1\u00b7C1) + 1/(R3\u00b7C1) + 1/(R3\u00b7C2) + "
-                     "(1 \u2212 k)/(R2\u00b7C1)) + (R1 + R2)/(R1\u00b7R2\u00b7R3\u00b7C1\u00b7C2)",
-                     ""},
-                    {"k = 1 + R5/R4", "\u03c9\u2080\u00b2 = (R1 + R2)/(R1\u00b7R2\u00b7R3\u00b7C1\u00b7C2)"}};
+                    {"H(s) =", "(k / (R1\u00b7C1))\u00b7s", "s\u00b2 + a1\u00b7s + a0", ""},
+                    {"a1 = 1/(R1\u00b7C1) + 1/(R3\u00b7C1) + 1/(R3\u00b7C2) + (1 \u2212 k)/(R2\u00b7C1)",
+                     "a0 = (R1 + R2)/(R1\u00b7R2\u00b7R3\u00b7C1\u00b7C2)",
+                     "k = 1 + R5/R4"}};
         case StageKind::SecondOrderHighpass:
             return {"Second-order highpass, Sallen-Key (VCVS)",
-                    {"H(s) =", "k\u00b7s\u00b2",
-                     "s\u00b2 + s\u00b7(1/(R2\u00b7C1) + 1/(R2\u00b7C2) + (1 \u2212 k)/(R1\u00b7C1)) "
-                     "+ 1/(R1\u00b7R2\u00b7C1\u00b7C2)",
-                     ""},
-                    {"k = 1 + R4/R3 (follower: k = 1)",
-                     "With the divider: C1 stands for C1 + C3, the gain is k\u00b7C1/(C1 + C3)"}};
+                    {"H(s) =", "k\u00b7s\u00b2", "s\u00b2 + a1\u00b7s + a0", ""},
+                    {"a1 = 1/(R2\u00b7C1) + 1/(R2\u00b7C2) + (1 \u2212 k)/(R1\u00b7C1)",
+                     "a0 = 1/(R1\u00b7R2\u00b7C1\u00b7C2)       k = 1 + R4/R3 (follower: k = 1)",
+                     "Divider: C1 stands for C1 + C3 and the gain is k\u00b7C1/(C1 + C3)"}};
         default:
             break;
     }
@@ -126,7 +122,8 @@ Equation equationOf(StageKind kind) {
 
 }  // namespace
 
-void paintVcvsSchematic(QPainter& painter, const QRectF& area, StageKind kind, int variant) {
+void VcvsPictures::paintSchematic(QPainter& painter, const QRectF& area, StageKind kind,
+                                  int variant) const {
     if (isSallenKey(kind)) {
         const bool divider = kind != StageKind::Bandpass &&
                              variant == static_cast<int>(VcvsForm::Divider);
@@ -136,11 +133,11 @@ void paintVcvsSchematic(QPainter& painter, const QRectF& area, StageKind kind, i
     paintMfbSchematic(painter, area, kind, variant);
 }
 
-QSizeF vcvsSchematicSize(StageKind kind, int variant) {
+QSizeF VcvsPictures::schematicSize(StageKind kind, int variant) const {
     return isSallenKey(kind) ? sallenKeyBox.size() : mfbSchematicSize(kind, variant);
 }
 
-void paintVcvsEquation(QPainter& painter, const QRectF& area, StageKind kind) {
+void VcvsPictures::paintEquation(QPainter& painter, const QRectF& area, StageKind kind) const {
     if (isSallenKey(kind)) {
         schematic::paintEquation(painter, area, equationOf(kind));
         return;

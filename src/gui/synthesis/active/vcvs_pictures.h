@@ -8,29 +8,17 @@
 
 namespace quarnel::gui {
 
-// The schematic of a VCVS stage. For the lowpass and highpass kinds `variant` is
+// For the lowpass and highpass kinds the schematic variant is
 // core::synthesis::active::VcvsForm (direct or divider); for notch sections it is the
 // multiple-feedback notch form.
-void paintVcvsSchematic(QPainter& painter, const QRectF& area,
-                        core::synthesis::active::StageKind kind, int variant);
-QSizeF vcvsSchematicSize(core::synthesis::active::StageKind kind, int variant);
-void paintVcvsEquation(QPainter& painter, const QRectF& area,
-                       core::synthesis::active::StageKind kind);
-
 class VcvsPictures : public StagePictures {
   public:
     QString caption() const override { return "VCVS"; }
     void paintSchematic(QPainter& painter, const QRectF& area,
-                        core::synthesis::active::StageKind kind, int variant) const override {
-        paintVcvsSchematic(painter, area, kind, variant);
-    }
-    QSizeF schematicSize(core::synthesis::active::StageKind kind, int variant) const override {
-        return vcvsSchematicSize(kind, variant);
-    }
+                        core::synthesis::active::StageKind kind, int variant) const override;
+    QSizeF schematicSize(core::synthesis::active::StageKind kind, int variant) const override;
     void paintEquation(QPainter& painter, const QRectF& area,
-                       core::synthesis::active::StageKind kind) const override {
-        paintVcvsEquation(painter, area, kind);
-    }
+                       core::synthesis::active::StageKind kind) const override;
 };
 
 }  // namespace quarnel::gui

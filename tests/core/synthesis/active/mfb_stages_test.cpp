@@ -11,6 +11,7 @@
 #include "core/synthesis/active/mfb_stages.h"
 #include "core/synthesis/active/stage_framework.h"
 #include "core/workfiles/design_file.h"
+#include "active_test_designs.h"
 #include "nodal_analysis.h"
 #include "support/temp_folder.h"
 
@@ -22,23 +23,8 @@ using namespace quarnel::core::synthesis::active;
 using quarnel::core::app::ActiveSynthesis;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
-
-constexpr double denorm1k = 6283.185308;  // 2π·1 kHz
-
-design::Design design(Band band, int family, std::vector<cd> zeros, std::vector<cd> poles,
-                      double gain = 1, double bandRatio = 0) {
-    design::Design d;
-    d.band = band;
-    d.familyCode = family;
-    d.zeros = std::move(zeros);
-    d.poles = std::move(poles);
-    d.denorm = denorm1k;
-    d.fl = 1000;
-    d.fh = bandRatio * 1000;
-    d.bandRatio = bandRatio;
-    d.gain = gain;
-    return d;
-}
+using quarnel::test::denorm1k;
+using quarnel::test::design;
 
 // Butterworth order 5, poles in ascending Q with the real pole first.
 std::vector<cd> butterworth5() {

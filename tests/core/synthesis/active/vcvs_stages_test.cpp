@@ -12,6 +12,7 @@
 #include "core/app/active_driver.h"
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/design_file.h"
+#include "active_test_designs.h"
 #include "nodal_analysis.h"
 #include "support/temp_folder.h"
 
@@ -22,23 +23,8 @@ using namespace quarnel::core::synthesis;
 using namespace quarnel::core::synthesis::active;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
-
-constexpr double denorm1k = 6283.185308;  // 2π·1 kHz
-
-design::Design design(Band band, int family, std::vector<cd> zeros, std::vector<cd> poles,
-                      double bandRatio = 0) {
-    design::Design d;
-    d.band = band;
-    d.familyCode = family;
-    d.zeros = std::move(zeros);
-    d.poles = std::move(poles);
-    d.denorm = denorm1k;
-    d.fl = 1000;
-    d.fh = bandRatio * 1000;
-    d.bandRatio = bandRatio;
-    d.gain = 1;
-    return d;
-}
+using quarnel::test::denorm1k;
+using quarnel::test::design;
 
 const ActiveDesign& lowpassDesign() {
     static const ActiveDesign active =
@@ -312,7 +298,7 @@ class VcvsDesign : public ::testing::TestWithParam<DesignCase> {};
 // is the same at every frequency, and the user gains scale it by their product.
 TEST_P(VcvsDesign, DefaultNetRealisesTheDesignTimesTheUserGains) {
     const auto& c = GetParam();
-    const auto d = design(c.band, c.family, c.zeros, c.poles, c.bandRatio);
+    const auto d = design(c.band, c.family, c.zeros, c.poles, 1, c.bandRatio);
     const auto response = [&](const std::map<int, double>& gains, double w) {
         TempFolder temp;
         workfiles::WorkFolder folder(temp.path());

@@ -1,0 +1,33 @@
+// Designs for the active synthesis tests: a design file's content at a 1 kHz scale.
+#pragma once
+
+#include <complex>
+#include <utility>
+#include <vector>
+
+#include "core/workfiles/design_file.h"
+
+namespace quarnel::test {
+
+constexpr double denorm1k = 6283.185308;  // 2π·1 kHz
+
+// A design at 1 kHz with the given roots in the normalised plane; a band ratio of 0 for
+// lowpass and highpass designs (the response grid then spans 0..2 in normalised frequency).
+inline core::design::Design design(core::Band band, int family,
+                                   std::vector<std::complex<double>> zeros,
+                                   std::vector<std::complex<double>> poles, double gain = 1,
+                                   double bandRatio = 0) {
+    core::design::Design d;
+    d.band = band;
+    d.familyCode = family;
+    d.zeros = std::move(zeros);
+    d.poles = std::move(poles);
+    d.denorm = denorm1k;
+    d.fl = 1000;
+    d.fh = bandRatio * 1000;
+    d.bandRatio = bandRatio;
+    d.gain = gain;
+    return d;
+}
+
+}  // namespace quarnel::test
