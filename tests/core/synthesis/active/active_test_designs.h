@@ -1,10 +1,12 @@
-// Designs for the active synthesis tests: a design file's content at a 1 kHz scale.
+// Designs for the active synthesis tests (a design file's content at a 1 kHz scale) and the
+// response a stage polynomial asks for.
 #pragma once
 
 #include <complex>
 #include <utility>
 #include <vector>
 
+#include "core/synthesis/active/stage_framework.h"
 #include "core/workfiles/design_file.h"
 
 namespace quarnel::test {
@@ -28,6 +30,13 @@ inline core::design::Design design(core::Band band, int family,
     d.bandRatio = bandRatio;
     d.gain = gain;
     return d;
+}
+
+// The stage polynomial times g at s = jω (normalised ω).
+inline std::complex<double> stageResponse(const core::synthesis::active::StagePolynomial& p,
+                                          double g, double w) {
+    const std::complex<double> s(0, w);
+    return g * (p.N2 * s * s + p.n1 * s + p.N0) / (p.D2 * s * s + p.D1 * s + p.D0);
 }
 
 }  // namespace quarnel::test

@@ -25,6 +25,7 @@ using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 using quarnel::test::denorm1k;
 using quarnel::test::design;
+using quarnel::test::stageResponse;
 
 // Butterworth order 5, poles in ascending Q with the real pole first.
 std::vector<cd> butterworth5() {
@@ -38,12 +39,6 @@ std::vector<cd> butterworth5() {
 
 const std::vector<cd> butterworth2 = {{-0.7071067811865476, 0.7071067811865476},
                                       {-0.7071067811865476, -0.7071067811865476}};
-
-// The stage polynomial times g at s = jω (normalised ω).
-cd stageResponse(const StagePolynomial& p, double g, double w) {
-    const cd s(0, w);
-    return g * (p.N2 * s * s + p.n1 * s + p.N0) / (p.D2 * s * s + p.D1 * s + p.D0);
-}
 
 // ---- Every MFB stage kind realises its polynomial (nodal analysis of its elements) ----
 

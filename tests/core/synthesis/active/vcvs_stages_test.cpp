@@ -25,6 +25,7 @@ using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 using quarnel::test::denorm1k;
 using quarnel::test::design;
+using quarnel::test::stageResponse;
 
 const ActiveDesign& lowpassDesign() {
     static const ActiveDesign active =
@@ -44,11 +45,6 @@ VcvsValues values(const StagePolynomial& p, double g) {
 StagePolynomial lowpass(double q, double N0 = 1) { return {0, 0, N0, 1, 1 / q, 1, q}; }
 StagePolynomial highpass(double q) { return {1, 0, 0, 1, 1 / q, 1, q}; }
 StagePolynomial bandpassPoly(double q, double w0 = 1) { return {0, 1, 0, 1, w0 / q, w0 * w0, q}; }
-
-cd stageResponse(const StagePolynomial& p, double g, double w) {
-    const cd s(0, w);
-    return g * (p.N2 * s * s + p.n1 * s + p.N0) / (p.D2 * s * s + p.D1 * s + p.D0);
-}
 
 int count(const std::vector<Element>& elements, ElementKind kind) {
     return static_cast<int>(std::count_if(elements.begin(), elements.end(),
