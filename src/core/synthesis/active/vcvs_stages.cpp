@@ -112,7 +112,8 @@ void secondOrderHighpass(const StageInput& in, VcvsValues& v) {
     const double Q = std::sqrt(p.D0) / p.D1;
     v.H0 = snappedToUnity(in.g * p.N2);
     v.k = v.H0 < 1 ? 1 : v.H0;
-    // Equal capacitors: r = R1/R2 ratio term solving r² − 2r/Q − 8(k − 1) = 0.
+    // Equal capacitors C: with r the root of r² − 2r/Q − 8(k − 1) = 0, R1 = r/(4ω0C) and
+    // R2 = 4/(rω0C) give ω0² = 1/(R1R2C²) and ω0/Q = 2/(R2C) + (1 − k)/(R1C).
     double c1 = highpassCapacitor;
     const double c2 = highpassCapacitor;
     const double alpha = 1 / Q;
