@@ -1,6 +1,7 @@
 #include "core/synthesis/active/stage_designers.h"
 
 #include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/active/state_variable_stages.h"
 
 namespace quarnel::core::synthesis::active {
 
@@ -8,6 +9,8 @@ std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
     switch (topology) {
         case Topology::MultipleFeedback:
             return std::make_unique<MultipleFeedbackStages>();
+        case Topology::StateVariable:
+            return std::make_unique<StateVariableStages>();
         default:
             return nullptr;
     }
