@@ -13,13 +13,13 @@ constexpr double referenceResistor = 10000;  // ohms: loop feedback, summer feed
 constexpr double integratorFarads = 1e-8;    // normalised integrator capacitor (10 nF)
 constexpr double integratorMicrofarads = 0.01;
 
-// The largest of `values` over grid points [first, last), starting from −100.
+// The largest value over the grid, starting from −100.
 template <typename F>
-double largestOver(std::size_t first, F value) {
-    double largest = -100;
-    for (std::size_t i = first; i < gridPoints; ++i)
-        largest = std::max(largest, value(i));
-    return largest;
+double largest(F value) {
+    double result = -100;
+    for (std::size_t i = 0; i < gridPoints; ++i)
+        result = std::max(result, value(i));
+    return result;
 }
 
 double rootWhenPositive(double x) {
@@ -72,30 +72,23 @@ StagePolynomial stateVariableStage(const ActiveDesign& design, PairingCursor& cu
 StageGain stateVariableGain(CumulativeResponse& response, const FrequencyGrid& grid,
                             const StagePolynomial& p) {
     StageGain gain;
-    auto& M = response.M;
     if (p.secondOrder()) {
         // The stage input is the normalised cascade M·F; through 1/D it is the lowpass node.
         std::array<double, gridPoints> L{};
         for (std::size_t i = 0; i < gridPoints; ++i) {
             const double re = p.D0 - p.D2 * grid.w2[i];
-            L[i] = M[i] * response.F / (re * re + p.D1 * p.D1 * grid.w2[i]);
+            L[i] = response.M[i] * response.F / (re * re + p.D1 * p.D1 * grid.w2[i]);
         }
-        const auto w2 = grid.w2;
-        gain.peaks.lowpass = rootWhenPositive(largestOver(0, [&](std::size_t i) { return L[i]; }));
+        const auto& w2 = grid.w2;
+        gain.peaks.lowpass = rootWhenPositive(largest([&](std::size_t i) { return L[i]; }));
         gain.peaks.bandpass =
-            rootWhenPositive(largestOver(0, [&](std::size_t i) { return L[i] * w2[i]; }));
-        gain.peaks.highpass = rootWhenPositive(
-            largestOver(0, [&](std::size_t i) { return L[i] * w2[i] * w2[i]; }));
+            rootWhenPositive(largest([&](std::size_t i) { return L[i] * w2[i]; }));
+        gain.peaks.highpass =
+            rootWhenPositive(largest([&](std::size_t i) { return L[i] * w2[i] * w2[i]; }));
     }
-    for (std::size_t i = 0; i < gridPoints; ++i)
-        M[i] *= response.F * stageMagnitudeSquared(p, grid.w2[i]);
-    const double largest = largestOver(p.secondOrder() ? 1 : 0, [&](std::size_t i) { return M[i]; });
-    if (!(largest > 0) || !std::isfinite(largest)) {
-        response.F = 1;
-        return gain;
-    }
-    response.F = 1 / largest;
-    gain.g = std::sqrt(response.F);
+    // Every grid point counts, the first (W = 0.00001) included: the circuit's gain then
+    // agrees with the design file's gain constant, also where a stage falls steeply from DC.
+    gain.g = addStageGain(response, grid, p);
     return gain;
 }
 

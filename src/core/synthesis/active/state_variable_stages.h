@@ -28,9 +28,9 @@ inline constexpr double stateVariableOpAmpGain = 100000;
 // on the imaginary axis, below 10^-5 of re z1).
 StagePolynomial stateVariableStage(const ActiveDesign& design, PairingCursor& cursor);
 
-// Adds a stage to the cascade: the node peaks come from the normalised cascade before it,
-// and the gain g = 1/√max over the grid, the first point (W ≈ 0) left out for second-order
-// stages. The cascade times g² then peaks at 1 on the points counted.
+// Adds a stage to the cascade: the node peaks of a second-order stage come from the
+// normalised cascade before it; the gain is the frame's (addStageGain: the cascade times g²
+// peaks at 1 over the whole grid).
 StageGain stateVariableGain(CumulativeResponse& response, const FrequencyGrid& grid,
                             const StagePolynomial& p);
 

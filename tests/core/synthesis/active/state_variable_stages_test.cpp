@@ -204,21 +204,32 @@ TEST(StateVariableBiquad, IntegratorResistorsStayBetweenOneKiloohmAndOneMegaohm)
 
 // ---- Stage gain ----
 
-TEST(StateVariableGain, SecondOrderStagesLeaveTheFirstGridPointOut) {
-    const auto grid = frequencyGrid(1.0);
-    // An overdamped lowpass falls from W = 0 on: its largest value is at the first point.
-    const StagePolynomial p{0, 0, 1, 1, 3, 1, 0};
+// Leaving the first grid point (W = 0.00001) out of a second-order stage's gain made a
+// stage that falls steeply from DC (a bandstop of order 1 has its poles at 0.017 and 150)
+// 5 dB louder than the design file said. Every point counts now, W = 100 included.
+TEST(StateVariableGain, EveryGridPointCountsAndNodePeaksComeFromTheCascadeBefore) {
+    const auto grid = frequencyGrid(2.5);
+    const StagePolynomial stages[] = {
+        {1, 0, 2.5, 1, 150, 2.5, 0},   // bandstop pair with real poles at 0.017 and 150
+        {0, 0, 1, 1, 0.1, 1, 10},      // Q = 10 lowpass
+        {1, 0, 0, 1, 1.4, 1, 0.71}};  // highpass, peaking at W = 100
     CumulativeResponse response;
-    const auto gain = stateVariableGain(response, grid, p);
-    double rest = 0;
-    for (std::size_t i = 1; i < gridPoints; ++i)
-        rest = std::max(rest, response.M[i] * gain.g * gain.g);
-    EXPECT_DOUBLE_EQ(rest, 1.0);
-    EXPECT_GT(response.M[0] * gain.g * gain.g, 1.0) << "the first row may exceed 0 dB";
-    // A first-order stage counts every point.
-    CumulativeResponse first;
-    const auto g1 = stateVariableGain(first, grid, {0, 0, 1, 0, 1, 0.5, 0});
-    EXPECT_DOUBLE_EQ(first.M[0] * g1.g * g1.g, 1.0);
+    for (const auto& p : stages) {
+        std::array<double, gridPoints> before;
+        for (std::size_t i = 0; i < gridPoints; ++i)
+            before[i] = response.M[i] * response.F;
+        const auto gain = stateVariableGain(response, grid, p);
+        double peak = 0, lowpass = 0, highpass = 0;
+        for (std::size_t i = 0; i < gridPoints; ++i) {
+            peak = std::max(peak, response.M[i] * gain.g * gain.g);
+            const double d = std::abs(cd(p.D0 - grid.w2[i], p.D1 * grid.W[i]));
+            lowpass = std::max(lowpass, std::sqrt(before[i]) / d);
+            highpass = std::max(highpass, std::sqrt(before[i]) * grid.w2[i] / d);
+        }
+        EXPECT_DOUBLE_EQ(peak, 1.0);
+        EXPECT_NEAR(gain.peaks.lowpass, lowpass, 1e-12 * lowpass);
+        EXPECT_NEAR(gain.peaks.highpass, highpass, 1e-12 * highpass);
+    }
 }
 
 // ---- Whole designs ----
