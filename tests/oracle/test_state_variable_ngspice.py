@@ -11,8 +11,8 @@ right polarity: a wrong sign turns the integrator loop unstable or inverts its d
 import pytest
 
 from conftest import program
-from test_active_ngspice import (BANDS, CASES, FAMILIES, GAINED, TOLERANCE_DB, parameter_file,
-                                 read_design_file, simulate, worst_deviation_db)
+from test_active_ngspice import CASES, FAMILIES, BANDS, GAINED
+from test_active_ngspice import design_and_check as active_check
 
 STATE_VARIABLE = 2
 
@@ -28,25 +28,18 @@ def largest_stage_q(design):
     return max((abs(p) / (-2 * p.real) for p in design["poles"] if p.imag != 0), default=0.0)
 
 
-def design_and_check(tmp_path, run_program, order, family, band, gains):
-    workdir = tmp_path / "work"
-    par = tmp_path / "design.par"
-    par.write_text(parameter_file(order, family, band, syn=STATE_VARIABLE))
-    args = ["design", str(par), "--workdir", str(workdir), "--save", "CASE"]
-    for stage, gain in gains.items():
-        args += ["--gain", f"{stage}={gain}"]
-    result = run_program("quarnel-cli", args)
-    cir = workdir / "files" / "CASE.CIR"
-    assert cir.exists(), f"no circuit file (exit {result.returncode}): {result.stderr.strip()[:300]}"
-    assert "STATE-VARIABLE" in (workdir / "DEFAULT.NET").read_text().splitlines()[0]
-    design = read_design_file(workdir / "TFILE")
+def state_variable_skip_reason(design):
     q = largest_stage_q(design)
     if q > STAGE_Q_LIMIT:
-        pytest.skip(f"state-variable stage of Q {q:.0f} is limited by the netlist's 10^5 op-amp gain")
-    worst = worst_deviation_db(design, simulate(cir))
-    assert worst <= TOLERANCE_DB, (
-        f"{FAMILIES[family]} {BANDS[band]} order {order} gains {gains}: "
-        f"simulated response differs from TFILE by {worst:.3f} dB")
+        return f"state-variable stage of Q {q:.0f} is limited by the netlist's 10^5 op-amp gain"
+    return None
+
+
+def design_and_check(tmp_path, run_program, order, family, band, gains):
+    active_check(tmp_path, run_program, order, family, band, gains, syn=STATE_VARIABLE,
+                 skip_reason=state_variable_skip_reason, require_circuit=True)
+    first_line = (tmp_path / "work" / "DEFAULT.NET").read_text().splitlines()[0]
+    assert first_line.startswith(";ACTIVE STATE-VARIABLE ")
 
 
 @pytest.mark.parametrize("order,family,band", CASES,

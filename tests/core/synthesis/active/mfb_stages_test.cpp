@@ -12,6 +12,7 @@
 #include "core/synthesis/active/stage_framework.h"
 #include "core/workfiles/design_file.h"
 #include "nodal_analysis.h"
+#include "stage_test_designs.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -23,22 +24,9 @@ using quarnel::core::app::ActiveSynthesis;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 
-constexpr double denorm1k = 6283.185308;  // 2π·1 kHz
-
-design::Design design(Band band, int family, std::vector<cd> zeros, std::vector<cd> poles,
-                      double gain = 1, double bandRatio = 0) {
-    design::Design d;
-    d.band = band;
-    d.familyCode = family;
-    d.zeros = std::move(zeros);
-    d.poles = std::move(poles);
-    d.denorm = denorm1k;
-    d.fl = 1000;
-    d.fh = bandRatio * 1000;
-    d.bandRatio = bandRatio;
-    d.gain = gain;
-    return d;
-}
+using quarnel::test::denorm1k;
+using quarnel::test::stageResponse;
+using quarnel::test::activeTestDesign;
 
 // Butterworth order 5, poles in ascending Q with the real pole first.
 std::vector<cd> butterworth5() {
@@ -52,12 +40,6 @@ std::vector<cd> butterworth5() {
 
 const std::vector<cd> butterworth2 = {{-0.7071067811865476, 0.7071067811865476},
                                       {-0.7071067811865476, -0.7071067811865476}};
-
-// The stage polynomial times g at s = jω (normalised ω).
-cd stageResponse(const StagePolynomial& p, double g, double w) {
-    const cd s(0, w);
-    return g * (p.N2 * s * s + p.n1 * s + p.N0) / (p.D2 * s * s + p.D1 * s + p.D0);
-}
 
 // ---- Every MFB stage kind realises its polynomial (nodal analysis of its elements) ----
 
@@ -73,7 +55,7 @@ class MfbStageRealisesPolynomial : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(MfbStageRealisesPolynomial, MagnitudeMatchesAtSeveralFrequencies) {
     const auto& c = GetParam();
-    const auto file = design(Band::Lowpass, 0, {}, butterworth2);
+    const auto file = activeTestDesign(Band::Lowpass, 0, {}, butterworth2);
     const auto active = activeDesignFrom(file);
     const std::vector<double> held(7, 0.0);
     const StageInput input{active, c.polynomial, c.g, 1, held};
@@ -111,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, MfbStageRealisesPolynomial, ::testing::Values
 // clang-format on
 
 TEST(MfbNotch, KOneAtMostOnePrintsInfinityAndWritesNoR5OrR6) {
-    const auto active = activeDesignFrom(design(Band::Lowpass, 2, {}, butterworth2));
+    const auto active = activeDesignFrom(activeTestDesign(Band::Lowpass, 2, {}, butterworth2));
     const std::vector<double> held(7, 0.0);
     const StagePolynomial p{1, 0, 4, 1, 1.4, 0.9898, 0.711};
     const auto values = mfbValues({active, p, 0.01, 1, held});
@@ -168,7 +150,7 @@ TEST(StandardResistorReport, EveryRowNamesItsResistor) {
 }
 
 TEST(MfbNotch, SectionGainEqualToWantedGainNeedsNoDivider) {
-    const auto active = activeDesignFrom(design(Band::Lowpass, 2, {}, butterworth2));
+    const auto active = activeDesignFrom(activeTestDesign(Band::Lowpass, 2, {}, butterworth2));
     const std::vector<double> held(7, 0.0);
     const StagePolynomial p{1, 0, 4, 1, 1.0, 0.89, 0.943};
     const double G = mfbValues({active, p, 1.0, 1, held}).sectionGain;
@@ -184,7 +166,7 @@ TEST(MfbNotch, SectionGainEqualToWantedGainNeedsNoDivider) {
 }
 
 TEST(MfbLowpass, CapacitorNextToGroundIsAPowerOfTen) {
-    const auto active = activeDesignFrom(design(Band::Lowpass, 0, {}, butterworth5()));
+    const auto active = activeDesignFrom(activeTestDesign(Band::Lowpass, 0, {}, butterworth5()));
     const std::vector<double> held(7, 0.0);
     for (const double q : {0.5, 0.618, 1.618, 5.0, 20.0}) {
         const StagePolynomial p{0, 0, 1, 1, 1 / q, 1, q};
@@ -198,7 +180,7 @@ TEST(MfbLowpass, CapacitorNextToGroundIsAPowerOfTen) {
 }
 
 TEST(MfbStandardCapacitor, LargeResistorsAfterRegainMoveTheCapacitorOneDecadeUp) {
-    const auto active = activeDesignFrom(design(Band::Lowpass, 0, {}, butterworth5()));
+    const auto active = activeDesignFrom(activeTestDesign(Band::Lowpass, 0, {}, butterworth5()));
     const StagePolynomial p{0, 0, 1, 0, 1, 1, 0};
     const std::vector<double> fresh(7, 0.0);
     const std::vector<double> large = {600000, 0, 0, 0, 0, 0, 0};
@@ -230,7 +212,7 @@ class ActiveSession : public ::testing::Test {
 };
 
 TEST_F(ActiveSession, FifthOrderLowpassHasThreeStagesWithTheRealPoleFirst) {
-    start(design(Band::Lowpass, 0, {}, butterworth5()));
+    start(activeTestDesign(Band::Lowpass, 0, {}, butterworth5()));
     EXPECT_EQ(session.view().total, 3);
     EXPECT_EQ(session.view().heading, " THE  QUADRATIC FUNCTION FOR STAGE 1 OF 3 IS ");
     EXPECT_EQ(session.view().circuit.kind, StageKind::FirstOrderLowpass);
@@ -247,7 +229,7 @@ TEST_F(ActiveSession, EveryAutomaticallyGainedStagePeaksAtZeroDecibels) {
     // A Tchebyscheff-like bandpass whose cascade peaks away from the band centre.
     const std::vector<cd> poles = {{-0.08, 0.9}, {-0.08, -0.9}, {-0.1, 1.3},
                                    {-0.1, -1.3}, {-0.05, 1.6},  {-0.05, -1.6}};
-    start(design(Band::Bandpass, 1, {0, 0, 0}, poles, 1, 2.0));
+    start(activeTestDesign(Band::Bandpass, 1, {0, 0, 0}, poles, 1, 2.0));
     for (int stage = 1; stage <= 3; ++stage) {
         EXPECT_NEAR(tablePeak(), 1.0, 1e-12) << "stage " << stage;
         session.commit();
@@ -275,7 +257,7 @@ TEST(StageGain, CascadeTimesGainSquaredPeaksAtExactlyOneOnTheWholeGrid) {
 }
 
 TEST_F(ActiveSession, UserGainOfTwoDoublesTheStageAndLaterTablesAndTheFinalGain) {
-    start(design(Band::Lowpass, 0, {}, butterworth5(), 1.0));
+    start(activeTestDesign(Band::Lowpass, 0, {}, butterworth5(), 1.0));
     const auto before = session.view().polynomialLine;
     EXPECT_FALSE(session.submitGain("2").has_value());
     EXPECT_EQ(session.view().u, 2);
@@ -291,7 +273,7 @@ TEST_F(ActiveSession, UserGainOfTwoDoublesTheStageAndLaterTablesAndTheFinalGain)
 }
 
 TEST_F(ActiveSession, ZeroOrNonNumericGainIsRefusedAndKeepsThePreviousGain) {
-    start(design(Band::Lowpass, 0, {}, butterworth2));
+    start(activeTestDesign(Band::Lowpass, 0, {}, butterworth2));
     ASSERT_FALSE(session.submitGain("3").has_value());
     const auto notANumber = [](const std::string& text) {
         return "Gain: \"" + text +
@@ -315,7 +297,7 @@ TEST_F(ActiveSession, ZeroOrNonNumericGainIsRefusedAndKeepsThePreviousGain) {
 }
 
 TEST_F(ActiveSession, GainWithAMultiplierIsItsValue) {
-    start(design(Band::Lowpass, 0, {}, butterworth2));
+    start(activeTestDesign(Band::Lowpass, 0, {}, butterworth2));
     EXPECT_FALSE(session.submitGain("1.5k").has_value());
     EXPECT_EQ(session.view().u, 1500);
     EXPECT_FALSE(session.submitGain("250m").has_value());
@@ -323,7 +305,7 @@ TEST_F(ActiveSession, GainWithAMultiplierIsItsValue) {
 }
 
 TEST_F(ActiveSession, TableRowOneShowsZeroHertzAndRowsFollowTheColumns) {
-    start(design(Band::Lowpass, 0, {}, butterworth2));
+    start(activeTestDesign(Band::Lowpass, 0, {}, butterworth2));
     const auto table = session.tableText();
     const auto firstRow = table.substr(
         table.find('\n') + 1, table.find('\n', table.find('\n') + 1) - table.find('\n') - 1);
@@ -340,7 +322,7 @@ TEST_F(ActiveSession, TableRowOneShowsZeroHertzAndRowsFollowTheColumns) {
 }
 
 TEST_F(ActiveSession, DefaultNetChainsStagesFromNodeOneToTheHighestNode) {
-    start(design(Band::Lowpass, 0, {}, butterworth5()));
+    start(activeTestDesign(Band::Lowpass, 0, {}, butterworth5()));
     int expectedInput = 1;
     while (session.inProgress()) {
         const auto& elements = session.view().circuit.elements;
@@ -368,7 +350,7 @@ TEST(ActiveDriver, WholeDesignMatchesTheDesignFileAndAppliesUserGains) {
     // Inverse-Tchebyscheff-like lowpass: a notch stage and a first-order stage.
     const std::vector<cd> zeros = {{0, 2.0}, {0, -2.0}};
     const std::vector<cd> poles = {{-0.9, 0}, {-0.7, 0.5}, {-0.7, -0.5}};
-    auto d = design(Band::Lowpass, 2, zeros, poles, 0.9 * 0.74 / 4);
+    auto d = activeTestDesign(Band::Lowpass, 2, zeros, poles, 0.9 * 0.74 / 4);
     workfiles::writeDesignFile(folder, d);
     const auto run = runActiveDesign(folder, d, {{2, 3.0}});
     ASSERT_FALSE(run.failure);
@@ -399,7 +381,7 @@ TEST(ActiveDriver, WholeDesignMatchesTheDesignFileAndAppliesUserGains) {
 TEST(ActiveDriver, TopologyWithoutStagesIsAFailure) {
     TempFolder temp;
     workfiles::WorkFolder folder(temp.path());
-    const auto d = design(Band::Lowpass, 0, {}, {{-1, 0}}, 1);
+    const auto d = activeTestDesign(Band::Lowpass, 0, {}, {{-1, 0}}, 1);
     EXPECT_TRUE(runActiveDesign(folder, d, {}, Topology::Vcvs).failure.has_value());
     EXPECT_EQ(runActiveDesign(folder, design::Design{}, {}).failure,
               std::optional<std::string>("TFILE holds no poles"));

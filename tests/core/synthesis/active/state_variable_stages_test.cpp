@@ -11,6 +11,7 @@
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/design_file.h"
 #include "nodal_analysis.h"
+#include "stage_test_designs.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -22,22 +23,9 @@ using quarnel::core::app::ActiveSynthesis;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 
-constexpr double denorm1k = 6283.185308;  // 2π·1 kHz
-
-design::Design design(Band band, int family, std::vector<cd> zeros, std::vector<cd> poles,
-                      double gain = 1, double bandRatio = 0, double denorm = denorm1k) {
-    design::Design d;
-    d.band = band;
-    d.familyCode = family;
-    d.zeros = std::move(zeros);
-    d.poles = std::move(poles);
-    d.denorm = denorm;
-    d.fl = denorm / 6.283185308;
-    d.fh = bandRatio * d.fl;
-    d.bandRatio = bandRatio;
-    d.gain = gain;
-    return d;
-}
+using quarnel::test::denorm1k;
+using quarnel::test::stageResponse;
+using quarnel::test::activeTestDesign;
 
 // Butterworth of odd order n, real pole first, then conjugate pairs in ascending Q.
 std::vector<cd> butterworthOdd(int n) {
@@ -48,11 +36,6 @@ std::vector<cd> butterworthOdd(int n) {
         poles.push_back({-std::cos(a), -std::sin(a)});
     }
     return poles;
-}
-
-cd stageResponse(const StagePolynomial& p, double g, double w) {
-    const cd s(0, w);
-    return g * (p.N2 * s * s + p.n1 * s + p.N0) / (p.D2 * s * s + p.D1 * s + p.D0);
 }
 
 // ---- Pairing and numerators ----
@@ -71,7 +54,7 @@ class StateVariablePairing : public ::testing::TestWithParam<PairingCase> {};
 
 TEST_P(StateVariablePairing, FirstStageAndCursor) {
     const auto& c = GetParam();
-    const auto active = activeDesignFrom(design(c.band, c.family, c.zeros, c.poles));
+    const auto active = activeDesignFrom(activeTestDesign(c.band, c.family, c.zeros, c.poles));
     PairingCursor cursor;
     const auto p = stateVariableStage(active, cursor);
     EXPECT_DOUBLE_EQ(p.N2, c.first.N2) << c.name;
@@ -119,7 +102,7 @@ class StateVariableBiquad : public ::testing::TestWithParam<BiquadCase> {};
 
 TEST_P(StateVariableBiquad, RealisesThePolynomialWithEqualNodePeaks) {
     const auto& c = GetParam();
-    const auto active = activeDesignFrom(design(Band::Lowpass, 0, {}, {}, 1, 0, c.denorm));
+    const auto active = activeDesignFrom(activeTestDesign(Band::Lowpass, 0, {}, {}, 1, 0, c.denorm));
     const auto grid = frequencyGrid(1.0);
     CumulativeResponse response;
     const auto gain = stateVariableGain(response, grid, c.polynomial);
@@ -158,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Numerators, StateVariableBiquad, ::testing::Values(
 // clang-format on
 
 TEST(StateVariableBiquad, HighpassPrintsInfinityForTheOpenSummingResistors) {
-    const auto active = activeDesignFrom(design(Band::Highpass, 0, {}, {}));
+    const auto active = activeDesignFrom(activeTestDesign(Band::Highpass, 0, {}, {}));
     const StagePolynomial p{1, 0, 0, 1, 0.765, 1, 0};
     const std::vector<double> held(7, 0.0);
     const auto circuit = StateVariableStages{}.design({active, p, 1, 1, held, {1, 1, 1}});
@@ -186,7 +169,7 @@ TEST(StateVariableBiquad, IntegratorResistorsStayBetweenOneKiloohmAndOneMegaohm)
     const std::vector<double> held(7, 0.0);
     for (const double denorm : {1.0, 62.83, denorm1k, 6.283e5, 6.283e8}) {
         for (const double q : {0.5, 2.0, 30.0}) {
-            const auto active = activeDesignFrom(design(Band::Lowpass, 0, {}, {}, 1, 0, denorm));
+            const auto active = activeDesignFrom(activeTestDesign(Band::Lowpass, 0, {}, {}, 1, 0, denorm));
             const StagePolynomial p{0, 0, 1, 1, 1 / q, 1, q};
             const auto grid = frequencyGrid(1.0);
             CumulativeResponse response;
@@ -309,19 +292,19 @@ const std::vector<cd> bandPoles = {{-0.08, 0.9}, {-0.08, -0.9}, {-0.1, 1.3},
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Designs, StateVariableDesign, ::testing::Values(
-    WholeCase{"Butterworth lowpass 7",  peakNormalised(design(Band::Lowpass,  0, {}, butterworthOdd(7))),                                {}},
-    WholeCase{"Butterworth highpass 5", peakNormalised(design(Band::Highpass, 0, {0, 0, 0, 0, 0}, butterworthOdd(5))),                   {{2, 2.5}}},
-    WholeCase{"inverse lowpass 5",      peakNormalised(design(Band::Lowpass,  2, inverseZeros, inversePoles)),                       {{1, 0.5}, {3, 4}}},
-    WholeCase{"bandpass 6",             peakNormalised(design(Band::Bandpass, 1, {0, 0, 0}, bandPoles, 1, 2.0)),                      {}},
-    WholeCase{"bandstop 4",             peakNormalised(design(Band::Bandstop, 0, {{0, 1.2}, {0, -1.2}, {0, 1.2}, {0, -1.2}},
-                                                  {{-0.3, 0.9}, {-0.3, -0.9}, {-0.35, 1.5}, {-0.35, -1.5}}, 1, 2.0)),           {{2, 0.1}}}));
+    WholeCase{"Butterworth lowpass 7",  peakNormalised(activeTestDesign(Band::Lowpass,  0, {}, butterworthOdd(7))),                                {}},
+    WholeCase{"Butterworth highpass 5", peakNormalised(activeTestDesign(Band::Highpass, 0, {0, 0, 0, 0, 0}, butterworthOdd(5))),                   {{2, 2.5}}},
+    WholeCase{"inverse lowpass 5",      peakNormalised(activeTestDesign(Band::Lowpass,  2, inverseZeros, inversePoles)),                       {{1, 0.5}, {3, 4}}},
+    WholeCase{"bandpass 6",             peakNormalised(activeTestDesign(Band::Bandpass, 1, {0, 0, 0}, bandPoles, 1, 2.0)),                      {}},
+    WholeCase{"bandstop 4",             peakNormalised(activeTestDesign(Band::Bandstop, 0, {{0, 1.2}, {0, -1.2}, {0, 1.2}, {0, -1.2}},
+                                                            {{-0.3, 0.9}, {-0.3, -0.9}, {-0.35, 1.5}, {-0.35, -1.5}}, 1, 2.0)),           {{2, 0.1}}}));
 // clang-format on
 
 TEST(StateVariableNetlist, CommentLineAndOpAmpRecords) {
     TempFolder temp;
     workfiles::WorkFolder folder(temp.path());
     ASSERT_TRUE(folder.ensureExists());
-    const auto d = design(Band::Lowpass, 3, inverseZeros, inversePoles, 0.3);
+    const auto d = activeTestDesign(Band::Lowpass, 3, inverseZeros, inversePoles, 0.3);
     workfiles::writeDesignFile(folder, d);
     ASSERT_FALSE(runActiveDesign(folder, d, {}, Topology::StateVariable).failure);
     const auto lines = folder.readLines("DEFAULT.NET").value();
