@@ -206,8 +206,8 @@ class Act1Test : public QObject {
         QWidget parent;
         QVERIFY(qobject_cast<ActiveSynthesisWindow*>(quarnel::gui::openActiveSynthesis(
             Topology::MultipleFeedback, WorkFolder(temp.path()), &parent)));
-        for (const auto t : {Topology::SkipSynthesis, Topology::StateVariable, Topology::Vcvs,
-                             Topology::HighQ, Topology::SingleOpAmp})
+        for (const auto t :
+             {Topology::SkipSynthesis, Topology::Vcvs, Topology::HighQ, Topology::SingleOpAmp})
             QVERIFY(!quarnel::gui::openActiveSynthesis(t, WorkFolder(temp.path()), &parent));
     }
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/synthesis/active/mfb_stages.h"
+#include "gui/synthesis/active/schematic_sketch.h"
 
 namespace quarnel::gui {
 
@@ -17,182 +18,7 @@ using core::synthesis::active::StageKind;
 
 namespace {
 
-const QColor wireColor(20, 20, 20);
-const QColor nameColor(0, 60, 160);
-
-// Where a part's name stands: above a horizontal part or right of a vertical one (Near), or
-// on the other side (Far).
-enum class Side { Near, Far };
-
-// Drawing in a logical coordinate box that is scaled to fit the target rectangle and centred
-// in it. Lengths below are logical units; a part body is about 36 units long.
-class Sketch {
-  public:
-    Sketch(QPainter& painter, const QRectF& area, const QRectF& box) : p_(painter) {
-        p_.save();
-        p_.setRenderHint(QPainter::Antialiasing);
-        const double scale = std::min(area.width() / box.width(), area.height() / box.height());
-        p_.translate(area.center());
-        p_.scale(scale, scale);
-        p_.translate(-box.center());
-        p_.setPen(QPen(wireColor, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        QFont font("Sans Serif");
-        font.setPixelSize(13);
-        p_.setFont(font);
-    }
-    ~Sketch() { p_.restore(); }
-    Sketch(const Sketch&) = delete;
-    Sketch& operator=(const Sketch&) = delete;
-
-    void wire(std::initializer_list<QPointF> points) {
-        QPolygonF line;
-        for (const auto& point : points)
-            line << point;
-        p_.drawPolyline(line);
-    }
-
-    void dot(QPointF at) {
-        p_.save();
-        p_.setBrush(wireColor);
-        p_.drawEllipse(at, 2.8, 2.8);
-        p_.restore();
-    }
-
-    // An input or output terminal: an open circle with its name outside.
-    void terminal(QPointF at, const QString& name, bool nameLeft) {
-        p_.save();
-        p_.setBrush(Qt::white);
-        p_.drawEllipse(at, 4, 4);
-        p_.restore();
-        const QRectF box = nameLeft ? QRectF(at.x() - 48, at.y() - 10, 40, 20)
-                                    : QRectF(at.x() + 8, at.y() - 10, 44, 20);
-        p_.drawText(box, (nameLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, name);
-    }
-
-    // A resistor from a to b (horizontal or vertical): leads and a zigzag body in the middle.
-    void resistor(QPointF a, QPointF b, const QString& name, Side side = Side::Near) {
-        const auto [u, n, mid] = axis(a, b);
-        const double half = 18;
-        wire({a, mid - u * half});
-        wire({mid + u * half, b});
-        QPolygonF zigzag;
-        zigzag << mid - u * half;
-        for (int k = 0; k < 6; ++k) {
-            const double along = -half + (k + 0.5) * (2 * half / 6);
-            zigzag << mid + u * along + n * ((k % 2 == 0) ? 6.0 : -6.0);
-        }
-        zigzag << mid + u * half;
-        p_.drawPolyline(zigzag);
-        nameAt(mid, n, 9, name, side);
-    }
-
-    // A capacitor from a to b: two plates across the line, 8 units apart.
-    void capacitor(QPointF a, QPointF b, const QString& name, Side side = Side::Near) {
-        const auto [u, n, mid] = axis(a, b);
-        const double gap = 4, plate = 12;
-        wire({a, mid - u * gap});
-        wire({mid + u * gap, b});
-        p_.save();
-        QPen pen = p_.pen();
-        pen.setWidthF(2.4);
-        pen.setCapStyle(Qt::FlatCap);
-        p_.setPen(pen);
-        p_.drawLine(mid - u * gap - n * plate, mid - u * gap + n * plate);
-        p_.drawLine(mid + u * gap - n * plate, mid + u * gap + n * plate);
-        p_.restore();
-        nameAt(mid, n, plate + 2, name, side);
-    }
-
-    // Ground: a lead down from `top`, then three bars.
-    void ground(QPointF top) {
-        const QPointF base = top + QPointF(0, 10);
-        wire({top, base});
-        for (int k = 0; k < 3; ++k) {
-            const double half = 12 - 4 * k;
-            const double y = base.y() + 4 * k;
-            p_.drawLine(QPointF(base.x() - half, y), QPointF(base.x() + half, y));
-        }
-    }
-
-    struct OpAmpPins {
-        QPointF top, bottom, output;
-    };
-
-    // An op-amp whose inputs are at x = left, the top one at y = topInput and the bottom one
-    // 40 units lower; the output is at the apex, 20 units below the top input.
-    OpAmpPins opAmp(double left, double topInput, bool invertingOnTop) {
-        const QPointF apex(left + 76, topInput + 20);
-        QPolygonF triangle;
-        triangle << QPointF(left, topInput - 22) << QPointF(left, topInput + 62) << apex;
-        p_.save();
-        p_.setBrush(QColor(250, 250, 240));
-        p_.drawPolygon(triangle);
-        p_.restore();
-        const auto sign = [&](double y, bool minus) {
-            p_.drawLine(QPointF(left + 6, y), QPointF(left + 16, y));
-            if (!minus) p_.drawLine(QPointF(left + 11, y - 5), QPointF(left + 11, y + 5));
-        };
-        sign(topInput, invertingOnTop);
-        sign(topInput + 40, !invertingOnTop);
-        return {QPointF(left, topInput), QPointF(left, topInput + 40), apex};
-    }
-
-    void caption(const QRectF& box, const QString& text, int flags) {
-        p_.save();
-        p_.setPen(nameColor);
-        p_.drawText(box, flags, text);
-        p_.restore();
-    }
-
-  private:
-    struct Axis {
-        QPointF u, n, mid;
-    };
-    static Axis axis(QPointF a, QPointF b) {
-        const QPointF d = b - a;
-        const double length = std::hypot(d.x(), d.y());
-        const QPointF u = length > 0 ? d / length : QPointF(1, 0);
-        // The normal points up for horizontal parts and right for vertical ones.
-        const QPointF n = std::abs(u.x()) >= std::abs(u.y()) ? QPointF(0, -1) : QPointF(1, 0);
-        return {u, n, (a + b) / 2};
-    }
-
-    void nameAt(QPointF mid, QPointF n, double clearance, const QString& name, Side side) {
-        if (name.isEmpty()) return;
-        const QPointF towards = side == Side::Near ? n : -n;
-        const QPointF anchor = mid + towards * clearance;
-        p_.save();
-        QFont font = p_.font();
-        font.setBold(true);
-        p_.setFont(font);
-        p_.setPen(nameColor);
-        const bool horizontalPart = n.y() != 0;
-        QRectF box(0, 0, 40, 18);
-        int flags = Qt::AlignCenter;
-        if (horizontalPart) {
-            box.moveCenter(anchor + QPointF(0, towards.y() * 9));
-        } else {
-            box.moveCenter(anchor + QPointF(towards.x() * 22, 0));
-            flags = (towards.x() > 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-        }
-        p_.drawText(box, flags, name);
-        p_.restore();
-    }
-
-    QPainter& p_;
-};
-
-struct Part {
-    bool capacitor = false;
-    QString name;
-};
-
-void part(Sketch& s, QPointF a, QPointF b, const Part& which, Side side = Side::Near) {
-    if (which.capacitor)
-        s.capacitor(a, b, which.name, side);
-    else
-        s.resistor(a, b, which.name, side);
-}
+using namespace sketch;
 
 // The multiple-feedback biquad: an input part to node X, a part from X to ground, a series
 // part from X to the inverting input Y, an inner feedback part from Y to the output and an
@@ -373,20 +199,6 @@ const BiquadParts highpassParts{{true, "C1"},  {false, "R1"}, {true, "C3"},  {fa
 
 // ---- Equations ----
 
-// One line of an equation: text before a fraction, the fraction, text after it.
-struct EquationLine {
-    QString lead;
-    QString numerator;
-    QString denominator;
-    QString trail;
-};
-
-struct Equation {
-    QString title;
-    EquationLine transfer;
-    QStringList notes;
-};
-
 Equation equationOf(StageKind kind) {
     switch (kind) {
         case StageKind::SecondOrderLowpass:
@@ -435,8 +247,6 @@ Equation equationOf(StageKind kind) {
     return {};
 }
 
-const QRectF equationBox(0, 0, 640, 230);
-
 }  // namespace
 
 void paintMfbSchematic(QPainter& painter, const QRectF& area, StageKind kind, int variant) {
@@ -473,39 +283,7 @@ QSizeF mfbSchematicSize(StageKind kind, int variant) {
 }
 
 void paintMfbEquation(QPainter& painter, const QRectF& area, StageKind kind) {
-    const Equation eq = equationOf(kind);
-    if (eq.title.isEmpty()) return;
-    Sketch s(painter, area, equationBox);
-    s.caption(QRectF(10, 10, 620, 24), eq.title, Qt::AlignLeft | Qt::AlignVCenter);
-
-    painter.save();
-    QFont font("Serif");
-    font.setPixelSize(17);
-    font.setItalic(true);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QFontMetricsF metrics(font);
-    const double mid = 95;
-    double x = 20;
-    painter.drawText(QPointF(x, mid + metrics.ascent() / 2 - 2), eq.transfer.lead);
-    x += metrics.horizontalAdvance(eq.transfer.lead) + 8;
-    const double width = std::max(metrics.horizontalAdvance(eq.transfer.numerator),
-                                  metrics.horizontalAdvance(eq.transfer.denominator));
-    painter.drawLine(QPointF(x, mid), QPointF(x + width, mid));
-    painter.drawText(QRectF(x, mid - 30, width, 26), Qt::AlignHCenter | Qt::AlignBottom,
-                     eq.transfer.numerator);
-    painter.drawText(QRectF(x, mid + 4, width, 26), Qt::AlignHCenter | Qt::AlignTop,
-                     eq.transfer.denominator);
-
-    font.setItalic(false);
-    font.setPixelSize(14);
-    painter.setFont(font);
-    double y = 160;
-    for (const auto& note : eq.notes) {
-        painter.drawText(QPointF(20, y), note);
-        y += 26;
-    }
-    painter.restore();
+    paintEquation(painter, area, equationOf(kind));
 }
 
 }  // namespace quarnel::gui

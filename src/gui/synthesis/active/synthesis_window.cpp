@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/active/state_variable_stages.h"
 #include "gui/synthesis/active/active_synthesis_window.h"
 #include "gui/synthesis/active/mfb_pictures.h"
+#include "gui/synthesis/active/state_variable_pictures.h"
 
 namespace quarnel::gui {
 
@@ -20,9 +22,13 @@ struct Topology {
 std::optional<Topology> topologyOf(core::Topology topology) {
     static const core::synthesis::active::MultipleFeedbackStages mfbStages;
     static const MfbPictures mfbPictures;
+    static const core::synthesis::active::StateVariableStages stateVariableStages;
+    static const StateVariablePictures stateVariablePictures;
     switch (topology) {
         case core::Topology::MultipleFeedback:
             return Topology{mfbStages, mfbPictures};
+        case core::Topology::StateVariable:
+            return Topology{stateVariableStages, stateVariablePictures};
         default:
             return std::nullopt;
     }
