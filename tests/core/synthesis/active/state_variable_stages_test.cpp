@@ -19,7 +19,6 @@ namespace {
 using namespace quarnel::core;
 using namespace quarnel::core::synthesis;
 using namespace quarnel::core::synthesis::active;
-using quarnel::core::app::ActiveSynthesis;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 
