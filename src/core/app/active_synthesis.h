@@ -95,7 +95,7 @@ class ActiveSynthesis {
     StagePolynomial unscaled_;  // the stage as formed, before the user gain
     std::vector<double> held_;  // R1..R7 of the last computation of this stage
     synthesis::active::NodePeaks peaks_;
-    int node_ = 0;              // input node of the current stage (0: no design)
+    int node_ = 0;  // input node of the current stage (0: no design)
     double P_ = 1;
     StageView view_;
 };

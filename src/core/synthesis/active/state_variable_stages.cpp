@@ -129,9 +129,9 @@ std::vector<Element> biquadElements(const BiquadValues& v, int n) {
         return opAmp({plus, minus, out, groundNode, stateVariableOpAmpGain});
     };
     std::vector<Element> e = {
-        resistor(n, n + 1, R[0]),          resistor(n + 1, n + 3, referenceResistor),
-        resistor(n + 3, n + 4, R[1]),      resistor(n + 5, n + 6, R[2]),
-        resistor(n + 7, n + 1, R[4]),      resistor(n + 2, groundNode, referenceResistor),
+        resistor(n, n + 1, R[0]),     resistor(n + 1, n + 3, referenceResistor),
+        resistor(n + 3, n + 4, R[1]), resistor(n + 5, n + 6, R[2]),
+        resistor(n + 7, n + 1, R[4]), resistor(n + 2, groundNode, referenceResistor),
         resistor(n + 5, n + 2, R[3]),
     };
     if (R[5] != 0) e.push_back(resistor(n + 3, n + 8, R[5]));

@@ -193,7 +193,6 @@ inline void part(Sketch& s, QPointF a, QPointF b, const Part& which, Side side =
         s.resistor(a, b, which.name, side);
 }
 
-
 // One line of an equation: text before a fraction, the fraction, text after it.
 struct EquationLine {
     QString lead;

@@ -85,9 +85,8 @@ void paintBiquad(QPainter& painter, const QRectF& area) {
     s.wire({S, QPointF(S.x(), 290)});
     s.resistor(QPointF(S.x(), 290), QPointF(out.x(), 290), "10k");
     s.wire({QPointF(out.x(), 290), out});
-    for (const QPointF& junction :
-         {X, QPointF(110, 130), Yn, HP, BP, LP, QPointF(BP.x(), 320), QPointF(LP.x(), 130),
-          QPointF(S.x(), 380), S, out})
+    for (const QPointF& junction : {X, QPointF(110, 130), Yn, HP, BP, LP, QPointF(BP.x(), 320),
+                                    QPointF(LP.x(), 130), QPointF(S.x(), 380), S, out})
         s.dot(junction);
     nodeName(s, HP, "HP");
     nodeName(s, BP, "BP");

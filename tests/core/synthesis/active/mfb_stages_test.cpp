@@ -24,9 +24,9 @@ using quarnel::core::app::ActiveSynthesis;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 
+using quarnel::test::activeTestDesign;
 using quarnel::test::denorm1k;
 using quarnel::test::stageResponse;
-using quarnel::test::activeTestDesign;
 
 // Butterworth order 5, poles in ascending Q with the real pole first.
 std::vector<cd> butterworth5() {

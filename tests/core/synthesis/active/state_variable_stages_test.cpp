@@ -22,9 +22,9 @@ using namespace quarnel::core::synthesis::active;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 
+using quarnel::test::activeTestDesign;
 using quarnel::test::denorm1k;
 using quarnel::test::stageResponse;
-using quarnel::test::activeTestDesign;
 
 // Butterworth of odd order n, real pole first, then conjugate pairs in ascending Q.
 std::vector<cd> butterworthOdd(int n) {
@@ -101,7 +101,8 @@ class StateVariableBiquad : public ::testing::TestWithParam<BiquadCase> {};
 
 TEST_P(StateVariableBiquad, RealisesThePolynomialWithEqualNodePeaks) {
     const auto& c = GetParam();
-    const auto active = activeDesignFrom(activeTestDesign(Band::Lowpass, 0, {}, {}, 1, 0, c.denorm));
+    const auto active =
+        activeDesignFrom(activeTestDesign(Band::Lowpass, 0, {}, {}, 1, 0, c.denorm));
     const auto grid = frequencyGrid(1.0);
     CumulativeResponse response;
     const auto gain = stateVariableGain(response, grid, c.polynomial);
@@ -168,7 +169,8 @@ TEST(StateVariableBiquad, IntegratorResistorsStayBetweenOneKiloohmAndOneMegaohm)
     const std::vector<double> held(7, 0.0);
     for (const double denorm : {1.0, 62.83, denorm1k, 6.283e5, 6.283e8}) {
         for (const double q : {0.5, 2.0, 30.0}) {
-            const auto active = activeDesignFrom(activeTestDesign(Band::Lowpass, 0, {}, {}, 1, 0, denorm));
+            const auto active =
+                activeDesignFrom(activeTestDesign(Band::Lowpass, 0, {}, {}, 1, 0, denorm));
             const StagePolynomial p{0, 0, 1, 1, 1 / q, 1, q};
             const auto grid = frequencyGrid(1.0);
             CumulativeResponse response;
@@ -192,8 +194,8 @@ TEST(StateVariableBiquad, IntegratorResistorsStayBetweenOneKiloohmAndOneMegaohm)
 TEST(StateVariableGain, EveryGridPointCountsAndNodePeaksComeFromTheCascadeBefore) {
     const auto grid = frequencyGrid(2.5);
     const StagePolynomial stages[] = {
-        {1, 0, 2.5, 1, 150, 2.5, 0},   // bandstop pair with real poles at 0.017 and 150
-        {0, 0, 1, 1, 0.1, 1, 10},      // Q = 10 lowpass
+        {1, 0, 2.5, 1, 150, 2.5, 0},  // bandstop pair with real poles at 0.017 and 150
+        {0, 0, 1, 1, 0.1, 1, 10},     // Q = 10 lowpass
         {1, 0, 0, 1, 1.4, 1, 0.71}};  // highpass, peaking at W = 100
     CumulativeResponse response;
     for (const auto& p : stages) {
@@ -284,8 +286,8 @@ TEST_P(StateVariableDesign, NetlistRealisesTheFinalTransferFunction) {
 }
 
 const std::vector<cd> inverseZeros = {{0, 1.8}, {0, -1.8}, {0, 3.1}, {0, -3.1}};
-const std::vector<cd> inversePoles = {{-0.8, 0}, {-0.5, 0.6}, {-0.5, -0.6}, {-0.2, 1.0},
-                                      {-0.2, -1.0}};
+const std::vector<cd> inversePoles = {
+    {-0.8, 0}, {-0.5, 0.6}, {-0.5, -0.6}, {-0.2, 1.0}, {-0.2, -1.0}};
 const std::vector<cd> bandPoles = {{-0.08, 0.9}, {-0.08, -0.9}, {-0.1, 1.3},
                                    {-0.1, -1.3}, {-0.05, 1.6},  {-0.05, -1.6}};
 
@@ -312,12 +314,14 @@ TEST(StateVariableNetlist, CommentLineAndOpAmpRecords) {
     for (std::size_t i = 1; i + 1 < lines.size(); i += 2)
         if (lines[i] == "O") opAmps.push_back(lines[i + 1]);
     // One first-order stage (nodes 1..3), then two biquads from nodes 3 and 12.
+    // clang-format off
     const std::vector<std::string> expected = {
         "0, 2, 3,0, 100000, 1",
-        " 5, 4, 6,0, 100000, 1",  " 0, 7, 8,0, 100000, 1",
-        " 0, 9, 10,0, 100000, 1", " 0, 11, 12,0, 100000, 1",
+        " 5, 4, 6,0, 100000, 1",    " 0, 7, 8,0, 100000, 1",
+        " 0, 9, 10,0, 100000, 1",   " 0, 11, 12,0, 100000, 1",
         " 14, 13, 15,0, 100000, 1", " 0, 16, 17,0, 100000, 1",
         " 0, 18, 19,0, 100000, 1",  " 0, 20, 21,0, 100000, 1"};
+    // clang-format on
     EXPECT_EQ(opAmps, expected);
 }
 
