@@ -5,6 +5,7 @@
 
 #include "core/common/number_text.h"
 #include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/standard_values.h"
 
 namespace quarnel::core::synthesis::active {
 namespace {
@@ -163,8 +164,73 @@ std::vector<std::string> biquadComponentLines(const BiquadValues& v) {
             "C2= " + printedSingle(v.c2) + " uf"};
 }
 
+RealZeroValues realZeroValues(const StageInput& in, double b) {
+    const auto& p = in.polynomial;
+    const double g = in.g;
+    const double denorm = in.design.file.denorm;
+    constexpr double R0 = referenceResistor;
+    RealZeroValues v;
+    auto& R = v.R;
+    // Lowpass: DC gain R2/R1 = b·|N0|·g/D0, corner R2·C1 = 1/D0.
+    R[1] = R0;
+    R[0] = R0 * p.D0 / (b * std::fabs(p.N0) * g);
+    v.c1 = 1 / (b * R[0] * std::fabs(p.N0) * g * denorm);
+    const double f1 = standardCapacitorFactor(v.c1, in.heldResistors);
+    R[0] /= f1;
+    R[1] /= f1;
+    v.c1 *= f1;
+    // Summer: unity for the lowpass (R5/R4), s-weight C2·R5 = b·n1·g/D0, corner R3·C2 = 1/D0.
+    R[3] = R[4] = R0;
+    R[2] = R0 / (b * p.n1 * g);
+    v.c2 = 1 / (R[2] * p.D0 * denorm);
+    const double f2 = standardCapacitorFactor(v.c2, R);
+    R[2] /= f2;
+    R[3] /= f2;
+    R[4] /= f2;
+    v.c2 *= f2;
+    return v;
+}
+
+std::vector<Element> realZeroElements(const RealZeroValues& v, int n) {
+    const auto& R = v.R;
+    return {resistor(n, n + 1, R[0]),
+            resistor(n + 1, n + 2, R[1]),
+            resistor(n + 2, n + 3, R[3]),
+            resistor(n + 3, n + 5, R[4]),
+            resistor(n + 3, n + 4, R[2]),
+            capacitor(n, n + 4, v.c2),
+            capacitor(n + 1, n + 2, v.c1),
+            opAmp({groundNode, n + 1, n + 2}),
+            opAmp({groundNode, n + 3, n + 5})};
+}
+
+std::vector<std::string> realZeroComponentLines(const RealZeroValues& v) {
+    const auto& R = v.R;
+    const auto ohms = [](const std::string& label, double value) {
+        return label + printedSingle(value) + " ohms";
+    };
+    const auto microfarads = [](const std::string& label, double farads) {
+        return label + printedSingle(farads * 1000000) + " uf";
+    };
+    return {ohms(" R1= ", R[0]) + ohms("    R2= ", R[1]) + ohms("    R3= ", R[2]),
+            ohms(" R4= ", R[3]) + ohms("    R5= ", R[4]),
+            microfarads(" C1= ", v.c1) + microfarads("    C2= ", v.c2)};
+}
+
 StageCircuit StateVariableStages::design(const StageInput& input) const {
     StageCircuit circuit;
+    const auto& p = input.polynomial;
+    if (!p.secondOrder() && p.n1 != 0 && p.N0 != 0) {
+        const auto values = realZeroValues(input);
+        circuit.kind = StageKind::Other;
+        circuit.componentLines = realZeroComponentLines(values);
+        circuit.elements = realZeroElements(values, input.firstNode);
+        circuit.outputNode = input.firstNode + 5;
+        circuit.heldResistors.assign(values.R.begin(), values.R.end());
+        circuit.heldResistors.resize(7, 0.0);
+        circuit.reportResistors = circuit.heldResistors;
+        return circuit;
+    }
     if (input.polynomial.secondOrder()) {
         const auto values = biquadValues(input);
         circuit.kind = classifyStage(input.polynomial);

@@ -50,6 +50,20 @@ BiquadValues biquadValues(const StageInput& input, double bigmag = 1);
 std::vector<Element> biquadElements(const BiquadValues& v, int n);
 std::vector<std::string> biquadComponentLines(const BiquadValues& v);
 
+// A first-order section with a real zero, (n1·s + N0)/(s + D0): an inverting lowpass
+// R1, R2 ∥ C1 and an inverting summer R4, R5 that adds the input through the series C2-R3
+// (both time constants 1/D0). Its zero lies at +|N0|/n1, the mirror of the wanted one; the
+// magnitude is the same. Resistors in ohms, capacitors in farads after the standard-capacitor
+// rule (one factor per capacitor).
+struct RealZeroValues {
+    std::array<double, 5> R{};  // R1..R5
+    double c1 = 0;
+    double c2 = 0;
+};
+RealZeroValues realZeroValues(const StageInput& input, double bigmag = 1);
+std::vector<Element> realZeroElements(const RealZeroValues& v, int n);  // output n+5
+std::vector<std::string> realZeroComponentLines(const RealZeroValues& v);
+
 class StateVariableStages : public StageDesigner {
   public:
     std::string windowName() const override { return "Act2"; }

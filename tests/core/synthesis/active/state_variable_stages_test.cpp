@@ -186,6 +186,44 @@ TEST(StateVariableBiquad, IntegratorResistorsStayBetweenOneKiloohmAndOneMegaohm)
     }
 }
 
+// A first-order numerator with a real zero, (n1·s + N0)/(s + D0), is the two-amplifier
+// section; its magnitude follows the polynomial, capacitors on the standard series.
+TEST(StateVariableRealZero, SectionRealisesTheMagnitudeWithStandardCapacitors) {
+    const auto active = activeDesignFrom(activeTestDesign(Band::Lowpass, 0, {}, {}));
+    const std::vector<double> held(7, 0.0);
+    // clang-format off
+    const StagePolynomial cases[] = {
+        {0, 1,   0.3, 0, 1, 0.8, 0},  // zero below the pole
+        {0, 0.5, 2.0, 0, 1, 0.6, 0},  // zero above the pole
+        {0, 2,  -1.0, 0, 1, 1.5, 0},  // zero in the right half-plane
+    };
+    // clang-format on
+    for (const auto& p : cases) {
+        const StageInput input{active, p, 0.7, 4, held};
+        const auto circuit = StateVariableStages{}.design(input);
+        ASSERT_EQ(circuit.elements.size(), 9u);
+        EXPECT_EQ(circuit.outputNode, 9);
+        EXPECT_EQ(circuit.componentLines.size(), 3u);
+        for (const double w : {0.05, 0.5, 0.8, 1.0, 3.0, 20.0}) {
+            const double wanted = std::abs(stageResponse(p, 0.7, w));
+            // The source drives node 1; this section starts at node 4, so feed it through a
+            // short from 1 to 4.
+            auto elements = circuit.elements;
+            elements.push_back(resistor(1, 4, 1e-6));
+            const double got = std::abs(quarnel::test::nodalGain(elements, 9, w * denorm1k));
+            EXPECT_NEAR(got / wanted, 1.0, 1e-4) << "N0 " << p.N0 << " w " << w;
+        }
+        const auto values = realZeroValues(input);
+        for (const double c : {values.c1, values.c2}) {
+            const double mantissa = c / std::pow(10.0, std::floor(std::log10(c) + 1e-9));
+            EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2.2) < 1e-9 ||
+                        std::fabs(mantissa - 3.3) < 1e-9 || std::fabs(mantissa - 4.7) < 1e-9 ||
+                        std::fabs(mantissa - 6.8) < 1e-9)
+                << c;
+        }
+    }
+}
+
 // ---- Stage gain ----
 
 // Leaving the first grid point (W = 0.00001) out of a second-order stage's gain made a
