@@ -193,14 +193,10 @@ RealZeroValues realZeroValues(const StageInput& in, double b) {
 
 std::vector<Element> realZeroElements(const RealZeroValues& v, int n) {
     const auto& R = v.R;
-    return {resistor(n, n + 1, R[0]),
-            resistor(n + 1, n + 2, R[1]),
-            resistor(n + 2, n + 3, R[3]),
-            resistor(n + 3, n + 5, R[4]),
-            resistor(n + 3, n + 4, R[2]),
-            capacitor(n, n + 4, v.c2),
-            capacitor(n + 1, n + 2, v.c1),
-            opAmp({groundNode, n + 1, n + 2}),
+    return {resistor(n, n + 1, R[0]),         resistor(n + 1, n + 2, R[1]),
+            resistor(n + 2, n + 3, R[3]),     resistor(n + 3, n + 5, R[4]),
+            resistor(n + 3, n + 4, R[2]),     capacitor(n, n + 4, v.c2),
+            capacitor(n + 1, n + 2, v.c1),    opAmp({groundNode, n + 1, n + 2}),
             opAmp({groundNode, n + 3, n + 5})};
 }
 
