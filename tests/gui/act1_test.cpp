@@ -204,11 +204,10 @@ class Act1Test : public QObject {
     void factoryOpensOnlyTheBuiltTopologies() {
         TempFolder temp;
         QWidget parent;
-        for (const auto t : {Topology::MultipleFeedback, Topology::Vcvs})
+        for (const auto t : {Topology::MultipleFeedback, Topology::StateVariable, Topology::Vcvs})
             QVERIFY(qobject_cast<ActiveSynthesisWindow*>(
                 quarnel::gui::openActiveSynthesis(t, WorkFolder(temp.path()), &parent)));
-        for (const auto t : {Topology::SkipSynthesis, Topology::StateVariable, Topology::HighQ,
-                             Topology::SingleOpAmp})
+        for (const auto t : {Topology::SkipSynthesis, Topology::HighQ, Topology::SingleOpAmp})
             QVERIFY(!quarnel::gui::openActiveSynthesis(t, WorkFolder(temp.path()), &parent));
     }
 };

@@ -144,22 +144,35 @@ def mfb_bandpass_stage_q(design):
 MFB_BANDPASS_Q_LIMIT = 75.0
 
 
-def design_and_check(tmp_path, run_program, order, family, band, gains):
+def mfb_skip_reason(design):
+    """Why a multiple-feedback design is beyond this check, or None."""
+    q = mfb_bandpass_stage_q(design)
+    if q > MFB_BANDPASS_Q_LIMIT:
+        return f"MFB bandpass section of Q {q:.0f} is limited by the op-amp model's gain"
+    return None
+
+
+def design_and_check(tmp_path, run_program, order, family, band, gains, syn=1,
+                     skip_reason=mfb_skip_reason, require_circuit=False):
+    """Designs with topology `syn`, saves the circuit, and compares its ngspice run with the
+    final design file, unless skip_reason(design) names why the circuit cannot follow it."""
     workdir = tmp_path / "work"
     par = tmp_path / "design.par"
-    par.write_text(parameter_file(order, family, band))
+    par.write_text(parameter_file(order, family, band, syn))
     args = ["design", str(par), "--workdir", str(workdir), "--save", "CASE"]
     for stage, gain in gains.items():
         args += ["--gain", f"{stage}={gain}"]
     result = run_program("quarnel-cli", args)
     cir = workdir / "files" / "CASE.CIR"
+    if not cir.exists() and require_circuit:
+        pytest.fail(f"no circuit file (exit {result.returncode}): {result.stderr.strip()[:300]}")
     if not cir.exists():
         pytest.skip(f"quarnel-cli design does not save the circuit file yet (exit {result.returncode}: "
                     f"{result.stderr.strip()[:200]})")
     design = read_design_file(workdir / "TFILE")
-    q = mfb_bandpass_stage_q(design)
-    if q > MFB_BANDPASS_Q_LIMIT:
-        pytest.skip(f"MFB bandpass section of Q {q:.0f} is limited by the op-amp model's gain")
+    reason = skip_reason(design)
+    if reason:
+        pytest.skip(reason)
     worst = worst_deviation_db(design, simulate(cir))
     assert worst <= TOLERANCE_DB, (
         f"{FAMILIES[family]} {BANDS[band]} order {order} gains {gains}: "

@@ -8,8 +8,6 @@ using synthesis::Circuit;
 using synthesis::netlistBandText;
 using synthesis::netlistFamilyText;
 using synthesis::active::activeDesignFrom;
-using synthesis::active::addStageGain;
-using synthesis::active::formStage;
 using synthesis::active::frequencyGrid;
 using synthesis::active::frequencyResponseTable;
 using synthesis::active::stageHeading;
@@ -60,8 +58,10 @@ std::optional<std::string> ActiveSynthesis::activate(const design::Design& desig
 }
 
 void ActiveSynthesis::formNextStage() {
-    unscaled_ = formStage(design_, cursor_);
-    view_.g = addStageGain(response_, grid_, unscaled_);
+    unscaled_ = designer_.formStage(design_, cursor_);
+    const auto gain = designer_.addStage(response_, grid_, unscaled_);
+    view_.g = gain.g;
+    peaks_ = gain.peaks;
     view_.stage += 1;
     view_.u = 1;
     held_.assign(7, 0.0);
@@ -76,7 +76,7 @@ void ActiveSynthesis::designCurrentStage() {
     view_.polynomial = p;
     view_.heading = stageHeading(view_.stage, view_.total);
     view_.polynomialLine = stagePolynomialLine(p, view_.g, design_.file.denorm);
-    view_.circuit = designer_.design(StageInput{design_, p, view_.g, node_, held_});
+    view_.circuit = designer_.design(StageInput{design_, p, view_.g, node_, held_, peaks_});
     held_ = view_.circuit.heldResistors;
 }
 
@@ -124,7 +124,8 @@ StagePlotData ActiveSynthesis::plotData() const {
 }
 
 std::string ActiveSynthesis::standardResistorText() const {
-    return standardResistorReport(view_.stage, view_.circuit.reportResistors);
+    return standardResistorReport(view_.stage, view_.circuit.reportResistors,
+                                  view_.circuit.reportNames);
 }
 
 }  // namespace quarnel::core::app

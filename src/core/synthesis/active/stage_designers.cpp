@@ -1,6 +1,7 @@
 #include "core/synthesis/active/stage_designers.h"
 
 #include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/active/state_variable_stages.h"
 #include "core/synthesis/active/vcvs_stages.h"
 
 namespace quarnel::core::synthesis::active {
@@ -11,6 +12,8 @@ std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
             return std::make_unique<MultipleFeedbackStages>();
         case Topology::Vcvs:
             return std::make_unique<VcvsStages>();
+        case Topology::StateVariable:
+            return std::make_unique<StateVariableStages>();
         default:
             return nullptr;
     }

@@ -20,13 +20,12 @@ std::string atColumn(std::string text, std::size_t column) {
     return padToColumn(std::move(text), column - 1);
 }
 
-// Zero or pole k (1-based); beyond the list reads as 0.
+}  // namespace
+
 std::complex<double> entry(const std::vector<std::complex<double>>& list, int k) {
     return k >= 1 && k <= static_cast<int>(list.size()) ? list[static_cast<std::size_t>(k - 1)]
                                                         : std::complex<double>{};
 }
-
-}  // namespace
 
 ActiveDesign activeDesignFrom(const design::Design& file) {
     ActiveDesign design;
@@ -58,6 +57,14 @@ StagePolynomial formStage(const ActiveDesign& design, PairingCursor& cursor) {
         cursor.IT += 1;
         return p;
     }
+    return secondOrderStage(design, cursor);
+}
+
+StagePolynomial secondOrderStage(const ActiveDesign& design, PairingCursor& cursor) {
+    const auto& file = design.file;
+    const Band band = file.band;
+    StagePolynomial p;
+    const auto pole = entry(file.poles, cursor.IT);
     const auto other = entry(file.poles, cursor.IT + 1);
     p.D2 = 1;
     p.D1 = -(pole.real() + other.real());
@@ -211,7 +218,17 @@ std::string standardResistorName(std::size_t index) {
     return index == 7 ? "RA" : "RB";
 }
 
-std::string standardResistorReport(int stage, std::span<const double> resistors) {
+StagePolynomial StageDesigner::formStage(const ActiveDesign& design, PairingCursor& cursor) const {
+    return active::formStage(design, cursor);
+}
+
+StageGain StageDesigner::addStage(CumulativeResponse& response, const FrequencyGrid& grid,
+                                  const StagePolynomial& p) const {
+    return {addStageGain(response, grid, p), {}};
+}
+
+std::string standardResistorReport(int stage, std::span<const double> resistors,
+                                   std::span<const std::string> names) {
     // Each row starts with the resistor's name; the four value columns follow at 1, 16, 32
     // and 48 counted from the name column's end.
     constexpr std::size_t name = 6;
@@ -225,7 +242,8 @@ std::string standardResistorReport(int stage, std::span<const double> resistors)
     for (std::size_t i = 0; i < resistors.size(); ++i) {
         const double r = resistors[i];
         if (!(r > 0 && r <= 1e12)) continue;
-        std::string row = atColumn(standardResistorName(i), name + 1) + singleText(r);
+        const auto label = i < names.size() ? names[i] : standardResistorName(i);
+        std::string row = atColumn(label, name + 1) + singleText(r);
         row =
             atColumn(std::move(row), name + 16) + singleText(nearestStandardValue(r, Series::E12));
         row =
