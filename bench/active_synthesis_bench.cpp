@@ -1,4 +1,4 @@
-// One whole multiple-feedback design of order 20 (ten second-order stages, all committed):
+// One whole active design of order 20 per topology (ten second-order stages, all committed):
 // stage forming and gains, component formulas, DEFAULT.NET and the rewrite of TFILE.
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 using namespace quarnel::core;
 
-void BM_MultipleFeedbackOrder20(benchmark::State& state) {
+void BM_ActiveOrder20(benchmark::State& state, Topology topology) {
     const auto root = std::filesystem::temp_directory_path() / "quarnel-active-bench";
     const workfiles::WorkFolder folder(root);
     folder.ensureExists();
@@ -27,11 +27,13 @@ void BM_MultipleFeedbackOrder20(benchmark::State& state) {
     design.denorm = 6283.185308;
     design.fl = 1000;
     for (auto _ : state) {
-        const auto run = app::runActiveDesign(folder, design, {{3, 2.0}});
+        const auto run = app::runActiveDesign(folder, design, {{3, 2.0}}, topology);
         benchmark::DoNotOptimize(run.circuit.elements.size());
     }
     std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_MultipleFeedbackOrder20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ActiveOrder20, MultipleFeedback, Topology::MultipleFeedback)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ActiveOrder20, Vcvs, Topology::Vcvs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

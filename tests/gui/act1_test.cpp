@@ -204,11 +204,11 @@ class Act1Test : public QObject {
     void factoryOpensOnlyTheBuiltTopologies() {
         TempFolder temp;
         QWidget parent;
-        for (const auto t : {Topology::MultipleFeedback, Topology::HighQ})
+        for (const auto t : {Topology::MultipleFeedback, Topology::StateVariable, Topology::Vcvs,
+                             Topology::HighQ})
             QVERIFY(qobject_cast<ActiveSynthesisWindow*>(
                 quarnel::gui::openActiveSynthesis(t, WorkFolder(temp.path()), &parent)));
-        for (const auto t : {Topology::SkipSynthesis, Topology::StateVariable, Topology::Vcvs,
-                             Topology::SingleOpAmp})
+        for (const auto t : {Topology::SkipSynthesis, Topology::SingleOpAmp})
             QVERIFY(!quarnel::gui::openActiveSynthesis(t, WorkFolder(temp.path()), &parent));
     }
 };

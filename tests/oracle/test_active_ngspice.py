@@ -144,8 +144,8 @@ def mfb_bandpass_stage_q(design):
 MFB_BANDPASS_Q_LIMIT = 75.0
 
 
-def mfb_beyond_model(design):
-    """Why the op-amp model cannot hold an MFB design to the tolerance, or None."""
+def mfb_skip_reason(design):
+    """Why a multiple-feedback design is beyond this check, or None."""
     q = mfb_bandpass_stage_q(design)
     if q > MFB_BANDPASS_Q_LIMIT:
         return f"MFB bandpass section of Q {q:.0f} is limited by the op-amp model's gain"
@@ -153,10 +153,9 @@ def mfb_beyond_model(design):
 
 
 def design_and_check(tmp_path, run_program, order, family, band, gains, syn=1,
-                     beyond_model=mfb_beyond_model):
-    """Designs with topology `syn`, saves the circuit file and compares its simulation with
-    TFILE; skips with the reason `beyond_model` gives for a design the netlist's op-amp model
-    cannot hold to the tolerance."""
+                     skip_reason=mfb_skip_reason, require_circuit=False):
+    """Designs with topology `syn`, saves the circuit, and compares its ngspice run with the
+    final design file, unless skip_reason(design) names why the circuit cannot follow it."""
     workdir = tmp_path / "work"
     par = tmp_path / "design.par"
     par.write_text(parameter_file(order, family, band, syn))
@@ -165,11 +164,13 @@ def design_and_check(tmp_path, run_program, order, family, band, gains, syn=1,
         args += ["--gain", f"{stage}={gain}"]
     result = run_program("quarnel-cli", args)
     cir = workdir / "files" / "CASE.CIR"
+    if not cir.exists() and require_circuit:
+        pytest.fail(f"no circuit file (exit {result.returncode}): {result.stderr.strip()[:300]}")
     if not cir.exists():
         pytest.skip(f"quarnel-cli design does not save the circuit file yet (exit {result.returncode}: "
                     f"{result.stderr.strip()[:200]})")
     design = read_design_file(workdir / "TFILE")
-    reason = beyond_model(design)
+    reason = skip_reason(design)
     if reason:
         pytest.skip(reason)
     worst = worst_deviation_db(design, simulate(cir))

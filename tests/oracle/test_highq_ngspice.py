@@ -53,7 +53,8 @@ HIGH_Q_LIMIT = 150.0
                          ids=[f"{FAMILIES[f]}-{BANDS[b]}-{n}" for n, f, b in CASES])
 def test_highq_circuit_matches_design(tmp_path, run_program, order, family, band):
     program("quarnel-cli")
-    design_and_check(tmp_path, run_program, order, family, band, {}, HIGH_Q, highq_beyond_model)
+    design_and_check(tmp_path, run_program, order, family, band, {}, HIGH_Q,
+                     skip_reason=highq_beyond_model, require_circuit=True)
 
 
 @pytest.mark.parametrize("order,family,band,gains", GAINED,
@@ -61,4 +62,5 @@ def test_highq_circuit_matches_design(tmp_path, run_program, order, family, band
 def test_highq_user_gains_reach_circuit_and_design_file(tmp_path, run_program, order, family, band,
                                                         gains):
     program("quarnel-cli")
-    design_and_check(tmp_path, run_program, order, family, band, gains, HIGH_Q, highq_beyond_model)
+    design_and_check(tmp_path, run_program, order, family, band, gains, HIGH_Q,
+                     skip_reason=highq_beyond_model, require_circuit=True)

@@ -8,17 +8,12 @@ using synthesis::Circuit;
 using synthesis::netlistBandText;
 using synthesis::netlistFamilyText;
 using synthesis::active::activeDesignFrom;
-using synthesis::active::addStageGain;
-using synthesis::active::addSummedStageGain;
-using synthesis::active::formStage;
-using synthesis::active::formSummedStage;
 using synthesis::active::frequencyGrid;
 using synthesis::active::frequencyResponseTable;
 using synthesis::active::stageHeading;
 using synthesis::active::StageInput;
 using synthesis::active::stagePlotData;
 using synthesis::active::stagePolynomialLine;
-using synthesis::active::StageRules;
 using synthesis::active::stageTotal;
 using synthesis::active::standardResistorReport;
 
@@ -55,7 +50,6 @@ std::optional<std::string> ActiveSynthesis::activate(const design::Design& desig
                                   netlistFamilyText(file->familyCode));
     node_ = 1;
     P_ = 1;
-    stageGains_ = 1;
     view_ = StageView{};
     view_.total = stageTotal(design_);
     inProgress_ = true;
@@ -64,13 +58,10 @@ std::optional<std::string> ActiveSynthesis::activate(const design::Design& desig
 }
 
 void ActiveSynthesis::formNextStage() {
-    if (designer_.stageRules() == StageRules::SummedNumerator) {
-        unscaled_ = formSummedStage(design_, cursor_);
-        view_.g = addSummedStageGain(response_, grid_, unscaled_);
-    } else {
-        unscaled_ = formStage(design_, cursor_);
-        view_.g = addStageGain(response_, grid_, unscaled_);
-    }
+    unscaled_ = designer_.formStage(design_, cursor_);
+    const auto gain = designer_.addStage(response_, grid_, unscaled_);
+    view_.g = gain.g;
+    peaks_ = gain.peaks;
     view_.stage += 1;
     view_.u = 1;
     held_.assign(7, 0.0);
@@ -85,7 +76,7 @@ void ActiveSynthesis::designCurrentStage() {
     view_.polynomial = p;
     view_.heading = stageHeading(view_.stage, view_.total);
     view_.polynomialLine = stagePolynomialLine(p, view_.g, design_.file.denorm);
-    view_.circuit = designer_.design(StageInput{design_, p, view_.g, node_, held_});
+    view_.circuit = designer_.design(StageInput{design_, p, view_.g, node_, held_, peaks_});
     held_ = view_.circuit.heldResistors;
 }
 
@@ -104,7 +95,6 @@ CommitOutcome ActiveSynthesis::commit() {
     CommitOutcome outcome;
     if (!inProgress_) return outcome;
     P_ *= view_.u;
-    stageGains_ *= view_.g;
     netlist_->append(view_.circuit.elements);
     node_ = view_.circuit.outputNode;
     if (cursor_.IT <= design_.file.order()) {
@@ -113,12 +103,6 @@ CommitOutcome ActiveSynthesis::commit() {
     }
     outcome.file = design_.file;
     outcome.file.gain = design_.file.gain * P_;
-    // A summed-numerator cascade is gained to peak at 1 away from 0 Hz, which differs from the
-    // design's own gain constant wherever the design peaks at 0 Hz (by 5 dB for a bandstop
-    // with a pole far below its band). The stage numerators multiply out to the design's
-    // zeros and the denominators to its poles, so the circuit's gain constant is the product
-    // of the stage gains and the user gains: the design file says what the circuit does.
-    if (designer_.stageRules() == StageRules::SummedNumerator) outcome.file.gain = stageGains_ * P_;
     workfiles::writeDesignFile(folder_, outcome.file);
     outcome.file = workfiles::asWritten(outcome.file);
     node_ = 0;
@@ -128,9 +112,7 @@ CommitOutcome ActiveSynthesis::commit() {
 }
 
 TableInput ActiveSynthesis::tableInput() const {
-    // A summed-numerator cascade holds its response already normalised by the stage gain.
-    const bool normalised = designer_.stageRules() == StageRules::SummedNumerator;
-    return {grid_, response_, normalised ? 1.0 : view_.g, view_.u, P_, design_.file.denorm};
+    return {grid_, response_, view_.g, view_.u, P_, design_.file.denorm};
 }
 
 std::string ActiveSynthesis::tableText() const {
@@ -142,7 +124,8 @@ StagePlotData ActiveSynthesis::plotData() const {
 }
 
 std::string ActiveSynthesis::standardResistorText() const {
-    return standardResistorReport(view_.stage, view_.circuit.reportResistors);
+    return standardResistorReport(view_.stage, view_.circuit.reportResistors,
+                                  view_.circuit.reportNames);
 }
 
 }  // namespace quarnel::core::app

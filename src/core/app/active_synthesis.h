@@ -94,9 +94,9 @@ class ActiveSynthesis {
     std::optional<synthesis::DefaultNetFile> netlist_;
     StagePolynomial unscaled_;  // the stage as formed, before the user gain
     std::vector<double> held_;  // R1..R7 of the last computation of this stage
-    int node_ = 0;              // input node of the current stage (0: no design)
+    synthesis::active::NodePeaks peaks_;
+    int node_ = 0;  // input node of the current stage (0: no design)
     double P_ = 1;
-    double stageGains_ = 1;  // product of the committed stages' automatic gains g
     StageView view_;
 };
 

@@ -76,12 +76,25 @@ std::string activePlan(Family family, Topology topology) {
             return plan + " > results";
         case Topology::MultipleFeedback:
             return plan + " > Multiple Feedback > results";
+        case Topology::StateVariable:
+            return plan + " > State Variable > results";
+        case Topology::Vcvs:
+            return plan + " > VCVS > results";
         case Topology::HighQ:
             return plan + " > High-Q Op-Amp > results";
         default:
             return plan + " > \"The " + quarnel::core::app::synthesisCaption(topology) +
                    " synthesis window is not available yet.\"";
     }
+}
+
+// Whether a plan walks through an active synthesis window ("... > State Variable > ...").
+bool opensSynthesisWindow(const std::string& plan) {
+    for (const auto t : {Topology::MultipleFeedback, Topology::StateVariable, Topology::Vcvs,
+                         Topology::HighQ, Topology::SingleOpAmp})
+        if (plan.find("> " + quarnel::core::app::synthesisCaption(t) + " >") != std::string::npos)
+            return true;
+    return false;
 }
 
 std::string expectedPlan(const SpecModel& m) {
@@ -129,11 +142,9 @@ TEST(DesignPlan, EveryCombinationOfChoices) {
                                 << static_cast<int>(m.firMethod()) << ", order " << order;
                             // A circuit to save comes only from a synthesis window.
                             const auto expected = expectedPlan(m);
-                            EXPECT_EQ(
-                                plan.synthesises(),
-                                expected.find("> ladder window >") != std::string::npos ||
-                                    expected.find("> Multiple Feedback >") != std::string::npos ||
-                                    expected.find("> High-Q Op-Amp >") != std::string::npos);
+                            EXPECT_EQ(plan.synthesises(),
+                                      expected.find("> ladder window >") != std::string::npos ||
+                                          opensSynthesisWindow(expected));
                             ++combinations;
                         }
                     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/common/number_text.h"
+#include "core/synthesis/active/state_variable_stages.h"
 
 namespace quarnel::core::synthesis::active {
 namespace {
@@ -117,32 +118,29 @@ std::vector<std::string> highQBiquadLines(const HighQBiquadValues& v) {
         valueLine("R10=", R[9]), valueLine("C1= ", v.C1) + " uf", valueLine("C2= ", v.C2) + " uf"};
 }
 
+StagePolynomial HighQStages::formStage(const ActiveDesign& design, PairingCursor& cursor) const {
+    return stateVariableStage(design, cursor);
+}
+
 StageCircuit HighQStages::design(const StageInput& input) const {
     const auto& p = input.polynomial;
-    StageCircuit circuit;
     if (!p.secondOrder()) {
-        const MfbValues values = mfbValues(input);
-        auto network = mfbNetwork(values, input.firstNode);
-        for (auto& element : network.elements)
+        // The first-order stages are the multiple-feedback ones with this window's amplifiers.
+        StageCircuit circuit = MultipleFeedbackStages{}.design(input);
+        for (auto& element : circuit.elements)
             if (element.kind == ElementKind::OpAmp) element.value = amplifierGain;
-        circuit.kind = values.kind;
-        circuit.componentLines = mfbComponentLines(values);
-        circuit.elements = std::move(network.elements);
-        circuit.outputNode = network.outputNode;
-        circuit.heldResistors.assign(values.R.begin(), values.R.end());
-        circuit.reportResistors = circuit.heldResistors;
-        circuit.reportResistors.insert(circuit.reportResistors.end(), {values.RA, values.rb});
         return circuit;
     }
     const auto v = highQBiquadValues(p, input.g, input.design.file.denorm);
-    circuit.kind = StageKind::Biquad;
+    StageCircuit circuit;
+    circuit.kind = classifyStage(p);
     circuit.variant = v.taps.variant();
     circuit.componentLines = highQBiquadLines(v);
     circuit.elements = highQBiquadElements(v, input.firstNode);
     circuit.outputNode = input.firstNode + 11;
     circuit.heldResistors.assign(v.R.begin(), v.R.begin() + 7);
     circuit.reportResistors.assign(v.R.begin(), v.R.end());
-    circuit.reportResistors.insert(circuit.reportResistors.end(), {0.0, 0.0});  // RA, rb
+    circuit.reportNames = {"R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R9", "R10"};
     return circuit;
 }
 

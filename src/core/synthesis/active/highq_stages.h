@@ -70,11 +70,12 @@ std::vector<std::string> highQBiquadLines(const HighQBiquadValues& v);
 
 class HighQStages : public StageDesigner {
   public:
-    StageRules stageRules() const override { return StageRules::SummedNumerator; }
     std::string windowName() const override { return "Act4"; }
     // The netlist names the summed-numerator family of circuits it belongs to.
     std::string commentPrefix() const override { return ";ACTIVE STATE-VARIABLE "; }
     StageCircuit design(const StageInput& input) const override;
+    // The state-variable window's pairing; the stage gain is the frame's.
+    StagePolynomial formStage(const ActiveDesign& design, PairingCursor& cursor) const override;
 };
 
 }  // namespace quarnel::core::synthesis::active

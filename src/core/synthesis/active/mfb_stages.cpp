@@ -196,7 +196,6 @@ MfbValues mfbValues(const StageInput& input) {
             notch(input, v);
             break;
         case StageKind::Other:
-        case StageKind::Biquad:
             break;
     }
     return v;
@@ -257,7 +256,6 @@ MfbNetwork mfbNetwork(const MfbValues& v, int n) {
             }
             break;
         case StageKind::Other:
-        case StageKind::Biquad:
             net.outputNode = n;
             break;
     }
@@ -294,7 +292,6 @@ std::vector<std::string> mfbComponentLines(const MfbValues& v) {
                 direct ? " RB= INFINITY" : ohms(" RB= ", v.rb)};
         }
         case StageKind::Other:
-        case StageKind::Biquad:
             break;
     }
     return {};

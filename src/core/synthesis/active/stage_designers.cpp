@@ -2,6 +2,8 @@
 
 #include "core/synthesis/active/highq_stages.h"
 #include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/active/state_variable_stages.h"
+#include "core/synthesis/active/vcvs_stages.h"
 
 namespace quarnel::core::synthesis::active {
 
@@ -9,6 +11,10 @@ std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
     switch (topology) {
         case Topology::MultipleFeedback:
             return std::make_unique<MultipleFeedbackStages>();
+        case Topology::Vcvs:
+            return std::make_unique<VcvsStages>();
+        case Topology::StateVariable:
+            return std::make_unique<StateVariableStages>();
         case Topology::HighQ:
             return std::make_unique<HighQStages>();
         default:

@@ -20,13 +20,12 @@ std::string atColumn(std::string text, std::size_t column) {
     return padToColumn(std::move(text), column - 1);
 }
 
-// Zero or pole k (1-based); beyond the list reads as 0.
+}  // namespace
+
 std::complex<double> entry(const std::vector<std::complex<double>>& list, int k) {
     return k >= 1 && k <= static_cast<int>(list.size()) ? list[static_cast<std::size_t>(k - 1)]
                                                         : std::complex<double>{};
 }
-
-}  // namespace
 
 ActiveDesign activeDesignFrom(const design::Design& file) {
     ActiveDesign design;
@@ -46,19 +45,21 @@ StageKind classifyStage(const StagePolynomial& p) {
     return StageKind::Other;
 }
 
-namespace {
-
-// The first-order stage of the real pole IT: lowpass 1/(s − p), highpass s/(s − p).
-StagePolynomial firstOrderStage(const ActiveDesign& design, PairingCursor& cursor) {
+StagePolynomial formStage(const ActiveDesign& design, PairingCursor& cursor) {
+    const auto& file = design.file;
+    const Band band = file.band;
     StagePolynomial p;
-    (design.file.band == Band::Lowpass ? p.N0 : p.n1) = 1;
-    p.D1 = 1;
-    p.D0 = -entry(design.file.poles, cursor.IT).real();
-    cursor.IT += 1;
-    return p;
+    const auto pole = entry(file.poles, cursor.IT);
+    if (pole.imag() == 0 && (band == Band::Lowpass || band == Band::Highpass)) {
+        (band == Band::Lowpass ? p.N0 : p.n1) = 1;
+        p.D1 = 1;
+        p.D0 = -pole.real();
+        cursor.IT += 1;
+        return p;
+    }
+    return secondOrderStage(design, cursor);
 }
 
-// The second-order stage of poles IT, IT+1 and its numerator by band and family (formStage).
 StagePolynomial secondOrderStage(const ActiveDesign& design, PairingCursor& cursor) {
     const auto& file = design.file;
     const Band band = file.band;
@@ -108,37 +109,6 @@ StagePolynomial secondOrderStage(const ActiveDesign& design, PairingCursor& curs
     return p;
 }
 
-bool lowOrHighpass(Band band) {
-    return band == Band::Lowpass || band == Band::Highpass;
-}
-
-}  // namespace
-
-StagePolynomial formStage(const ActiveDesign& design, PairingCursor& cursor) {
-    const auto pole = entry(design.file.poles, cursor.IT);
-    if (pole.imag() == 0 && lowOrHighpass(design.file.band)) return firstOrderStage(design, cursor);
-    return secondOrderStage(design, cursor);
-}
-
-StagePolynomial formSummedStage(const ActiveDesign& design, PairingCursor& cursor) {
-    const auto& file = design.file;
-    const auto pole = entry(file.poles, cursor.IT);
-    if (file.order() % 2 == 1 && cursor.IT == 1 && pole.imag() == 0 && lowOrHighpass(file.band))
-        return firstOrderStage(design, cursor);
-    const PairingCursor before = cursor;
-    StagePolynomial p = secondOrderStage(design, cursor);
-    const bool bandpassOfS =
-        file.band == Band::Bandpass &&
-        (design.numeratorFamily < 2 || static_cast<int>(file.zeros.size()) == before.IT);
-    if (!bandpassOfS) {
-        const double re1 = entry(file.zeros, before.IG).real();
-        const double re2 = entry(file.zeros, before.IG + 1).real();
-        p.n1 = -(re1 + re2);
-        if (std::fabs(p.n1) < 0.00001 * std::fabs(re1)) p.n1 = 0;
-    }
-    return p;
-}
-
 int stageTotal(const ActiveDesign& design) {
     return (design.file.order() + 1) / 2;
 }
@@ -173,21 +143,6 @@ double addStageGain(CumulativeResponse& response, const FrequencyGrid& grid,
     }
     response.F = 1 / largest;
     return std::sqrt(response.F);
-}
-
-double addSummedStageGain(CumulativeResponse& response, const FrequencyGrid& grid,
-                          const StagePolynomial& p) {
-    const std::size_t first = p.secondOrder() ? 1 : 0;
-    double largest = -100;
-    for (std::size_t i = 0; i < response.M.size(); ++i) {
-        response.M[i] *= stageMagnitudeSquared(p, grid.w2[i]);
-        if (i >= first) largest = std::max(largest, response.M[i]);
-    }
-    if (!(largest > 0) || !std::isfinite(largest)) return 1;
-    const double g = 1 / std::sqrt(largest);
-    for (auto& m : response.M)
-        m *= g * g;
-    return g;
 }
 
 std::string stageHeading(int stage, int total) {
@@ -258,13 +213,22 @@ StagePlotData stagePlotData(const TableInput& input, double WH) {
     return data;
 }
 
-std::string standardResistorName(std::size_t index, std::size_t count) {
-    const std::size_t numbered = count < 2 ? count : count - 2;
-    if (index < numbered) return "R" + std::to_string(index + 1);
-    return index == numbered ? "RA" : "RB";
+std::string standardResistorName(std::size_t index) {
+    if (index < 7) return "R" + std::to_string(index + 1);
+    return index == 7 ? "RA" : "RB";
 }
 
-std::string standardResistorReport(int stage, std::span<const double> resistors) {
+StagePolynomial StageDesigner::formStage(const ActiveDesign& design, PairingCursor& cursor) const {
+    return active::formStage(design, cursor);
+}
+
+StageGain StageDesigner::addStage(CumulativeResponse& response, const FrequencyGrid& grid,
+                                  const StagePolynomial& p) const {
+    return {addStageGain(response, grid, p), {}};
+}
+
+std::string standardResistorReport(int stage, std::span<const double> resistors,
+                                   std::span<const std::string> names) {
     // Each row starts with the resistor's name; the four value columns follow at 1, 16, 32
     // and 48 counted from the name column's end.
     constexpr std::size_t name = 6;
@@ -278,8 +242,8 @@ std::string standardResistorReport(int stage, std::span<const double> resistors)
     for (std::size_t i = 0; i < resistors.size(); ++i) {
         const double r = resistors[i];
         if (!(r > 0 && r <= 1e12)) continue;
-        std::string row =
-            atColumn(standardResistorName(i, resistors.size()), name + 1) + singleText(r);
+        const auto label = i < names.size() ? names[i] : standardResistorName(i);
+        std::string row = atColumn(label, name + 1) + singleText(r);
         row =
             atColumn(std::move(row), name + 16) + singleText(nearestStandardValue(r, Series::E12));
         row =

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <memory>
 #include <optional>
 #include <span>
@@ -48,13 +49,9 @@ enum class StageKind {
     SecondOrderHighpass,
     Notch,
     Other,  // a numerator no kind of this list fits (left to topologies that sum numerators)
-    // A second-order stage of any numerator, made by one network that sums taps of its
-    // nodes (state-variable and high-Q windows); the topology decides it, classifyStage
-    // never returns it.
-    Biquad,
 };
 
-// The kind, tested in the order of the enumeration up to Other.
+// The kind, tested in the order of the enumeration.
 StageKind classifyStage(const StagePolynomial& p);
 
 // The next pole (IT) and zero (IG) not yet used, 1-based.
@@ -63,6 +60,9 @@ struct PairingCursor {
     int IG = 1;
 };
 
+// Zero or pole k (1-based) of a list; beyond the list reads as 0.
+std::complex<double> entry(const std::vector<std::complex<double>>& list, int k);
+
 // Forms the next stage from the poles in file order. A real pole of a lowpass or highpass
 // design gives a first-order stage (no zero used); otherwise poles IT and IT+1 give a
 // second-order stage whose numerator follows the band and family: lowpass 1 or s² + |z|²,
@@ -70,14 +70,9 @@ struct PairingCursor {
 // while the zero count differs from IT), bandstop s² + |z|², with |z|² from zeros IG, IG+1.
 // A zero index beyond the list reads as 0.
 StagePolynomial formStage(const ActiveDesign& design, PairingCursor& cursor);
-
-// The forming rule of the topologies that build any numerator by summing taps of one network
-// (state variable, high-Q): a first-order stage only for pole 1 of an odd pole count when
-// that pole is real (lowpass numerator 1, highpass s); every other pole opens a complex pair
-// formed as formStage does, and, unless the stage is the s numerator of a bandpass, the
-// numerator also gets the s term −(re z(IG) + re z(IG+1)) of its zeros (0 for zeros on the
-// imaginary axis: taken as 0 when below 0.00001·|re z(IG)|).
-StagePolynomial formSummedStage(const ActiveDesign& design, PairingCursor& cursor);
+// The second-order part of formStage: poles IT, IT+1 and the numerator of the band and family
+// from zeros IG, IG+1, whatever the poles are; IT and IG grow by 2.
+StagePolynomial secondOrderStage(const ActiveDesign& design, PairingCursor& cursor);
 
 // Number of stages of a design: integer part of (NP + 1) / 2.
 int stageTotal(const ActiveDesign& design);
@@ -109,14 +104,6 @@ struct CumulativeResponse {
 double addStageGain(CumulativeResponse& response, const FrequencyGrid& grid,
                     const StagePolynomial& p);
 
-// Adds a stage to the cascade of a summed-numerator topology and returns its gain g:
-// M ← M·|stage|², g = 1/√(max M), M ← M·g². The maximum runs over grid points 2..102 for a
-// second-order stage (the point next to 0 Hz is left out, so a lowpass cascade may exceed
-// 1 there) and over the whole grid for a first-order one. M is left normalised, so the table
-// of such a cascade is made with g = 1. A cascade that is zero everywhere keeps g = 1.
-double addSummedStageGain(CumulativeResponse& response, const FrequencyGrid& grid,
-                          const StagePolynomial& p);
-
 // " THE  QUADRATIC FUNCTION FOR STAGE 1 OF 3 IS ".
 std::string stageHeading(int stage, int total);
 
@@ -127,6 +114,22 @@ std::string stagePolynomialLine(const StagePolynomial& p, double numeratorScale,
 
 // ---- What a topology supplies ----
 
+// Peak levels over the grid of the signal entering a stage (the normalised cascade before it)
+// taken through 1/D(s), s/D(s) and s²/D(s): the lowpass, bandpass and highpass nodes of a
+// loop of two integrators that realises the stage's denominator. Zero where not computed.
+struct NodePeaks {
+    double lowpass = 0;
+    double bandpass = 0;
+    double highpass = 0;
+};
+
+// What adding a stage to the cascade gives: its gain g and, for topologies that scale
+// internal nodes, the node peaks.
+struct StageGain {
+    double g = 1;
+    NodePeaks peaks;
+};
+
 struct StageInput {
     const ActiveDesign& design;
     StagePolynomial polynomial;  // numerator already multiplied by the user gain u
@@ -135,6 +138,7 @@ struct StageInput {
     // R1..R7 (ohms) as held from the previous computation of the same stage (all 0 for a new
     // stage); the standard-capacitor rule looks at them.
     std::span<const double> heldResistors;
+    NodePeaks peaks{};  // as StageGain gave them for this stage
 };
 
 struct StageCircuit {
@@ -144,23 +148,23 @@ struct StageCircuit {
     std::vector<Element> elements;            // committed to DEFAULT.NET by "&Continue"
     int outputNode = 0;                       // the next stage's input node
     std::vector<double> heldResistors;        // R1..R7 as held after this computation
-    std::vector<double> reportResistors;      // "&Std-Res" rows in order (R1, R2, .., RA, rb)
-};
-
-// How a topology's stages are formed from the design and gained.
-enum class StageRules {
-    Cascade,         // formStage and addStageGain
-    SummedNumerator  // formSummedStage and addSummedStageGain
+    std::vector<double> reportResistors;      // "&Std-Res" rows in order (R1.., RA, rb)
+    // Names of the report rows when they are not R1..R7, RA, RB (e.g. eight resistors).
+    std::vector<std::string> reportNames;
 };
 
 class StageDesigner {
   public:
     virtual ~StageDesigner() = default;
-    virtual StageRules stageRules() const { return StageRules::Cascade; }
     virtual std::string windowName() const = 0;     // plot requester name, e.g. "Act1"
     virtual std::string commentPrefix() const = 0;  // DEFAULT.NET comment prefix
     virtual std::string tableHeading() const { return "FREQUENCY         MAG            MAG(dB)"; }
     virtual StageCircuit design(const StageInput& input) const = 0;
+    // The pairing of poles and zeros into the next stage: formStage by default.
+    virtual StagePolynomial formStage(const ActiveDesign& design, PairingCursor& cursor) const;
+    // Adds a formed stage to the cascade: addStageGain by default.
+    virtual StageGain addStage(CumulativeResponse& response, const FrequencyGrid& grid,
+                               const StagePolynomial& p) const;
 };
 
 // ---- Texts and plot data of the current cascade ----
@@ -191,11 +195,11 @@ StagePlotData stagePlotData(const TableInput& input, double WH);
 
 // "&Std-Res": "   RESISTOR VALUES FOR STAGE n", the heading, then per resistor with
 // 0 < R ≤ 10^12 its name and the exact value and its nearest E12, E24 and E96 values at
-// columns 7, 22, 38 and 54 (single precision). `resistors` are in the order R1, R2, ...,
-// then RA and RB (the last two), and are named by their place in it.
-std::string standardResistorReport(int stage, std::span<const double> resistors);
-// The name of the resistor at `index` (0-based) of that order among `count` resistors:
-// "R1".."R<count − 2>", "RA", "RB".
-std::string standardResistorName(std::size_t index, std::size_t count);
+// columns 7, 22, 38 and 54 (single precision). `resistors` are named by `names` where given,
+// otherwise by their place in the order R1..R7, RA, RB.
+std::string standardResistorReport(int stage, std::span<const double> resistors,
+                                   std::span<const std::string> names = {});
+// The name of the resistor at `index` (0-based) of that order: "R1".."R7", "RA", "RB".
+std::string standardResistorName(std::size_t index);
 
 }  // namespace quarnel::core::synthesis::active

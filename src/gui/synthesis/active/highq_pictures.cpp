@@ -11,6 +11,12 @@ using core::synthesis::active::StageKind;
 
 namespace {
 
+using namespace schematic;
+
+bool firstOrder(StageKind kind) {
+    return kind == StageKind::FirstOrderLowpass || kind == StageKind::FirstOrderHighpass;
+}
+
 const QRectF biquadBox(0, 20, 1160, 365);
 
 // The name of a net, written beside the point in the part-name colour.
@@ -150,7 +156,7 @@ QSizeF highQBiquadSize() {
 }
 
 void paintHighQBiquadEquation(QPainter& painter, const QRectF& area) {
-    paintEquationPicture(
+    schematic::paintEquation(
         painter, area,
         {"High-Q biquad: all-pass loop and summing amplifier",
          {"H(s) = ",
@@ -166,22 +172,22 @@ void paintHighQBiquadEquation(QPainter& painter, const QRectF& area) {
 
 void HighQPictures::paintSchematic(QPainter& painter, const QRectF& area, StageKind kind,
                                    int variant) const {
-    if (kind == StageKind::Biquad) {
-        paintHighQBiquad(painter, area, variant);
-    } else {
+    if (firstOrder(kind)) {
         paintMfbSchematic(painter, area, kind, variant);
+    } else {
+        paintHighQBiquad(painter, area, variant);
     }
 }
 
 QSizeF HighQPictures::schematicSize(StageKind kind, int variant) const {
-    return kind == StageKind::Biquad ? highQBiquadSize() : mfbSchematicSize(kind, variant);
+    return firstOrder(kind) ? mfbSchematicSize(kind, variant) : highQBiquadSize();
 }
 
 void HighQPictures::paintEquation(QPainter& painter, const QRectF& area, StageKind kind) const {
-    if (kind == StageKind::Biquad) {
-        paintHighQBiquadEquation(painter, area);
-    } else {
+    if (firstOrder(kind)) {
         paintMfbEquation(painter, area, kind);
+    } else {
+        paintHighQBiquadEquation(painter, area);
     }
 }
 

@@ -7,8 +7,9 @@
 
 namespace quarnel::gui {
 
-// The high-Q biquad. `variant` is the tap choice of the stage circuit
-// (core::synthesis::active::HighQTaps::variant): R7 from A or −A, R8 from B or −B.
+// The high-Q biquad, drawn for every second-order kind. `variant` is the tap choice of the
+// stage circuit (core::synthesis::active::HighQTaps::variant): R7 from A or −A, R8 from B or
+// −B.
 void paintHighQBiquad(QPainter& painter, const QRectF& area, int variant);
 QSizeF highQBiquadSize();
 void paintHighQBiquadEquation(QPainter& painter, const QRectF& area);

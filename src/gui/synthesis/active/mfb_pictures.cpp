@@ -1,12 +1,6 @@
 #include "gui/synthesis/active/mfb_pictures.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPointF>
-#include <QString>
-#include <QStringList>
-#include <cmath>
 
 #include "core/synthesis/active/mfb_stages.h"
 #include "gui/synthesis/active/schematic_sketch.h"
@@ -15,20 +9,12 @@ namespace quarnel::gui {
 
 using core::synthesis::active::NotchForm;
 using core::synthesis::active::StageKind;
+using schematic::Equation;
+using schematic::Part;
+using schematic::Side;
+using schematic::Sketch;
 
 namespace {
-
-struct Part {
-    bool capacitor = false;
-    QString name;
-};
-
-void part(Sketch& s, QPointF a, QPointF b, const Part& which, Side side = Side::Near) {
-    if (which.capacitor)
-        s.capacitor(a, b, which.name, side);
-    else
-        s.resistor(a, b, which.name, side);
-}
 
 // The multiple-feedback biquad: an input part to node X, a part from X to ground, a series
 // part from X to the inverting input Y, an inner feedback part from Y to the output and an
@@ -207,8 +193,6 @@ const BiquadParts bandpassParts{{false, "R1"}, {false, "R2"}, {true, "C2"},  {fa
 const BiquadParts highpassParts{{true, "C1"},  {false, "R1"}, {true, "C3"},  {false, "R2"}, {true, "C2"}};
 // clang-format on
 
-// ---- Equations ----
-
 Equation equationOf(StageKind kind) {
     switch (kind) {
         case StageKind::SecondOrderLowpass:
@@ -252,7 +236,6 @@ Equation equationOf(StageKind kind) {
                  "C2\u00b7C4)\u00b7R4 / (R4 + R7)",
                  "Divider form: \u00d7 RB / (RA + RB)       Amplifier form: \u00d7 (1 + RA/RB)"}};
         case StageKind::Other:
-        case StageKind::Biquad:
             break;
     }
     return {};
@@ -281,7 +264,6 @@ void paintMfbSchematic(QPainter& painter, const QRectF& area, StageKind kind, in
             paintNotch(painter, area, variant);
             break;
         case StageKind::Other:
-        case StageKind::Biquad:
             break;
     }
 }
@@ -295,7 +277,7 @@ QSizeF mfbSchematicSize(StageKind kind, int variant) {
 }
 
 void paintMfbEquation(QPainter& painter, const QRectF& area, StageKind kind) {
-    paintEquationPicture(painter, area, equationOf(kind));
+    schematic::paintEquation(painter, area, equationOf(kind));
 }
 
 }  // namespace quarnel::gui

@@ -2,14 +2,13 @@
 
 #include <QFontMetricsF>
 
-namespace quarnel::gui {
+namespace quarnel::gui::schematic {
+
 namespace {
-
 const QRectF equationBox(0, 0, 640, 230);
-
 }  // namespace
 
-void paintEquationPicture(QPainter& painter, const QRectF& area, const Equation& eq) {
+void paintEquation(QPainter& painter, const QRectF& area, const Equation& eq) {
     if (eq.title.isEmpty()) return;
     Sketch s(painter, area, equationBox);
     s.caption(QRectF(10, 10, 620, 24), eq.title, Qt::AlignLeft | Qt::AlignVCenter);
@@ -44,4 +43,4 @@ void paintEquationPicture(QPainter& painter, const QRectF& area, const Equation&
     painter.restore();
 }
 
-}  // namespace quarnel::gui
+}  // namespace quarnel::gui::schematic

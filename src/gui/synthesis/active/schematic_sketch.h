@@ -1,6 +1,7 @@
-// Drawing helpers of the active synthesis windows' pictures: a sketch of a schematic (wires,
-// resistors, capacitors, grounds, terminals and op-amps in a logical box scaled to fit) and
-// an equation picture (a title, one transfer function as a fraction, notes below).
+// The drawing kit of the stage schematics and equation pictures of the active synthesis
+// windows: wires, junction dots, terminals, resistors, capacitors, grounds and op-amps in a
+// logical coordinate box scaled to fit its target, and a transfer function written as one
+// fraction with notes under it.
 #pragma once
 
 #include <QColor>
@@ -16,7 +17,7 @@
 #include <cmath>
 #include <initializer_list>
 
-namespace quarnel::gui {
+namespace quarnel::gui::schematic {
 
 inline const QColor wireColor(20, 20, 20);
 inline const QColor nameColor(0, 60, 160);
@@ -183,6 +184,18 @@ class Sketch {
     QPainter& p_;
 };
 
+struct Part {
+    bool capacitor = false;
+    QString name;
+};
+
+inline void part(Sketch& s, QPointF a, QPointF b, const Part& which, Side side = Side::Near) {
+    if (which.capacitor)
+        s.capacitor(a, b, which.name, side);
+    else
+        s.resistor(a, b, which.name, side);
+}
+
 // One line of an equation: text before a fraction, the fraction, text after it.
 struct EquationLine {
     QString lead;
@@ -197,7 +210,8 @@ struct Equation {
     QStringList notes;
 };
 
-// Paints an equation scaled into `area`; nothing for an equation without a title.
-void paintEquationPicture(QPainter& painter, const QRectF& area, const Equation& eq);
+// Paints the equation in a 640 × 230 box scaled to `area`: the title, the transfer function
+// as one fraction, and the notes under it. Nothing is painted for an empty title.
+void paintEquation(QPainter& painter, const QRectF& area, const Equation& eq);
 
-}  // namespace quarnel::gui
+}  // namespace quarnel::gui::schematic

@@ -4,9 +4,13 @@
 
 #include "core/synthesis/active/highq_stages.h"
 #include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/active/state_variable_stages.h"
+#include "core/synthesis/active/vcvs_stages.h"
 #include "gui/synthesis/active/active_synthesis_window.h"
 #include "gui/synthesis/active/highq_pictures.h"
 #include "gui/synthesis/active/mfb_pictures.h"
+#include "gui/synthesis/active/state_variable_pictures.h"
+#include "gui/synthesis/active/vcvs_pictures.h"
 
 namespace quarnel::gui {
 
@@ -22,11 +26,19 @@ struct Topology {
 std::optional<Topology> topologyOf(core::Topology topology) {
     static const core::synthesis::active::MultipleFeedbackStages mfbStages;
     static const MfbPictures mfbPictures;
+    static const core::synthesis::active::StateVariableStages stateVariableStages;
+    static const StateVariablePictures stateVariablePictures;
+    static const core::synthesis::active::VcvsStages vcvsStages;
+    static const VcvsPictures vcvsPictures;
     static const core::synthesis::active::HighQStages highQStages;
     static const HighQPictures highQPictures;
     switch (topology) {
         case core::Topology::MultipleFeedback:
             return Topology{mfbStages, mfbPictures};
+        case core::Topology::Vcvs:
+            return Topology{vcvsStages, vcvsPictures};
+        case core::Topology::StateVariable:
+            return Topology{stateVariableStages, stateVariablePictures};
         case core::Topology::HighQ:
             return Topology{highQStages, highQPictures};
         default:

@@ -6,7 +6,7 @@
 #include <map>
 #include <numbers>
 
-#include "active_designs.h"
+#include "active_test_designs.h"
 #include "core/app/active_driver.h"
 #include "core/common/number_text.h"
 #include "core/synthesis/active/highq_stages.h"
@@ -24,13 +24,9 @@ using namespace quarnel::core::synthesis::active;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
 
+using quarnel::test::butterworth5Poles;
 using quarnel::test::denorm1k;
-
-design::Design design(Band band, int family, std::vector<cd> zeros, std::vector<cd> poles,
-                      double bandRatio = 0) {
-    return quarnel::test::activeDesign(band, family, std::move(zeros), std::move(poles), 1,
-                                       bandRatio);
-}
+using quarnel::test::design;
 
 // A second-order stage of pole frequency √D0 and pole Q q.
 StagePolynomial stage(double N2, double n1, double N0, double D0, double q) {
@@ -71,7 +67,7 @@ class HighQBiquadRealisesPolynomial : public ::testing::TestWithParam<BiquadCase
 TEST_P(HighQBiquadRealisesPolynomial, ExactlyWithIdealAmplifiersAndCloselyWithTheirs) {
     const auto& c = GetParam();
     const auto circuit = designStage(c.polynomial, c.g);
-    ASSERT_EQ(circuit.kind, StageKind::Biquad);
+    ASSERT_EQ(circuit.kind, classifyStage(c.polynomial));
     ASSERT_EQ(circuit.outputNode, 12);
     // A resistor of 0 ohms (q = 1/2) is taken as 1 milliohm, as the simulator does.
     auto elements = circuit.elements;
@@ -219,8 +215,9 @@ TEST(HighQBiquad, RecordsKeepTheirFieldOrdersAndBecomeSourcesOfTheRightSign) {
 
 TEST(HighQStages, StandardResistorReportNamesR1ToR10AndNoRaOrRb) {
     const auto circuit = designStage(stage(0, 0.3, 0, 1.2, 8.0), 1);
-    ASSERT_EQ(circuit.reportResistors.size(), 12u);
-    const auto text = standardResistorReport(1, circuit.reportResistors);
+    ASSERT_EQ(circuit.reportResistors.size(), 10u);
+    ASSERT_EQ(circuit.reportNames.size(), 10u);
+    const auto text = standardResistorReport(1, circuit.reportResistors, circuit.reportNames);
     EXPECT_NE(text.find("\nR10"), std::string::npos) << text;
     EXPECT_NE(text.find("\nR9"), std::string::npos) << text;
     EXPECT_EQ(text.find("\nR8"), std::string::npos) << text;  // 1E+15 ohms: no row
@@ -243,23 +240,11 @@ TEST(HighQDesign, OddLowpassWhoseRealPoleIsNotFirstPairsItWithTheNextPole) {
     const std::vector<cd> poles = {{-0.5, 0.8}, {-0.5, -0.8}, {-0.9, 0}};
     const auto active = activeDesignFrom(design(Band::Lowpass, 0, {}, poles));
     PairingCursor cursor;
-    const auto first = formSummedStage(active, cursor);
+    const auto first = HighQStages{}.formStage(active, cursor);
     EXPECT_TRUE(first.secondOrder());
-    const auto second = formSummedStage(active, cursor);
+    const auto second = HighQStages{}.formStage(active, cursor);
     EXPECT_TRUE(second.secondOrder());  // the real pole with the (missing) pole 4
     EXPECT_EQ(cursor.IT, 5);
-}
-
-TEST(HighQDesign, SecondOrderGainLeavesTheFirstGridPointOut) {
-    // A peaking lowpass whose largest magnitude on the grid is at W = 0.00001 only after a
-    // first stage that falls with frequency: the gain is set on points 2..102.
-    const auto grid = frequencyGrid(1.0);
-    CumulativeResponse response;
-    const auto p = stage(0, 0, 1, 1, 0.5);  // monotone, largest at 0 Hz
-    const double g = addSummedStageGain(response, grid, p);
-    EXPECT_GT(response.M[0], 1.0);
-    EXPECT_DOUBLE_EQ(*std::max_element(response.M.begin() + 1, response.M.end()), 1.0);
-    EXPECT_NEAR(g, 1 / std::sqrt(stageMagnitudeSquared(p, grid.w2[1])), 1e-12);
 }
 
 struct WholeDesignCase {
@@ -299,12 +284,12 @@ TEST_P(HighQWholeDesign, NetlistRealisesTheFinalDesignFile) {
     }
 }
 
-// The design with the gain constant the synthesis leaves: its response peaks at 1 over the
-// grid points 2..102 (the cascade's last stage is second order in every case here).
+// The design with the gain constant the approximation hands on: its response peaks at 1 over
+// the grid.
 design::Design peakingAtOne(design::Design d) {
     const auto grid = frequencyGrid(d.bandRatio == 0 ? 1 : d.bandRatio);
     double peak = 0;
-    for (std::size_t i = 1; i < grid.W.size(); ++i) {
+    for (std::size_t i = 0; i < grid.W.size(); ++i) {
         cd h = 1;
         for (const auto& z : d.zeros)
             h *= cd(0, grid.W[i]) - z;
@@ -316,29 +301,26 @@ design::Design peakingAtOne(design::Design d) {
     return d;
 }
 
-std::vector<cd> butterworth5() {
-    return quarnel::test::butterworth5Poles();
-}
-
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Designs, HighQWholeDesign, ::testing::Values(
     WholeDesignCase{"Butterworth5Lowpass",
-                    peakingAtOne(design(Band::Lowpass, 0, {}, butterworth5())), {}},
+                    peakingAtOne(design(Band::Lowpass, 0, {}, butterworth5Poles())), {}},
     WholeDesignCase{"Butterworth5HighpassUserGain",
-                    peakingAtOne(design(Band::Highpass, 0, {0, 0, 0, 0, 0}, butterworth5())),
+                    peakingAtOne(design(Band::Highpass, 0, {0, 0, 0, 0, 0}, butterworth5Poles())),
                     {{2, 3.0}}},
     WholeDesignCase{"InverseTchebyscheffLowpass",
                     peakingAtOne(design(Band::Lowpass, 2, {{0, 2.0}, {0, -2.0}},
                                         {{-0.9, 0}, {-0.3, 0.9}, {-0.3, -0.9}})), {}},
     WholeDesignCase{"HighQBandpass",
                     peakingAtOne(design(Band::Bandpass, 1, {0, 0},
-                           {{-0.01, 0.95}, {-0.01, -0.95}, {-0.012, 1.05}, {-0.012, -1.05}}, 2.0)),
+                           {{-0.01, 0.95}, {-0.01, -0.95}, {-0.012, 1.05}, {-0.012, -1.05}},
+                           1, 2.0)),
                     {{1, 0.5}}},
-    // Gained away from 0 Hz the cascade stands 5 dB above the design's own gain constant:
-    // the design file must take the circuit's.
-    WholeDesignCase{"BandstopPeakingAtZeroHertzKeepsTheCircuitsGain",
+    // Peaking at 0 Hz, 5 dB above its band edges: the stage gain counts the grid point next
+    // to 0 Hz, so the circuit keeps the design's gain constant.
+    WholeDesignCase{"BandstopPeakingAtZeroHertzKeepsTheDesignsGain",
                     design(Band::Bandstop, 0, {{0, 1.58113883008419}, {0, -1.58113883008419}},
-                           {{-0.0166693526039126, 0}, {-149.975830459887, 0}}, 2.5),
+                           {{-0.0166693526039126, 0}, {-149.975830459887, 0}}, 1, 2.5),
                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on

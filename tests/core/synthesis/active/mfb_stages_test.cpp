@@ -5,13 +5,13 @@
 #include <complex>
 #include <numbers>
 
-#include "active_designs.h"
 #include "core/app/active_driver.h"
 #include "core/app/active_synthesis.h"
 #include "core/common/number_text.h"
 #include "core/synthesis/active/mfb_stages.h"
 #include "core/synthesis/active/stage_framework.h"
 #include "core/workfiles/design_file.h"
+#include "active_test_designs.h"
 #include "nodal_analysis.h"
 #include "support/temp_folder.h"
 
@@ -23,14 +23,9 @@ using namespace quarnel::core::synthesis::active;
 using quarnel::core::app::ActiveSynthesis;
 using quarnel::core::app::runActiveDesign;
 using cd = std::complex<double>;
-
 using quarnel::test::denorm1k;
-
-design::Design design(Band band, int family, std::vector<cd> zeros, std::vector<cd> poles,
-                      double gain = 1, double bandRatio = 0) {
-    return quarnel::test::activeDesign(band, family, std::move(zeros), std::move(poles), gain,
-                                       bandRatio);
-}
+using quarnel::test::design;
+using quarnel::test::stageResponse;
 
 std::vector<cd> butterworth5() {
     return quarnel::test::butterworth5Poles();
@@ -38,12 +33,6 @@ std::vector<cd> butterworth5() {
 
 const std::vector<cd> butterworth2 = {{-0.7071067811865476, 0.7071067811865476},
                                       {-0.7071067811865476, -0.7071067811865476}};
-
-// The stage polynomial times g at s = jω (normalised ω).
-cd stageResponse(const StagePolynomial& p, double g, double w) {
-    const cd s(0, w);
-    return g * (p.N2 * s * s + p.n1 * s + p.N0) / (p.D2 * s * s + p.D1 * s + p.D0);
-}
 
 // ---- Every MFB stage kind realises its polynomial (nodal analysis of its elements) ----
 
@@ -386,7 +375,7 @@ TEST(ActiveDriver, TopologyWithoutStagesIsAFailure) {
     TempFolder temp;
     workfiles::WorkFolder folder(temp.path());
     const auto d = design(Band::Lowpass, 0, {}, {{-1, 0}}, 1);
-    EXPECT_TRUE(runActiveDesign(folder, d, {}, Topology::Vcvs).failure.has_value());
+    EXPECT_TRUE(runActiveDesign(folder, d, {}, Topology::SkipSynthesis).failure.has_value());
     EXPECT_EQ(runActiveDesign(folder, design::Design{}, {}).failure,
               std::optional<std::string>("TFILE holds no poles"));
 }
