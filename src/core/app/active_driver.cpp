@@ -27,6 +27,10 @@ ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder, const desig
         }
         result.stageReports.push_back(session.view().reportText());
         result.stageTables.push_back(session.tableText());
+        if (!session.view().circuit.failure.empty()) {
+            result.failure = session.view().circuit.failure;
+            return result;
+        }
         const auto committed = session.commit();
         if (committed.finished) result.design = committed.file;
     }

@@ -15,7 +15,7 @@
 namespace quarnel::core::app {
 
 struct ActiveRunResult {
-    std::optional<std::string> failure;     // why no design was run (nothing else is set)
+    std::optional<std::string> failure;     // why no design was run or finished
     std::vector<std::string> stageReports;  // per stage: the report as the window shows it
     std::vector<std::string> stageTables;   // per stage: the "&Table" text after its gain
     std::vector<std::string> messages;      // messages a window would have shown

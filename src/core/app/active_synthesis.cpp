@@ -1,5 +1,7 @@
 #include "core/app/active_synthesis.h"
 
+#include <stdexcept>
+
 #include "core/common/engineering_number.h"
 
 namespace quarnel::core::app {
@@ -10,11 +12,8 @@ using synthesis::netlistFamilyText;
 using synthesis::active::activeDesignFrom;
 using synthesis::active::frequencyGrid;
 using synthesis::active::frequencyResponseTable;
-using synthesis::active::stageHeading;
 using synthesis::active::StageInput;
 using synthesis::active::stagePlotData;
-using synthesis::active::stagePolynomialLine;
-using synthesis::active::stageTotal;
 using synthesis::active::standardResistorReport;
 
 std::string StageView::reportText() const {
@@ -51,7 +50,7 @@ std::optional<std::string> ActiveSynthesis::activate(const design::Design& desig
     node_ = 1;
     P_ = 1;
     view_ = StageView{};
-    view_.total = stageTotal(design_);
+    view_.total = designer_.stageCount(design_);
     inProgress_ = true;
     formNextStage();
     return std::nullopt;
@@ -74,14 +73,15 @@ void ActiveSynthesis::designCurrentStage() {
     p.n1 *= view_.u;
     p.N0 *= view_.u;
     view_.polynomial = p;
-    view_.heading = stageHeading(view_.stage, view_.total);
-    view_.polynomialLine = stagePolynomialLine(p, view_.g, design_.file.denorm);
+    view_.heading = designer_.stageHeadingText(view_.stage, view_.total);
+    view_.polynomialLine = designer_.stageFunctionLine(design_, p, view_.g);
     view_.circuit = designer_.design(StageInput{design_, p, view_.g, node_, held_, peaks_});
     held_ = view_.circuit.heldResistors;
 }
 
 std::optional<std::string> ActiveSynthesis::submitGain(std::string_view gainText) {
     if (!inProgress_) return std::nullopt;
+    if (!designer_.hasStageGain()) return std::string(noStageGain);
     const auto typed = parseEngineeringNumber(gainText);
     if (typed.refused()) return refusedNumberMessage("Gain", gainText);
     const double gain = typed.value;
@@ -94,6 +94,7 @@ std::optional<std::string> ActiveSynthesis::submitGain(std::string_view gainText
 CommitOutcome ActiveSynthesis::commit() {
     CommitOutcome outcome;
     if (!inProgress_) return outcome;
+    if (!view_.circuit.failure.empty()) throw std::runtime_error(view_.circuit.failure);
     P_ *= view_.u;
     netlist_->append(view_.circuit.elements);
     node_ = view_.circuit.outputNode;

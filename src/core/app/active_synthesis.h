@@ -42,6 +42,7 @@ struct StageView {
 };
 
 inline constexpr const char* gainCannotBeZero = "Gain Cannot Be Zero";
+inline constexpr const char* noStageGain = "This circuit has no stage gain";
 
 struct CommitOutcome {
     bool finished = false;  // the last stage was committed
@@ -63,12 +64,14 @@ class ActiveSynthesis {
 
     // "Submit": re-gains the current stage with the typed gain (a number with an optional
     // multiplier, engineering_number.h); "Gain Cannot Be Zero" (and no change) for 0 or an
-    // empty field, the refusal naming the field (and no change) for text that is not a number.
+    // empty field, the refusal naming the field (and no change) for text that is not a number;
+    // noStageGain for a circuit whose gain is fixed.
     std::optional<std::string> submitGain(std::string_view gainText);
 
     // "&Continue": commits the current stage to DEFAULT.NET and forms the next one, or after
     // the last stage rewrites TFILE with the gain × the product of the user gains and ends the
-    // design. Throws std::runtime_error naming a file that cannot be written.
+    // design. Throws std::runtime_error naming a file that cannot be written, or with the
+    // stage's failure when it cannot be built (nothing is then committed).
     CommitOutcome commit();
 
     std::string tableText() const;

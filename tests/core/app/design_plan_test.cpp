@@ -82,6 +82,8 @@ std::string activePlan(Family family, Topology topology) {
             return plan + " > VCVS > results";
         case Topology::HighQ:
             return plan + " > High-Q Op-Amp > results";
+        case Topology::SingleOpAmp:
+            return plan + " > Third Order, Single Op-Amp > results";
         default:
             return plan + " > \"The " + quarnel::core::app::synthesisCaption(topology) +
                    " synthesis window is not available yet.\"";
@@ -156,16 +158,15 @@ TEST(DesignPlan, EveryCombinationOfChoices) {
 }
 
 // The third-order single op-amp topology is offered for an active Butterworth lowpass of order
-// 3; chosen, its window is not built yet, so the plan ends in its message.
+// 3; chosen, its window follows the approximation.
 TEST(DesignPlan, SingleOpAmpWhereOffered) {
     SpecModel m;
     m.editText(quarnel::core::app::fieldIndex(SpecField::Order), "3");
     m.selectTopology(Topology::SingleOpAmp);
     ASSERT_EQ(m.topology(), Topology::SingleOpAmp);
     EXPECT_EQ(describe(planDesign(m)),
-              "approximation > silent ladder > \"The Third Order, Single Op-Amp synthesis window "
-              "is not available yet.\"");
-    EXPECT_TRUE(planDesign(m).unavailable());
+              "approximation > silent ladder > Third Order, Single Op-Amp > results");
+    EXPECT_FALSE(planDesign(m).unavailable());
 }
 
 }  // namespace

@@ -196,6 +196,7 @@ MfbValues mfbValues(const StageInput& input) {
             notch(input, v);
             break;
         case StageKind::Other:
+        case StageKind::ThirdOrder:
             break;
     }
     return v;
@@ -256,6 +257,7 @@ MfbNetwork mfbNetwork(const MfbValues& v, int n) {
             }
             break;
         case StageKind::Other:
+        case StageKind::ThirdOrder:
             net.outputNode = n;
             break;
     }
@@ -292,6 +294,7 @@ std::vector<std::string> mfbComponentLines(const MfbValues& v) {
                 direct ? " RB= INFINITY" : ohms(" RB= ", v.rb)};
         }
         case StageKind::Other:
+        case StageKind::ThirdOrder:
             break;
     }
     return {};

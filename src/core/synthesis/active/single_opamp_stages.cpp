@@ -168,9 +168,61 @@ std::string thirdOrderTransferLine(const ThirdOrderCubic& k, bool highpass, doub
     return line;
 }
 
-std::string thirdOrderComment(const ActiveDesign& design) {
-    return "; ACTIVE  " + netlistBandText(design.file.band) +
-           netlistFamilyText(design.file.familyCode);
+StagePolynomial SingleOpAmpStages::formStage(const ActiveDesign& design,
+                                             PairingCursor& cursor) const {
+    cursor.IT = design.file.order() + 1;
+    return {};
+}
+
+StageGain SingleOpAmpStages::addStage(CumulativeResponse&, const FrequencyGrid&,
+                                      const StagePolynomial&) const {
+    return {};
+}
+
+std::string SingleOpAmpStages::stageHeadingText(int, int) const {
+    return " THE TRANSFER FUNCTION IS";
+}
+
+std::string SingleOpAmpStages::stageFunctionLine(const ActiveDesign& design, const StagePolynomial&,
+                                                 double) const {
+    const auto cubic = thirdOrderCubic(design);
+    if (!cubic) return "";
+    return thirdOrderTransferLine(*cubic, design.file.band == Band::Highpass, design.file.denorm);
+}
+
+StageCircuit SingleOpAmpStages::design(const StageInput& input) const {
+    StageCircuit circuit;
+    const auto& file = input.design.file;
+    const auto cubic = thirdOrderCubic(input.design);
+    if (!cubic || (file.band != Band::Lowpass && file.band != Band::Highpass)) {
+        circuit.failure = " THIS CIRCUIT REALISES THIRD-ORDER LOWPASS AND HIGHPASS FILTERS ONLY";
+        circuit.componentLines = {circuit.failure};
+        return circuit;
+    }
+    const bool highpass = file.band == Band::Highpass;
+    const auto held =
+        input.heldResistors.subspan(0, std::min<std::size_t>(3, input.heldResistors.size()));
+    const auto result = thirdOrderDesign(*cubic, highpass, file.denorm, held);
+    circuit.variant = highpass ? 1 : 0;
+    if (!result.values) {
+        circuit.failure = result.error;
+        circuit.componentLines = {result.error};
+        return circuit;
+    }
+    const auto& v = *result.values;
+    circuit.kind = StageKind::ThirdOrder;
+    circuit.componentLines = thirdOrderLines(v);
+    circuit.elements = thirdOrderElements(v);
+    circuit.outputNode = 5;
+    circuit.heldResistors.assign(v.R.begin(), v.R.end());
+    circuit.heldResistors.resize(7, 0.0);
+    // Only the highpass has a standard-resistor report: its resistors are the computed ones,
+    // the lowpass resistors are all equal.
+    if (highpass) {
+        circuit.reportResistors = circuit.heldResistors;
+        circuit.reportResistors.resize(9, 0.0);  // RA, RB: none here
+    }
+    return circuit;
 }
 
 }  // namespace quarnel::core::synthesis::active

@@ -67,7 +67,22 @@ std::vector<std::string> thirdOrderLines(const ThirdOrderValues& v);
 // " s^3/[ ... ]" (highpass), numbers in single precision.
 std::string thirdOrderTransferLine(const ThirdOrderCubic& cubic, bool highpass, double denorm);
 
-// The DEFAULT.NET comment line: "; ACTIVE  " with the band and family texts.
-std::string thirdOrderComment(const ActiveDesign& design);
+class SingleOpAmpStages : public StageDesigner {
+  public:
+    std::string windowName() const override { return "Act5"; }
+    std::string commentPrefix() const override { return "; ACTIVE  "; }
+    // One section takes all three poles; it has a fixed gain and no cascade to tabulate.
+    StagePolynomial formStage(const ActiveDesign& design, PairingCursor& cursor) const override;
+    StageGain addStage(CumulativeResponse& response, const FrequencyGrid& grid,
+                       const StagePolynomial& p) const override;
+    int stageCount(const ActiveDesign&) const override { return 1; }
+    std::string stageHeadingText(int stage, int total) const override;
+    std::string stageFunctionLine(const ActiveDesign& design, const StagePolynomial& p,
+                                  double g) const override;
+    bool hasStageGain() const override { return false; }
+    // Kind ThirdOrder, variant 0 lowpass, 1 highpass (only the highpass has report rows); a
+    // design the section cannot realise sets `failure` and leaves kind Other.
+    StageCircuit design(const StageInput& input) const override;
+};
 
 }  // namespace quarnel::core::synthesis::active

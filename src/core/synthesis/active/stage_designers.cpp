@@ -2,6 +2,7 @@
 
 #include "core/synthesis/active/highq_stages.h"
 #include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/active/single_opamp_stages.h"
 #include "core/synthesis/active/state_variable_stages.h"
 #include "core/synthesis/active/vcvs_stages.h"
 
@@ -17,6 +18,8 @@ std::unique_ptr<StageDesigner> makeStageDesigner(Topology topology) {
             return std::make_unique<StateVariableStages>();
         case Topology::HighQ:
             return std::make_unique<HighQStages>();
+        case Topology::SingleOpAmp:
+            return std::make_unique<SingleOpAmpStages>();
         default:
             return nullptr;
     }

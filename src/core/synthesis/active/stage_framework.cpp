@@ -227,6 +227,19 @@ StageGain StageDesigner::addStage(CumulativeResponse& response, const FrequencyG
     return {addStageGain(response, grid, p), {}};
 }
 
+int StageDesigner::stageCount(const ActiveDesign& design) const {
+    return stageTotal(design);
+}
+
+std::string StageDesigner::stageHeadingText(int stage, int total) const {
+    return stageHeading(stage, total);
+}
+
+std::string StageDesigner::stageFunctionLine(const ActiveDesign& design, const StagePolynomial& p,
+                                             double g) const {
+    return stagePolynomialLine(p, g, design.file.denorm);
+}
+
 std::string standardResistorReport(int stage, std::span<const double> resistors,
                                    std::span<const std::string> names) {
     // Each row starts with the resistor's name; the four value columns follow at 1, 16, 32

@@ -48,7 +48,8 @@ enum class StageKind {
     FirstOrderHighpass,
     SecondOrderHighpass,
     Notch,
-    Other,  // a numerator no kind of this list fits (left to topologies that sum numerators)
+    Other,       // a numerator no kind of this list fits (left to topologies that sum numerators)
+    ThirdOrder,  // a whole third-order section (never from classifyStage)
 };
 
 // The kind, tested in the order of the enumeration.
@@ -151,6 +152,8 @@ struct StageCircuit {
     std::vector<double> reportResistors;      // "&Std-Res" rows in order (R1.., RA, rb)
     // Names of the report rows when they are not R1..R7, RA, RB (e.g. eight resistors).
     std::vector<std::string> reportNames;
+    // Why the stage cannot be built (then there are no elements); "&Continue" refuses it.
+    std::string failure;
 };
 
 class StageDesigner {
@@ -165,6 +168,15 @@ class StageDesigner {
     // Adds a formed stage to the cascade: addStageGain by default.
     virtual StageGain addStage(CumulativeResponse& response, const FrequencyGrid& grid,
                                const StagePolynomial& p) const;
+    // Number of stages of a design: stageTotal by default.
+    virtual int stageCount(const ActiveDesign& design) const;
+    // The heading and the transfer-function line printed above a stage's schematic:
+    // stageHeading and stagePolynomialLine (de-normalised, numerator times g) by default.
+    virtual std::string stageHeadingText(int stage, int total) const;
+    virtual std::string stageFunctionLine(const ActiveDesign& design, const StagePolynomial& p,
+                                          double g) const;
+    // Whether the user may set a stage gain (and look at the cascade's table and plots).
+    virtual bool hasStageGain() const { return true; }
 };
 
 // ---- Texts and plot data of the current cascade ----

@@ -236,6 +236,7 @@ Equation equationOf(StageKind kind) {
                  "C2\u00b7C4)\u00b7R4 / (R4 + R7)",
                  "Divider form: \u00d7 RB / (RA + RB)       Amplifier form: \u00d7 (1 + RA/RB)"}};
         case StageKind::Other:
+        case StageKind::ThirdOrder:
             break;
     }
     return {};
@@ -264,6 +265,7 @@ void paintMfbSchematic(QPainter& painter, const QRectF& area, StageKind kind, in
             paintNotch(painter, area, variant);
             break;
         case StageKind::Other:
+        case StageKind::ThirdOrder:
             break;
     }
 }

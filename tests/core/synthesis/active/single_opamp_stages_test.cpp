@@ -7,10 +7,13 @@
 #include <numbers>
 
 #include "active_test_designs.h"
+#include "core/app/active_driver.h"
+#include "core/app/active_synthesis.h"
 #include "core/common/number_text.h"
 #include "core/synthesis/netlist.h"
 #include "core/synthesis/standard_values.h"
 #include "nodal_analysis.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ using namespace quarnel::core;
 using namespace quarnel::core::synthesis;
 using namespace quarnel::core::synthesis::active;
 using cd = std::complex<double>;
+using quarnel::core::app::runActiveDesign;
 using quarnel::test::denorm1k;
 
 std::vector<cd> butterworth3() {
@@ -169,9 +173,6 @@ TEST(ThirdOrderDesign, RecordsInFixedNodes) {
 TEST(ThirdOrderDesign, Texts) {
     const auto d = activeDesign(Band::Lowpass, 0, butterworth3());
     const auto cubic = *thirdOrderCubic(d);
-    EXPECT_EQ(thirdOrderComment(d), "; ACTIVE   LOWPASS  BUTTERWORTH ");
-    EXPECT_EQ(thirdOrderComment(activeDesign(Band::Highpass, 1, tchebyscheff3(1))),
-              "; ACTIVE   HIGHPASS  TCHEBYSCHEFF TYPE I ");
     const std::string low = thirdOrderTransferLine(cubic, false, denorm1k);
     EXPECT_EQ(low.rfind(" " + printedSingle(std::pow(denorm1k, 3)) + "/[ s^3 +", 0), 0u) << low;
     EXPECT_EQ(thirdOrderTransferLine(cubic, true, 1), " s^3/[ s^3 + 2 s^2 + 2 s + 1 ]");
@@ -197,6 +198,62 @@ TEST(ThirdOrderDesign, UnrealisableDesignsGiveAMessage) {
     const auto unstable = thirdOrderDesign({-1, 2, 1}, false, denorm1k);
     EXPECT_FALSE(unstable.values);
     EXPECT_NE(unstable.error.find("NOT THAT OF A STABLE"), std::string::npos);
+}
+
+// The window's whole session: one report headed by the cubic, the seven records in
+// DEFAULT.NET after its comment line, TFILE's gain unchanged; a user gain is refused (the
+// section's gain is fixed) and an unrealisable design commits nothing.
+TEST(SingleOpAmpSession, OneSectionEndToEnd) {
+    TempFolder temp;
+    workfiles::WorkFolder folder(temp.path());
+    ASSERT_TRUE(folder.ensureExists());
+    auto d = quarnel::test::design(Band::Highpass, 1, {}, tchebyscheff3(0.5), 2.5);
+    workfiles::writeDesignFile(folder, d);
+    const auto run = runActiveDesign(folder, d, {{1, 3.0}}, Topology::SingleOpAmp);
+    ASSERT_FALSE(run.failure) << *run.failure;
+    ASSERT_EQ(run.stageReports.size(), 1u);
+    EXPECT_EQ(run.stageReports[0].rfind(" THE TRANSFER FUNCTION IS\n s^3/[ s^3 +", 0), 0u)
+        << run.stageReports[0];
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0], quarnel::core::app::noStageGain);
+    EXPECT_EQ(run.design.gain, 2.5);
+    const auto lines = folder.readLines("DEFAULT.NET").value();
+    EXPECT_EQ(lines[0], "; ACTIVE   HIGHPASS  TCHEBYSCHEFF TYPE I ");
+    EXPECT_EQ(run.circuit.elements, thirdOrderElements(valuesOf(activeDesignFrom(d))));
+
+    auto sharp = quarnel::test::design(Band::Lowpass, 1, {}, {{-1, 0}, {-0.01, 1}, {-0.01, -1}});
+    const auto refused = runActiveDesign(folder, sharp, {}, Topology::SingleOpAmp);
+    ASSERT_TRUE(refused.failure);
+    EXPECT_NE(refused.failure->find("NEGATIVE COMPONENT"), std::string::npos);
+    EXPECT_TRUE(refused.circuit.elements.empty());
+}
+
+// The circuit the window shows: the highpass reports its three computed resistors for
+// "&Std-Res", the lowpass (all resistors equal) none; a design this section does not cover
+// gets a failure and no schematic kind.
+TEST(SingleOpAmpStages, CircuitKindsAndReports) {
+    const std::vector<double> fresh(7, 0.0);
+    const SingleOpAmpStages designer;
+    for (const Band band : {Band::Lowpass, Band::Highpass}) {
+        const auto d = activeDesign(band, 0, butterworth3());
+        const auto c = designer.design({d, {}, 1, 1, fresh});
+        EXPECT_EQ(c.kind, StageKind::ThirdOrder);
+        EXPECT_EQ(c.variant, band == Band::Highpass ? 1 : 0);
+        EXPECT_TRUE(c.failure.empty());
+        EXPECT_EQ(c.outputNode, 5);
+        if (band == Band::Lowpass) {
+            EXPECT_TRUE(c.reportResistors.empty());
+        } else {
+            ASSERT_EQ(c.reportResistors.size(), 9u);
+            EXPECT_GT(c.reportResistors[2], 0);
+            EXPECT_EQ(c.reportResistors[3], 0);
+        }
+    }
+    const auto bandpass = quarnel::test::design(Band::Bandpass, 0, {}, butterworth3(), 1, 2);
+    const auto c = designer.design({activeDesignFrom(bandpass), {}, 1, 1, fresh});
+    EXPECT_EQ(c.kind, StageKind::Other);
+    EXPECT_FALSE(c.failure.empty());
+    EXPECT_TRUE(c.elements.empty());
 }
 
 }  // namespace
