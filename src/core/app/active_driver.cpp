@@ -26,7 +26,8 @@ ActiveRunResult runActiveDesign(const workfiles::WorkFolder& folder, const desig
                 result.messages.push_back(*message);
         }
         result.stageReports.push_back(session.view().reportText());
-        result.stageTables.push_back(session.tableText());
+        // A circuit of fixed gain has no table of a cascade to show.
+        if (designer->hasStageGain()) result.stageTables.push_back(session.tableText());
         if (!session.view().circuit.failure.empty()) {
             result.failure = session.view().circuit.failure;
             return result;

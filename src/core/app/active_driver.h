@@ -18,6 +18,7 @@ struct ActiveRunResult {
     std::optional<std::string> failure;     // why no design was run or finished
     std::vector<std::string> stageReports;  // per stage: the report as the window shows it
     std::vector<std::string> stageTables;   // per stage: the "&Table" text after its gain
+                                            // (none for a circuit of fixed gain)
     std::vector<std::string> messages;      // messages a window would have shown
     synthesis::Circuit circuit;             // the circuit written to DEFAULT.NET
     design::Design design;                  // the design as finished (gain × user gains)

@@ -212,6 +212,7 @@ TEST(SingleOpAmpSession, OneSectionEndToEnd) {
     const auto run = runActiveDesign(folder, d, {{1, 3.0}}, Topology::SingleOpAmp);
     ASSERT_FALSE(run.failure) << *run.failure;
     ASSERT_EQ(run.stageReports.size(), 1u);
+    EXPECT_TRUE(run.stageTables.empty());
     EXPECT_EQ(run.stageReports[0].rfind(" THE TRANSFER FUNCTION IS\n s^3/[ s^3 +", 0), 0u)
         << run.stageReports[0];
     ASSERT_EQ(run.messages.size(), 1u);
