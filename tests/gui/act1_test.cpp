@@ -205,11 +205,11 @@ class Act1Test : public QObject {
         TempFolder temp;
         QWidget parent;
         for (const auto t : {Topology::MultipleFeedback, Topology::StateVariable, Topology::Vcvs,
-                             Topology::HighQ})
+                             Topology::HighQ, Topology::SingleOpAmp})
             QVERIFY(qobject_cast<ActiveSynthesisWindow*>(
                 quarnel::gui::openActiveSynthesis(t, WorkFolder(temp.path()), &parent)));
-        for (const auto t : {Topology::SkipSynthesis, Topology::SingleOpAmp})
-            QVERIFY(!quarnel::gui::openActiveSynthesis(t, WorkFolder(temp.path()), &parent));
+        QVERIFY(!quarnel::gui::openActiveSynthesis(Topology::SkipSynthesis, WorkFolder(temp.path()),
+                                                   &parent));
     }
 };
 

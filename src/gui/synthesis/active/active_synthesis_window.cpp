@@ -187,6 +187,11 @@ void ActiveSynthesisWindow::showStage() {
     });
     schematic_->setVisible(kind != StageKind::Other);
     components_->setText(joinedLines(view.circuit.componentLines));
+    // A circuit of fixed gain has no gain to enter and no cascade to tabulate or plot; a
+    // circuit without report rows has no standard-resistor report.
+    for (QWidget* b : {gain_, table_, plotLog_, plotLinear_})
+        b->setVisible(designer_.hasStageGain());
+    stdRes_->setVisible(!view.circuit.reportResistors.empty());
     if (equationWindow_ && equationWindow_->isVisible()) showEquations();
 }
 

@@ -4,11 +4,13 @@
 
 #include "core/synthesis/active/highq_stages.h"
 #include "core/synthesis/active/mfb_stages.h"
+#include "core/synthesis/active/single_opamp_stages.h"
 #include "core/synthesis/active/state_variable_stages.h"
 #include "core/synthesis/active/vcvs_stages.h"
 #include "gui/synthesis/active/active_synthesis_window.h"
 #include "gui/synthesis/active/highq_pictures.h"
 #include "gui/synthesis/active/mfb_pictures.h"
+#include "gui/synthesis/active/single_opamp_pictures.h"
 #include "gui/synthesis/active/state_variable_pictures.h"
 #include "gui/synthesis/active/vcvs_pictures.h"
 
@@ -32,6 +34,8 @@ std::optional<Topology> topologyOf(core::Topology topology) {
     static const VcvsPictures vcvsPictures;
     static const core::synthesis::active::HighQStages highQStages;
     static const HighQPictures highQPictures;
+    static const core::synthesis::active::SingleOpAmpStages singleOpAmpStages;
+    static const SingleOpAmpPictures singleOpAmpPictures;
     switch (topology) {
         case core::Topology::MultipleFeedback:
             return Topology{mfbStages, mfbPictures};
@@ -41,6 +45,8 @@ std::optional<Topology> topologyOf(core::Topology topology) {
             return Topology{stateVariableStages, stateVariablePictures};
         case core::Topology::HighQ:
             return Topology{highQStages, highQPictures};
+        case core::Topology::SingleOpAmp:
+            return Topology{singleOpAmpStages, singleOpAmpPictures};
         default:
             return std::nullopt;
     }
