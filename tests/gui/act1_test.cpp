@@ -13,6 +13,7 @@
 #include "core/synthesis/active/mfb_stages.h"
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/design_file.h"
+#include "gui/active_window_session.h"
 #include "gui/plot/plotform.h"
 #include "gui/synthesis/active/act1tab.h"
 #include "gui/synthesis/active/active_synthesis_window.h"
@@ -46,28 +47,9 @@ Design butterworth5() {
 }
 
 // The window on a working folder holding a design, with its messages recorded.
-struct Session {
-    explicit Session(const Design* design = nullptr)
-        : folder(temp.path()), window(designer, pictures, folder) {
-        folder.ensureExists();
-        if (design) quarnel::core::workfiles::writeDesignFile(folder, *design);
-        window.dialogs.showMessage = [this](const QString& text) { messages << text; };
-    }
-    template <typename T = QPushButton>
-    T* child(const char* name) {
-        auto* found = window.findChild<T*>(name);
-        if (!found) qFatal("no child %s", name);
-        return found;
-    }
-    void click(const char* name) { child<QPushButton>(name)->click(); }
-
-    TempFolder temp;
-    WorkFolder folder;
-    quarnel::core::synthesis::active::MultipleFeedbackStages designer;
-    quarnel::gui::MfbPictures pictures;
-    ActiveSynthesisWindow window;
-    QStringList messages;
-};
+using Session =
+    quarnel::test::ActiveWindowSession<quarnel::core::synthesis::active::MultipleFeedbackStages,
+                                       quarnel::gui::MfbPictures>;
 
 }  // namespace
 

@@ -12,13 +12,12 @@
 #include "core/synthesis/active/single_opamp_stages.h"
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/design_file.h"
+#include "gui/active_window_session.h"
 #include "gui/synthesis/active/active_synthesis_window.h"
 #include "gui/synthesis/active/single_opamp_pictures.h"
-#include "support/temp_folder.h"
 
 using quarnel::core::Band;
 using quarnel::core::design::Design;
-using quarnel::core::workfiles::WorkFolder;
 using quarnel::gui::ActiveSynthesisWindow;
 
 namespace {
@@ -39,27 +38,9 @@ Design butterworth3(Band band) {
     return thirdOrder(band, {{-1, 0}, {-0.5, s}, {-0.5, -s}});
 }
 
-struct Session {
-    explicit Session(const Design& design)
-        : folder(temp.path()), window(designer, pictures, folder) {
-        folder.ensureExists();
-        quarnel::core::workfiles::writeDesignFile(folder, design);
-        window.dialogs.showMessage = [this](const QString& text) { messages << text; };
-    }
-    template <typename T = QPushButton>
-    T* child(const char* name) {
-        auto* found = window.findChild<T*>(name);
-        if (!found) qFatal("no child %s", name);
-        return found;
-    }
-
-    TempFolder temp;
-    WorkFolder folder;
-    quarnel::core::synthesis::active::SingleOpAmpStages designer;
-    quarnel::gui::SingleOpAmpPictures pictures;
-    ActiveSynthesisWindow window;
-    QStringList messages;
-};
+using Session =
+    quarnel::test::ActiveWindowSession<quarnel::core::synthesis::active::SingleOpAmpStages,
+                                       quarnel::gui::SingleOpAmpPictures>;
 
 }  // namespace
 
@@ -76,7 +57,8 @@ class Act5Test : public QObject {
     void oneSectionWithoutGainTableOrPlots() {
         QFETCH(int, band);
         QFETCH(bool, stdRes);
-        Session s(butterworth3(static_cast<Band>(band)));
+        const Design design = butterworth3(static_cast<Band>(band));
+        Session s(&design);
         QSignalSpy finished(&s.window, &ActiveSynthesisWindow::finished);
         s.window.show();
         QVERIFY(s.messages.isEmpty());
@@ -99,7 +81,8 @@ class Act5Test : public QObject {
     }
 
     void unrealisableDesignIsRefused() {
-        Session s(thirdOrder(Band::Lowpass, {{-1, 0}, {-0.01, 1}, {-0.01, -1}}));
+        const Design design = thirdOrder(Band::Lowpass, {{-1, 0}, {-0.01, 1}, {-0.01, -1}});
+        Session s(&design);
         QSignalSpy finished(&s.window, &ActiveSynthesisWindow::finished);
         s.window.show();
         QVERIFY(!s.child<QWidget>("Schematic")->isVisible());
