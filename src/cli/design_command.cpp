@@ -19,7 +19,6 @@
 #include "core/results/analogpz.h"
 #include "core/results/results_save.h"
 #include "core/synthesis/netlist.h"
-#include "core/synthesis/passive/butterandtcheb.h"
 #include "core/workfiles/default_folder.h"
 #include "core/workfiles/folder_lock.h"
 #include "core/workfiles/settings_files.h"
@@ -62,12 +61,7 @@ class DesignWalk {
             case StepKind::Approximation:
                 return approximation();
             case StepKind::SilentLadder:
-                // Its DEFAULT.NET stands until a synthesis window replaces it; the ladder
-                // is not shown and its refusals (digital kinds, terminations) pass unseen.
-                if (run_.approximation.passive) {
-                    core::synthesis::passive::runButterandtcheb(folder_, run_.ladderInput(), units_,
-                                                                {});
-                }
+                run_.silentLadder(folder_, units_);
                 return 0;
             case StepKind::PassiveLadder:
                 return passiveLadder();

@@ -14,6 +14,12 @@ void DesignRun::synthesised(const design::Design& finished, synthesis::Circuit m
     circuit = std::move(made);
 }
 
+void DesignRun::silentLadder(const workfiles::WorkFolder& folder,
+                             const workfiles::UnitSettings& units) const {
+    if (approximation.passive)
+        synthesis::passive::runButterandtcheb(folder, ladderInput(), units, {});
+}
+
 synthesis::passive::LadderInput DesignRun::ladderInput() const {
     return {design, approximation.passive.value_or(workfiles::PassiveHandoff{})};
 }

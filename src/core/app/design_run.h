@@ -15,6 +15,7 @@
 #include "core/synthesis/circuit.h"
 #include "core/synthesis/passive/butterandtcheb.h"
 #include "core/workfiles/design_file.h"
+#include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
 
 namespace quarnel::core::app {
@@ -29,6 +30,13 @@ struct DesignRun {
     // The approximation step: computes and writes the design files. The failure message, if
     // any (nothing is then written).
     std::optional<std::string> approximate(const workfiles::WorkFolder& folder);
+
+    // The ladder behind an active Butterworth or Tchebyscheff design: it writes DEFAULT.NET,
+    // which stands until a synthesis window replaces it. It is not shown, and its refusals
+    // (terminations the formulas cannot serve) pass unseen. Throws std::runtime_error naming
+    // DEFAULT.NET when it cannot be written.
+    void silentLadder(const workfiles::WorkFolder& folder,
+                      const workfiles::UnitSettings& units) const;
 
     // A synthesis window finished the design: its design (gain as committed) and circuit.
     void synthesised(const design::Design& finished, synthesis::Circuit made);

@@ -21,7 +21,6 @@
 
 #include "core/app/continue_design.h"
 #include "core/app/parameter_file.h"
-#include "core/synthesis/passive/butterandtcheb.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
@@ -527,15 +526,10 @@ bool Reqfil::runStep(const core::app::DesignStep& step) {
             return false;
         }
         case StepKind::SilentLadder:
-            // Its DEFAULT.NET stands until a synthesis window replaces it; the ladder is not
-            // shown and its refusals (digital kinds, terminations) pass unseen.
-            if (run_.approximation.passive) {
-                try {
-                    core::synthesis::passive::runButterandtcheb(folder_, run_.ladderInput(), units_,
-                                                                {});
-                } catch (const std::exception& e) {
-                    showMessage(windowCaption, QString::fromStdString(e.what()));
-                }
+            try {
+                run_.silentLadder(folder_, units_);
+            } catch (const std::exception& e) {
+                showMessage(windowCaption, QString::fromStdString(e.what()));
             }
             return true;
         case StepKind::PassiveLadder:
