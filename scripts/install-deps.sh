@@ -9,6 +9,7 @@ packages=(
   ngspice python3 python3-scipy python3-sympy python3-pytest python3-numpy
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-dev strace
+  libngspice0-dev libeigen3-dev
 )
 missing=()
 for p in "${packages[@]}"; do
