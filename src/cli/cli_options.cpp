@@ -33,7 +33,7 @@ bool splitPair(const std::string& text, std::string& key, std::string& value) {
 }  // namespace
 
 std::optional<std::string> parseDesignOptions(const std::vector<std::string>& args,
-                                              DesignOptions& o) {
+                                              DesignOptions& o, bool needsParFile) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const auto needValue = [&](std::string& out) -> bool {
@@ -71,15 +71,17 @@ std::optional<std::string> parseDesignOptions(const std::vector<std::string>& ar
                 return "--transform needs SECTION=K";
             }
             o.transforms.emplace_back(section, k);
+        } else if (arg == "--topology") {
+            if (!needValue(o.topology) || o.topology.empty()) return "--topology needs a name";
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option " + arg;
-        } else if (o.parFile.empty()) {
+        } else if (needsParFile && o.parFile.empty()) {
             o.parFile = arg;
         } else {
             return "unexpected argument " + arg;
         }
     }
-    if (o.parFile.empty()) return "design needs a parameter file (.par)";
+    if (needsParFile && o.parFile.empty()) return "design needs a parameter file (.par)";
     return std::nullopt;
 }
 

@@ -16,10 +16,12 @@ struct DesignOptions {
     std::optional<int> quantBits;                            // --quant BITS
     std::vector<std::pair<std::string, std::string>> plots;  // --plot KIND=FILE
     std::vector<std::pair<int, double>> transforms;          // --transform SECTION=K
+    std::string topology;                                    // --topology NAME (synthesize)
 };
 
-// Parses the arguments after "design". Returns an error text on failure.
+// Parses the arguments after "design" (and after "synthesize", which takes no parameter
+// file). Returns an error text on failure.
 std::optional<std::string> parseDesignOptions(const std::vector<std::string>& args,
-                                              DesignOptions& options);
+                                              DesignOptions& options, bool needsParFile = true);
 
 }  // namespace quarnel::cli

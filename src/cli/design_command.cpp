@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "cli/cli_options.h"
 #include "cli/plot_output.h"
@@ -45,6 +47,12 @@ class DesignWalk {
                std::ostream& out, std::ostream& err)
         : folder_(folder), options_(options), units_(std::move(units)), out_(out), err_(err) {
         run_.start = std::move(start);
+    }
+
+    // A run that starts from the design the folder holds, not from an approximation.
+    void startFrom(const core::design::Design& design, core::results::ReportTexts reports) {
+        run_.design = design;
+        run_.reports = std::move(reports);
     }
 
     // Walks the plan; returns the exit status of the first step that fails, else 0.
@@ -219,7 +227,78 @@ class DesignWalk {
     std::string quantText_;
 };
 
+// The working folder of a command, created when missing and locked for the run.
+struct OpenFolder {
+    core::workfiles::WorkFolder folder;
+    std::unique_ptr<core::workfiles::FolderLock> lock;
+};
+
+std::optional<OpenFolder> openFolder(const std::string& workdir, const std::string& command,
+                                     std::ostream& err) {
+    const fs::path root =
+        workdir.empty() ? core::workfiles::defaultWorkFolderPath() : fs::path(workdir);
+    OpenFolder open{core::workfiles::WorkFolder(root), nullptr};
+    std::string problem;
+    if (!open.folder.ensureExists(&problem)) {
+        err << "quarnel-cli " << command << ": " << problem << "\n";
+        return std::nullopt;
+    }
+    open.lock = core::workfiles::lockWorkFolder(open.folder.root(),
+                                                core::workfiles::folderLockPatience, problem);
+    if (!open.lock) {
+        err << "quarnel-cli " << command << ": " << problem << "\n";
+        return std::nullopt;
+    }
+    return open;
+}
+
+std::optional<core::Topology> topologyNamed(const std::string& name) {
+    static const std::pair<const char*, core::Topology> names[] = {
+        {"mfb", core::Topology::MultipleFeedback}, {"statevariable", core::Topology::StateVariable},
+        {"vcvs", core::Topology::Vcvs},            {"highq", core::Topology::HighQ},
+        {"singleopamp", core::Topology::SingleOpAmp}};
+    for (const auto& [text, topology] : names)
+        if (name == text) return topology;
+    return std::nullopt;
+}
+
 }  // namespace
+
+int runSynthesizeCommand(const std::vector<std::string>& args, std::ostream& out,
+                         std::ostream& err) {
+    DesignOptions options;
+    if (const auto problem = parseDesignOptions(args, options, false)) {
+        err << "quarnel-cli synthesize: " << *problem << "\n";
+        return 1;
+    }
+    const auto topology = topologyNamed(options.topology);
+    if (!topology) {
+        err << "quarnel-cli synthesize: --topology needs one of mfb, statevariable, vcvs, highq, "
+               "singleopamp\n";
+        return 1;
+    }
+    auto open = openFolder(options.workdir, "synthesize", err);
+    if (!open) return 1;
+    const auto& folder = open->folder;
+    try {
+        const auto design = core::workfiles::readDesignFile(folder);
+        if (!design || !core::isAnalog(design->kind)) {
+            err << "quarnel-cli synthesize: the working folder holds no analog design (TFILE)\n";
+            return 1;
+        }
+        const auto units =
+            core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder));
+        core::app::ContinueResult start;
+        start.plan.steps = {{core::app::StepKind::ActiveSynthesis, *topology, {}},
+                            {core::app::StepKind::Results, core::Topology::SkipSynthesis, {}}};
+        DesignWalk walk(folder, options, units, start, out, err);
+        walk.startFrom(*design, core::results::readReportTexts(folder));
+        return walk.run();
+    } catch (const std::exception& e) {
+        err << "quarnel-cli synthesize: " << e.what() << "\n";
+        return 1;
+    }
+}
 
 int runDesignCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     DesignOptions options;
@@ -232,20 +311,9 @@ int runDesignCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "quarnel-cli design: cannot read " << options.parFile << "\n";
         return 1;
     }
-    const fs::path root = options.workdir.empty() ? core::workfiles::defaultWorkFolderPath()
-                                                  : fs::path(options.workdir);
-    const core::workfiles::WorkFolder folder(root);
-    std::string problem;
-    if (!folder.ensureExists(&problem)) {
-        err << "quarnel-cli design: " << problem << "\n";
-        return 1;
-    }
-    const auto lock = core::workfiles::lockWorkFolder(folder.root(),
-                                                      core::workfiles::folderLockPatience, problem);
-    if (!lock) {
-        err << "quarnel-cli design: " << problem << "\n";
-        return 1;
-    }
+    auto open = openFolder(options.workdir, "design", err);
+    if (!open) return 1;
+    const auto& folder = open->folder;
     try {
         // Start-up as the main window does it: the unit configuration, then the file.
         const auto units =

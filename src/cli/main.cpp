@@ -19,6 +19,11 @@ constexpr const char* usage =
     "      validation messages go to standard error (exit status 2); otherwise the\n"
     "      specification files are written to the working folder and every design\n"
     "      step runs, each window's text printed under a line \"== <caption> ==\".\n"
+    "  synthesize --topology mfb|statevariable|vcvs|highq|singleopamp [--workdir DIR]\n"
+    "         [--save NAME] [--gain STAGE=G ...] [--plot KIND=FILE ...]\n"
+    "      Starts the active synthesis window of the topology on the design the working\n"
+    "      folder holds (TFILE, e.g. one written by hand), commits every stage and shows\n"
+    "      the results window, as \"design\" does after the approximation.\n"
     "  symbolic FILE.cir [--workdir DIR] [--timeout SECONDS]\n"
     "      Converts the circuit file to netsym cards (\"symin\"), runs netsym into\n"
     "      \"symout\" and prints what the Symbolic Analysis window shows.\n"
@@ -47,6 +52,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "design") return quarnel::cli::runDesignCommand(args, std::cout, std::cerr);
+    if (command == "synthesize")
+        return quarnel::cli::runSynthesizeCommand(args, std::cout, std::cerr);
     if (command == "stdvalues")
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);

@@ -41,7 +41,10 @@ std::optional<std::string> ActiveSynthesis::activate(const design::Design& desig
     if (inProgress_) return std::nullopt;
     const auto* file = &design;
     if (file->poles.empty()) return "TFILE holds no poles";
+    if (file->band == Band::Approximation && !designer_.acceptsApproximation())
+        return std::string(approximationNeedsSummingWindow);
     design_ = activeDesignFrom(*file);
+    if (design_.file.band != Band::Approximation) design_.file.bigmag = 1;
     response_ = CumulativeResponse{};
     grid_ = frequencyGrid(design_.WH);
     cursor_ = PairingCursor{};
@@ -74,8 +77,11 @@ void ActiveSynthesis::designCurrentStage() {
     p.N0 *= view_.u;
     view_.polynomial = p;
     view_.heading = designer_.stageHeadingText(view_.stage, view_.total);
-    view_.polynomialLine = designer_.stageFunctionLine(design_, p, view_.g);
-    view_.circuit = designer_.design(StageInput{design_, p, view_.g, node_, held_, peaks_});
+    // The design's magnitude factor belongs to its first stage only.
+    const double bigmag = view_.stage == 1 ? design_.file.bigmag : 1.0;
+    view_.polynomialLine = designer_.stageFunctionLine(design_, p, view_.g * bigmag);
+    view_.circuit =
+        designer_.design(StageInput{design_, p, view_.g, node_, held_, peaks_, bigmag});
     held_ = view_.circuit.heldResistors;
 }
 
@@ -104,6 +110,10 @@ CommitOutcome ActiveSynthesis::commit() {
     }
     outcome.file = design_.file;
     outcome.file.gain = design_.file.gain * P_;
+    // The windows that take approximation designs keep the magnitude factor in the last item:
+    // the factor as read, or 1 for the other bands.
+    if (designer_.acceptsApproximation() && outcome.file.band != Band::Approximation)
+        outcome.file.dual1 = 1;
     workfiles::writeDesignFile(folder_, outcome.file);
     outcome.file = workfiles::asWritten(outcome.file);
     node_ = 0;
@@ -113,7 +123,7 @@ CommitOutcome ActiveSynthesis::commit() {
 }
 
 TableInput ActiveSynthesis::tableInput() const {
-    return {grid_, response_, view_.g, view_.u, P_, design_.file.denorm};
+    return {grid_, response_, view_.g, view_.u, P_, design_.file.denorm, design_.file.bigmag};
 }
 
 std::string ActiveSynthesis::tableText() const {

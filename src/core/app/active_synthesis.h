@@ -43,6 +43,9 @@ struct StageView {
 
 inline constexpr const char* gainCannotBeZero = "Gain Cannot Be Zero";
 inline constexpr const char* noStageGain = "This circuit has no stage gain";
+inline constexpr const char* approximationNeedsSummingWindow =
+    "An approximation design (band 4) has general numerators: synthesise it with the State "
+    "Variable or High-Q Op-Amp window";
 
 struct CommitOutcome {
     bool finished = false;  // the last stage was committed

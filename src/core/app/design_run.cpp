@@ -25,8 +25,8 @@ synthesis::passive::LadderInput DesignRun::ladderInput() const {
 }
 
 results::ResultsInput DesignRun::resultsInput() const {
-    return {design, results::reportTextsOf(approximation.reports), approximation.iirCoefficients,
-            circuit};
+    return {design, reports ? *reports : results::reportTextsOf(approximation.reports),
+            approximation.iirCoefficients, circuit};
 }
 
 }  // namespace quarnel::core::app

@@ -26,6 +26,9 @@ struct DesignRun {
     design::Design design;                      // as far as it has come
     std::optional<synthesis::Circuit> circuit;  // made by a synthesis window
     fir::EquirippleResult equiripple;
+    // A run that starts from a design file rather than an approximation: the reports the
+    // folder holds.
+    std::optional<results::ReportTexts> reports;
 
     // The approximation step: computes and writes the design files. The failure message, if
     // any (nothing is then written).

@@ -170,6 +170,7 @@ Visibility SpecModel::visibility() const {
         switch (lowpass_) {
             case Band::Lowpass:
             case Band::Highpass:
+            case Band::Approximation:  // a design file's band, never chosen here
                 f[text2].label = "Passband Edge Cutoff Frequency In Hz";
                 break;
             case Band::Bandpass:

@@ -6,7 +6,10 @@ namespace quarnel::core {
 
 enum class Kind { Active = 0, Passive = 1, Digital = 2, SwitchedCapacitor = 3 };
 enum class Family { Butterworth = 0, Tchebyscheff = 1, InverseTchebyscheff = 2, Elliptic = 3 };
-enum class Band { Lowpass = 0, Bandpass = 1, Bandstop = 2, Highpass = 3 };
+// Approximation (4) never comes from the main window: it marks a design file holding a general
+// rational function (zeros anywhere in the left or right half plane), which only the windows
+// that sum their numerators can realise.
+enum class Band { Lowpass = 0, Bandpass = 1, Bandstop = 2, Highpass = 3, Approximation = 4 };
 enum class FirMethod { IirBilinear = 0, Equiripple = 1, Window = 2 };
 enum class FirWindow {
     Rectangular = 1,
@@ -57,6 +60,10 @@ inline Family familyFromCode(double v) {
 }
 inline Band bandFromCode(double v) {
     return fromCode(v, 0, 3, Band::Lowpass);
+}
+// The band of a design file, where the approximation code is allowed.
+inline Band designBandFromCode(double v) {
+    return fromCode(v, 0, 4, Band::Lowpass);
 }
 inline Topology topologyFromCode(double v) {
     return fromCode(v, 0, 5, Topology::SkipSynthesis);

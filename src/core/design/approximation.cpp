@@ -78,6 +78,7 @@ PoleZeroSet transformToBand(const PoleZeroSet& prototype, Band band, double rati
                             double bandstopScale) {
     switch (band) {
         case Band::Lowpass:
+        case Band::Approximation:  // a design file's band only, never approximated
             return prototype;
         case Band::Bandpass:
             return lowpassToBandpass(prototype, ratio);
@@ -140,6 +141,7 @@ std::optional<PassiveHandoff> passiveHandoff(const AnalogSpecFile& spec) {
     h.familyName = tcheby ? "TCHEBYSCHEFF TYPE I" : "BUTTERWORTH";
     switch (spec.band) {
         case Band::Lowpass:
+        case Band::Approximation:  // not a ladder band
             h.bandName = "LOWPASS ";
             break;
         case Band::Bandpass:

@@ -37,6 +37,9 @@ struct Design {
     double ellipticAs = 0;       // elliptic minimum stopband attenuation, dB
     double terminationOrFs = 0;  // source resistance, load (passive elliptic) or sampling frequency
     int dual1 = 0;
+    // Approximation designs only: a magnitude factor for the first stage, held in the place
+    // of `dual1` (1 for every other band).
+    double bigmag = 1;
 
     int order() const { return static_cast<int>(poles.size()); }
 };

@@ -21,6 +21,7 @@ void allPoleNumerator(AnalogSection& s, Band band) {
     switch (band) {
         case Band::Lowpass:
         case Band::Bandstop:
+        case Band::Approximation:  // an analog design file's band only
             s.n0 = 1;
             break;
         case Band::Highpass:

@@ -203,11 +203,13 @@ const std::string& familyReport(int familyCode, const ReportTexts& reports) {
 std::vector<std::string> denormalisationNote(const Design& d) {
     static const char* const familyNames[] = {" Butterworth", " Tchebyscheff Type I",
                                               " Tchebyscheff Type II", " Elliptic"};
-    static const char* const bandNames[] = {" Lowpass", " Bandpass", " Bandstop", " Highpass"};
+    static const char* const bandNames[] = {" Lowpass", " Bandpass", " Bandstop", " Highpass",
+                                            " Approximation"};
     const int family = d.familyCode >= 0 && d.familyCode <= 3 ? d.familyCode : 0;
     std::vector<std::string> lines = {familyNames[family], bandNames[toCode(d.band)]};
     switch (d.band) {
         case Band::Lowpass:
+        case Band::Approximation:
             lines.push_back(" Replace w' with w/" + numberText(d.denorm) + "  to denormalize.");
             break;
         case Band::Highpass:

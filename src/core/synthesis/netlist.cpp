@@ -145,6 +145,8 @@ std::string netlistBandText(Band band) {
             return " BANDSTOP ";
         case Band::Highpass:
             return " HIGHPASS ";
+        case Band::Approximation:
+            return " APPROXIMATION ";
     }
     return " LOWPASS ";
 }
@@ -218,9 +220,8 @@ ParsedNetlist parseDefaultNet(const std::vector<std::string>& lines) {
 }
 
 CirHeading cirHeadingFor(const design::Design& design) {
-    const bool lowOrHigh = design.band == Band::Lowpass || design.band == Band::Highpass;
     return {design.kind, design.band, design.familyCode, design.order(),
-            lowOrHigh ? design.fl : design.fh};
+            hasTwoEdges(design.band) ? design.fh : design.fl};
 }
 
 std::string cirFromElements(const std::vector<Element>& elements, const CirHeading& heading) {

@@ -29,7 +29,12 @@ std::vector<std::string> formatDesignFile(const Design& d) {
     w.number(d.bandRatio).number(d.denorm).number(d.fl).number(d.fh).integer(d.bandFlag);
     w.number(d.fs).number(d.warpedTimesT).number(d.warpedOmega).number(d.lowpassF1);
     w.number(d.warpedUpper).number(d.gain).number(d.frequencyScale).number(d.ellipticAp);
-    w.number(d.ellipticAs).number(d.terminationOrFs).integer(d.dual1);
+    w.number(d.ellipticAs).number(d.terminationOrFs);
+    if (d.band == Band::Approximation) {
+        w.number(d.bigmag);
+    } else {
+        w.integer(d.dual1);
+    }
     return w.lines();
 }
 
@@ -38,7 +43,7 @@ std::optional<Design> parseDesignFile(const std::vector<std::string>& lines) {
     Design d;
     r.skip();
     d.kind = kindFromCode(r.number());
-    d.band = bandFromCode(r.number());
+    d.band = designBandFromCode(r.number());
     d.familyCode = r.integer();
     const int n = r.integer();
     const int nz = r.integer();
@@ -59,7 +64,11 @@ std::optional<Design> parseDesignFile(const std::vector<std::string>& lines) {
     d.ellipticAp = r.number();
     d.ellipticAs = r.number();
     d.terminationOrFs = r.number();
-    d.dual1 = r.integer();
+    if (d.band == Band::Approximation) {
+        d.bigmag = r.number();
+    } else {
+        d.dual1 = r.integer();
+    }
     return d;
 }
 

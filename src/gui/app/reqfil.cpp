@@ -62,6 +62,7 @@ QPixmap bandTemplatePicture(Band band) {
     QStringList edges;
     switch (band) {
         case Band::Lowpass:
+        case Band::Approximation:  // never chosen in this window
             curve << QPoint(10, high) << QPoint(60, high) << QPoint(90, low) << QPoint(150, low);
             edges << "F1"
                   << "F2";

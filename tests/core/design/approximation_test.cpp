@@ -87,6 +87,8 @@ TEST_P(ApproximationMaskTest, DesignMeetsItsBandEdges) {
             EXPECT_NEAR(lossDbAt(design, 1.0), c.as, elliptic ? 0.002 * c.as : 1e-6);
             EXPECT_NEAR(lossDbAt(design, ratio), c.as, elliptic ? 0.002 * c.as : 1e-6);
             break;
+        case Band::Approximation:
+            FAIL() << "not a band of the main window";
     }
     double smallestLoss = 1e9;
     for (const double w : passband)

@@ -125,13 +125,23 @@ StagePolynomial HighQStages::formStage(const ActiveDesign& design, PairingCursor
 StageCircuit HighQStages::design(const StageInput& input) const {
     const auto& p = input.polynomial;
     if (!p.secondOrder()) {
-        // The first-order stages are the multiple-feedback ones with this window's amplifiers.
-        StageCircuit circuit = MultipleFeedbackStages{}.design(input);
+        StageCircuit circuit;
+        if (p.n1 != 0 && p.N0 != 0) {
+            // A first-order section with a real zero: the state-variable window's two-amplifier
+            // section, so that the cascade holds every pole and zero of the design.
+            circuit = realZeroSection(input);
+        } else {
+            // The first-order stages are the multiple-feedback ones with this window's
+            // amplifiers.
+            circuit = MultipleFeedbackStages{}.design(withMagnitudeFactor(input));
+        }
         for (auto& element : circuit.elements)
             if (element.kind == ElementKind::OpAmp) element.value = amplifierGain;
         return circuit;
     }
-    const auto v = highQBiquadValues(p, input.g, input.design.file.denorm);
+    // The magnitude factor of the design's first stage scales its taps like the stage gain, so
+    // the circuit realises the polynomial the window shows.
+    const auto v = highQBiquadValues(p, input.g * input.bigmag, input.design.file.denorm);
     StageCircuit circuit;
     circuit.kind = classifyStage(p);
     circuit.variant = v.taps.variant();

@@ -76,6 +76,7 @@ class HighQStages : public StageDesigner {
     StageCircuit design(const StageInput& input) const override;
     // The state-variable window's pairing; the stage gain is the frame's.
     StagePolynomial formStage(const ActiveDesign& design, PairingCursor& cursor) const override;
+    bool acceptsApproximation() const override { return true; }
 };
 
 }  // namespace quarnel::core::synthesis::active

@@ -197,6 +197,7 @@ MfbValues mfbValues(const StageInput& input) {
             break;
         case StageKind::Other:
         case StageKind::ThirdOrder:
+        case StageKind::FirstOrderRealZero:
             break;
     }
     return v;
@@ -258,6 +259,7 @@ MfbNetwork mfbNetwork(const MfbValues& v, int n) {
             break;
         case StageKind::Other:
         case StageKind::ThirdOrder:
+        case StageKind::FirstOrderRealZero:
             net.outputNode = n;
             break;
     }
@@ -295,6 +297,7 @@ std::vector<std::string> mfbComponentLines(const MfbValues& v) {
         }
         case StageKind::Other:
         case StageKind::ThirdOrder:
+        case StageKind::FirstOrderRealZero:
             break;
     }
     return {};

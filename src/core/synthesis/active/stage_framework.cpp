@@ -101,6 +101,7 @@ StagePolynomial secondOrderStage(const ActiveDesign& design, PairingCursor& curs
             }
             break;
         case Band::Bandstop:
+        case Band::Approximation:  // the s term is the window's (it sums the numerator)
             notch();
             break;
     }
@@ -179,10 +180,11 @@ struct TablePoint {
 TablePoint tablePoint(const TableInput& in, std::size_t i) {
     const double h2 = in.response.M[i] * in.g * in.g;
     const double scale2 = in.u * in.u * in.P * in.P;
+    const double b2 = in.bigmag * in.bigmag;
     TablePoint point;
     point.frequency = i == 0 ? 0.0 : in.denorm * in.grid.W[i] / twoPiTen;
-    point.magnitude = in.response.M[i] == 0 ? 0.0 : in.u * in.P * std::sqrt(h2);
-    point.dB = scale2 * in.response.M[i] <= 0 ? -999.0 : 10 * std::log10(scale2 * h2);
+    point.magnitude = in.response.M[i] == 0 ? 0.0 : in.bigmag * in.u * in.P * std::sqrt(h2);
+    point.dB = scale2 * in.response.M[i] <= 0 ? -999.0 : 10 * std::log10(b2 * scale2 * h2);
     return point;
 }
 

@@ -50,6 +50,8 @@ enum class StageKind {
     Notch,
     Other,       // a numerator no kind of this list fits (left to topologies that sum numerators)
     ThirdOrder,  // a whole third-order section (never from classifyStage)
+    FirstOrderRealZero,  // (n1·s + N0)/(s + D0), both coefficients non-zero (never from
+                         // classifyStage: approximation designs' first stage)
 };
 
 // The kind, tested in the order of the enumeration.
@@ -140,6 +142,8 @@ struct StageInput {
     // stage); the standard-capacitor rule looks at them.
     std::span<const double> heldResistors;
     NodePeaks peaks{};  // as StageGain gave them for this stage
+    // The design's magnitude factor on its first stage (approximation designs), 1 elsewhere.
+    double bigmag = 1;
 };
 
 struct StageCircuit {
@@ -177,13 +181,17 @@ class StageDesigner {
                                           double g) const;
     // Whether the user may set a stage gain (and look at the cascade's table and plots).
     virtual bool hasStageGain() const { return true; }
+    // Whether the window realises approximation designs (general numerators, zeros anywhere):
+    // only circuits that sum their numerators do. Such a window also keeps the design's
+    // magnitude factor in the design file's last item.
+    virtual bool acceptsApproximation() const { return false; }
 };
 
 // ---- Texts and plot data of the current cascade ----
 
 // The frequency-response table: the heading, then for i = 1..101 a row of frequency (Hz;
-// " 0" on row 1), MAG = u·P·√(M·g²) and MAG(dB) = 10·log10(u²·P²·M·g²) (−999 when not
-// positive), single precision, the fields starting at columns 1, 18 and 34.
+// " 0" on row 1), MAG = b·u·P·√(M·g²) and MAG(dB) = 10·log10(b²·u²·P²·M·g²) (−999 when
+// u²·P²·M is not positive; b the magnitude factor), single precision, the fields starting at columns 1, 18 and 34.
 struct TableInput {
     const FrequencyGrid& grid;
     const CumulativeResponse& response;
@@ -191,6 +199,7 @@ struct TableInput {
     double u = 1;       // current user gain
     double P = 1;       // product of the committed user gains
     double denorm = 1;  // rad/s
+    double bigmag = 1;  // the design's magnitude factor (approximation designs)
 };
 std::string frequencyResponseTable(const std::string& heading, const TableInput& input);
 

@@ -46,12 +46,28 @@ std::string summingLine(const std::string& label, double value) {
 
 }  // namespace
 
+StageInput withMagnitudeFactor(const StageInput& input) {
+    StageInput scaled = input;
+    scaled.polynomial.N2 *= input.bigmag;
+    scaled.polynomial.n1 *= input.bigmag;
+    scaled.polynomial.N0 *= input.bigmag;
+    scaled.bigmag = 1;
+    return scaled;
+}
+
 StagePolynomial stateVariableStage(const ActiveDesign& design, PairingCursor& cursor) {
     const auto& file = design.file;
     const auto pole = entry(file.poles, cursor.IT);
     if (file.order() % 2 == 1 && cursor.IT == 1 && pole.imag() == 0) {
         StagePolynomial p;
-        (file.band == Band::Highpass ? p.n1 : p.N0) = 1;
+        if (file.band == Band::Approximation) {
+            // The first zero goes with the real pole: (s − z)/(s − p).
+            p.n1 = 1;
+            p.N0 = -entry(file.zeros, cursor.IG).real();
+            cursor.IG += 1;
+        } else {
+            (file.band == Band::Highpass ? p.n1 : p.N0) = 1;
+        }
         p.D1 = 1;
         p.D0 = -pole.real();
         cursor.IT += 1;
@@ -213,22 +229,25 @@ std::vector<std::string> realZeroComponentLines(const RealZeroValues& v) {
             microfarads(" C1= ", v.c1) + microfarads("    C2= ", v.c2)};
 }
 
+StageCircuit realZeroSection(const StageInput& input) {
+    StageCircuit circuit;
+    const auto values = realZeroValues(input, input.bigmag);
+    circuit.kind = StageKind::FirstOrderRealZero;
+    circuit.componentLines = realZeroComponentLines(values);
+    circuit.elements = realZeroElements(values, input.firstNode);
+    circuit.outputNode = input.firstNode + 5;
+    circuit.heldResistors.assign(values.R.begin(), values.R.end());
+    circuit.heldResistors.resize(7, 0.0);
+    circuit.reportResistors = circuit.heldResistors;
+    return circuit;
+}
+
 StageCircuit StateVariableStages::design(const StageInput& input) const {
     StageCircuit circuit;
     const auto& p = input.polynomial;
-    if (!p.secondOrder() && p.n1 != 0 && p.N0 != 0) {
-        const auto values = realZeroValues(input);
-        circuit.kind = StageKind::Other;
-        circuit.componentLines = realZeroComponentLines(values);
-        circuit.elements = realZeroElements(values, input.firstNode);
-        circuit.outputNode = input.firstNode + 5;
-        circuit.heldResistors.assign(values.R.begin(), values.R.end());
-        circuit.heldResistors.resize(7, 0.0);
-        circuit.reportResistors = circuit.heldResistors;
-        return circuit;
-    }
+    if (!p.secondOrder() && p.n1 != 0 && p.N0 != 0) return realZeroSection(input);
     if (input.polynomial.secondOrder()) {
-        const auto values = biquadValues(input);
+        const auto values = biquadValues(input, input.bigmag);
         circuit.kind = classifyStage(input.polynomial);
         circuit.variant = 0;
         circuit.componentLines = biquadComponentLines(values);
@@ -240,7 +259,7 @@ StageCircuit StateVariableStages::design(const StageInput& input) const {
         return circuit;
     }
     // The first-order stages are the multiple-feedback ones, with this window's op-amps.
-    const MfbValues values = mfbValues(input);
+    const MfbValues values = mfbValues(withMagnitudeFactor(input));
     auto network = mfbNetwork(values, input.firstNode);
     for (auto& element : network.elements)
         if (element.kind == ElementKind::OpAmp) element.value = stateVariableOpAmpGain;

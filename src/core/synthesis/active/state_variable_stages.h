@@ -21,8 +21,13 @@ namespace quarnel::core::synthesis::active {
 // models them as voltage-controlled voltage sources of it).
 inline constexpr double stateVariableOpAmpGain = 100000;
 
+// The stage input with its numerator multiplied by the magnitude factor (which is then 1):
+// for the circuits whose formulas take the factor only through the numerator.
+StageInput withMagnitudeFactor(const StageInput& input);
+
 // Stage pairing of this window: a first-order stage only for a real pole 1 of an odd-order
-// design (lowpass numerator 1, highpass s); every other pole starts a pair. Second-order
+// design (lowpass numerator 1, highpass s, approximation s − z with the first zero); every
+// other pole starts a pair. Second-order
 // numerators follow the frame's band and family rules, with bandstop numerators
 // s² + |z|², and for the stages with zeros the s-coefficient −(re z1 + re z2) (zero for zeros
 // on the imaginary axis, below 10^-5 of re z1).
@@ -63,6 +68,8 @@ struct RealZeroValues {
 RealZeroValues realZeroValues(const StageInput& input, double bigmag = 1);
 std::vector<Element> realZeroElements(const RealZeroValues& v, int n);  // output n+5
 std::vector<std::string> realZeroComponentLines(const RealZeroValues& v);
+// The whole section as a stage circuit (kind FirstOrderRealZero, output node n+5).
+StageCircuit realZeroSection(const StageInput& input);
 
 class StateVariableStages : public StageDesigner {
   public:
@@ -76,6 +83,7 @@ class StateVariableStages : public StageDesigner {
                        const StagePolynomial& p) const override {
         return stateVariableGain(response, grid, p);
     }
+    bool acceptsApproximation() const override { return true; }
 };
 
 }  // namespace quarnel::core::synthesis::active

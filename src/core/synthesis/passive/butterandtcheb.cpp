@@ -95,6 +95,7 @@ Branch branchValues(Band band, bool shunt, double g, double w, double r, double 
     const double bw = (r - 1) * w;  // bandwidth, rad/s; r w² is the squared centre frequency
     switch (band) {
         case Band::Lowpass:
+        case Band::Approximation:  // not a ladder band
             if (shunt) {
                 b.c = static_cast<float>(g / (rref * w));
             } else {
@@ -346,6 +347,7 @@ LadderResult butterandtcheb(const Design& design, const PassiveHandoff& handoff,
         } else {
             switch (band) {
                 case Band::Lowpass:
+                case Band::Approximation:  // not a ladder band
                     shunt ? emitShunt(e, 'C', b.c, sectionText)
                           : emitSeries(e, 'L', b.l, sectionText);
                     break;

@@ -237,6 +237,7 @@ Equation equationOf(StageKind kind) {
                  "Divider form: \u00d7 RB / (RA + RB)       Amplifier form: \u00d7 (1 + RA/RB)"}};
         case StageKind::Other:
         case StageKind::ThirdOrder:
+        case StageKind::FirstOrderRealZero:
             break;
     }
     return {};
@@ -266,6 +267,7 @@ void paintMfbSchematic(QPainter& painter, const QRectF& area, StageKind kind, in
             break;
         case StageKind::Other:
         case StageKind::ThirdOrder:
+        case StageKind::FirstOrderRealZero:
             break;
     }
 }

@@ -93,6 +93,52 @@ void paintBiquad(QPainter& painter, const QRectF& area) {
     nodeName(s, LP, "LP");
 }
 
+const QRectF realZeroBox(-10, 40, 780, 330);
+
+// The first-order section with a real zero: A1 an inverting lowpass (R1 in, R2 ∥ C1 in the
+// feedback), A2 an inverting summer (R4 from A1, R5 feedback) that also takes the input
+// through the series C2-R3.
+void paintRealZeroSection(QPainter& painter, const QRectF& area) {
+    Sketch s(painter, area, realZeroBox);
+    const QPointF in(20, 240), X1(200, 240), out1(370, 260), X2(470, 260), out(700, 280);
+    s.terminal(in, "Vin", true);
+    s.resistor(in, X1, "R1");
+    const auto a1 = s.opAmp(240, 240, true);
+    s.wire({X1, a1.top});
+    s.wire({a1.bottom, a1.bottom - QPointF(18, 0), a1.bottom + QPointF(-18, 16)});
+    s.ground(a1.bottom + QPointF(-18, 16));
+    s.wire({a1.output, out1});
+    s.wire({X1, QPointF(X1.x(), 190)});
+    s.resistor(QPointF(X1.x(), 190), QPointF(out1.x(), 190), "R2");
+    s.wire({QPointF(X1.x(), 190), QPointF(X1.x(), 140)});
+    s.capacitor(QPointF(X1.x(), 140), QPointF(out1.x(), 140), "C1");
+    s.wire({QPointF(out1.x(), 140), out1});
+    s.resistor(out1, X2, "R4");
+    const auto a2 = s.opAmp(510, 260, true);
+    s.wire({X2, a2.top});
+    s.wire({a2.bottom, a2.bottom - QPointF(18, 0), a2.bottom + QPointF(-18, 16)});
+    s.ground(a2.bottom + QPointF(-18, 16));
+    s.wire({a2.output, out + QPointF(20, 0)});
+    s.terminal(out + QPointF(24, 0), "Vout", false);
+    s.wire({X2, QPointF(X2.x(), 200)});
+    s.resistor(QPointF(X2.x(), 200), QPointF(out.x(), 200), "R5");
+    s.wire({QPointF(out.x(), 200), out});
+    // The input's direct path to the summer.
+    s.wire({in + QPointF(30, 0), QPointF(50, 80)});
+    s.capacitor(QPointF(50, 80), QPointF(260, 80), "C2");
+    s.resistor(QPointF(260, 80), QPointF(X2.x(), 80), "R3");
+    s.wire({QPointF(X2.x(), 80), QPointF(X2.x(), 200)});
+    for (const QPointF& junction : {in + QPointF(30, 0), X1, QPointF(X1.x(), 190), out1, X2,
+                                    QPointF(X2.x(), 200), out})
+        s.dot(junction);
+}
+
+const Equation realZeroEquation{
+    "First-order section with a real zero",
+    {"H(s) = ", "(R5/R4)\u00b7(R2/R1) \u2212 s\u00b7R5\u00b7C2", "s\u00b7R2\u00b7C1 + 1", ""},
+    {"R2\u00b7C1 = R3\u00b7C2: one pole at \u22121/(R2\u00b7C1)",
+     "the zero at +R2/(R1\u00b7R4\u00b7C2) mirrors the wanted one: the same magnitude"}};
+
 const Equation biquadEquation{
     "State-variable biquad with output summer",
     {"H(s) = ",
@@ -108,18 +154,23 @@ const Equation biquadEquation{
 }  // namespace
 
 void paintStateVariableSchematic(QPainter& painter, const QRectF& area, StageKind kind) {
-    if (firstOrder(kind))
+    if (kind == StageKind::FirstOrderRealZero)
+        paintRealZeroSection(painter, area);
+    else if (firstOrder(kind))
         paintMfbSchematic(painter, area, kind, 0);
     else
         paintBiquad(painter, area);
 }
 
 QSizeF stateVariableSchematicSize(StageKind kind) {
+    if (kind == StageKind::FirstOrderRealZero) return realZeroBox.size();
     return firstOrder(kind) ? mfbSchematicSize(kind, 0) : biquadBox.size();
 }
 
 void paintStateVariableEquation(QPainter& painter, const QRectF& area, StageKind kind) {
-    if (firstOrder(kind))
+    if (kind == StageKind::FirstOrderRealZero)
+        paintEquation(painter, area, realZeroEquation);
+    else if (firstOrder(kind))
         paintMfbEquation(painter, area, kind);
     else
         paintEquation(painter, area, biquadEquation);
