@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/cli_options.h"
+#include "cli/open_folder.h"
 #include "cli/plot_output.h"
 #include "core/analysis/fir_analysis.h"
 #include "core/app/active_driver.h"
@@ -226,31 +227,6 @@ class DesignWalk {
     core::app::DesignRun run_;
     std::string quantText_;
 };
-
-// The working folder of a command, created when missing and locked for the run.
-struct OpenFolder {
-    core::workfiles::WorkFolder folder;
-    std::unique_ptr<core::workfiles::FolderLock> lock;
-};
-
-std::optional<OpenFolder> openFolder(const std::string& workdir, const std::string& command,
-                                     std::ostream& err) {
-    const fs::path root =
-        workdir.empty() ? core::workfiles::defaultWorkFolderPath() : fs::path(workdir);
-    OpenFolder open{core::workfiles::WorkFolder(root), nullptr};
-    std::string problem;
-    if (!open.folder.ensureExists(&problem)) {
-        err << "quarnel-cli " << command << ": " << problem << "\n";
-        return std::nullopt;
-    }
-    open.lock = core::workfiles::lockWorkFolder(open.folder.root(),
-                                                core::workfiles::folderLockPatience, problem);
-    if (!open.lock) {
-        err << "quarnel-cli " << command << ": " << problem << "\n";
-        return std::nullopt;
-    }
-    return open;
-}
 
 std::optional<core::Topology> topologyNamed(const std::string& name) {
     static const std::pair<const char*, core::Topology> names[] = {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/design_command.h"
+#include "cli/imageparam_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
 
@@ -30,6 +31,11 @@ constexpr const char* usage =
     "  stdvalues FILE.cir --resistors 1|5|10 [--capacitors] [--inductors] --out FILE\n"
     "      Rewrites a circuit file with standard component values (E96, E24 or E12\n"
     "      resistors; E24 capacitors and inductors).\n"
+    "  imageparam --band lowpass|bandpass|bandstop|highpass --arm shunt|series\n"
+    "         --ksections N --msections M --f1 HZ [--f2 HZ] --r OHMS [--notch HZ ...]\n"
+    "         [--save NAME] [--workdir DIR]\n"
+    "      Designs an image-parameter filter as the \"Image Parameter\" window does:\n"
+    "      prints the schematic, writes DEFAULT.NET and, with --save, NAME.CIR.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -56,6 +62,8 @@ int main(int argc, char** argv) {
         return quarnel::cli::runSynthesizeCommand(args, std::cout, std::cerr);
     if (command == "stdvalues")
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
+    if (command == "imageparam")
+        return quarnel::cli::runImageParamCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;

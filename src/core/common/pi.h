@@ -20,4 +20,9 @@ inline constexpr double pi = std::numbers::pi;
 inline constexpr double phasePiRight = 3.14159;
 inline constexpr double phasePiLeft = 3.1415;
 
+// 2π to five decimals: the image-parameter filters, the phase splitter and the group-delay
+// equalizer convert between hertz and radians with it.
+inline constexpr double twoPiFive = 6.28318;
+
 }  // namespace quarnel::core
+

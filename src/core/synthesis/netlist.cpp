@@ -224,7 +224,25 @@ CirHeading cirHeadingFor(const design::Design& design) {
             hasTwoEdges(design.band) ? design.fh : design.fl};
 }
 
+CirLayout cirLayoutFor(const CirHeading& heading) {
+    CirLayout layout;
+    layout.title = "*" + std::string(heading.kind == Kind::Passive ? " PASSIVE " : " ACTIVE") +
+                   netlistBandText(heading.band) + cirFamilyText(heading.familyCode) + "ORDER=" +
+                   numberText(heading.order);
+    const double f = heading.upperFrequency;
+    layout.sweep = ".AC LIN " + numberText(1000) + " " + numberText(std::trunc(f / 50)) + " " +
+                   numberText(std::trunc(2 * f));
+    layout.capacitorShunt = singleText(1e10);
+    layout.inductorSeries = " 0.00001";
+    layout.probeClose = " )";
+    return layout;
+}
+
 std::string cirFromElements(const std::vector<Element>& elements, const CirHeading& heading) {
+    return cirTextInLayout(elements, cirLayoutFor(heading));
+}
+
+std::string cirTextInLayout(const std::vector<Element>& elements, const CirLayout& layout) {
     // First pass: the highest node (the filter output).
     int highest = 0;
     for (const auto& e : elements) {
@@ -236,14 +254,11 @@ std::string cirFromElements(const std::vector<Element>& elements, const CirHeadi
         }
     }
 
-    std::string text = "*" + std::string(heading.kind == Kind::Passive ? " PASSIVE " : " ACTIVE") +
-                       netlistBandText(heading.band) + cirFamilyText(heading.familyCode) +
-                       "ORDER=" + numberText(heading.order) + "\n";
-    text += ".WIDTH OUT=80\n";
-    const double f = heading.upperFrequency;
-    text += ".AC LIN " + numberText(1000) + " " + numberText(std::trunc(f / 50)) + " " +
-            numberText(std::trunc(2 * f)) + "\n";
-    text += "VIN 1 0 AC 1\n";
+    const std::string& end = layout.lineEnd;
+    std::string text = layout.title + end;
+    text += ".WIDTH OUT=80" + end;
+    text += layout.sweep + end;
+    text += "VIN 1 0 AC 1" + end;
 
     std::map<std::string, int> counters;
     const auto name = [&counters](const std::string& prefix) {
@@ -257,22 +272,22 @@ std::string cirFromElements(const std::vector<Element>& elements, const CirHeadi
             case ElementKind::OpAmp:
                 // E<n> out ref in+ in- gain: V(out) - V(ref) = gain (V(in+) - V(in-)).
                 text += name("EAMP") + " " + node(n[2]) + " " + node(n[3]) + " " + node(n[0]) +
-                        " " + node(n[1]) + " " + singleText(e.value) + "\n";
+                        " " + node(n[1]) + " " + singleText(e.value) + end;
                 break;
             case ElementKind::Resistor:
                 text += name("R") + " " + node(n[0]) + " " + node(n[1]) + " " +
-                        singleText(e.value) + "\n";
+                        singleText(e.value) + end;
                 break;
             case ElementKind::Capacitor:
                 text += name("C") + " " + node(n[0]) + " " + node(n[1]) + " " +
-                        singleText(e.value) + "\n";
-                text +=
-                    name("R") + " " + node(n[0]) + " " + node(n[1]) + " " + singleText(1e10) + "\n";
+                        singleText(e.value) + end;
+                text += name("R") + " " + node(n[0]) + " " + node(n[1]) + " " +
+                        layout.capacitorShunt + end;
                 break;
             case ElementKind::Inductor: {
                 const std::string x = numberText(static_cast<double>(++extraNode));
-                text += name("L") + " " + node(n[0]) + " " + x + " " + singleText(e.value) + "\n";
-                text += name("R") + " " + x + " " + node(n[1]) + " 0.00001\n";
+                text += name("L") + " " + node(n[0]) + " " + x + " " + singleText(e.value) + end;
+                text += name("R") + " " + x + " " + node(n[1]) + layout.inductorSeries + end;
                 break;
             }
             case ElementKind::Switch:
@@ -280,9 +295,9 @@ std::string cirFromElements(const std::vector<Element>& elements, const CirHeadi
                 break;
         }
     }
-    text += ".PRINT AC VM(" + numberText(highest) + " )\n";
-    text += ".PROBE VM(" + numberText(highest) + " )\n";
-    text += ".END\n";
+    text += ".PRINT AC VM(" + numberText(highest) + layout.probeClose + end;
+    text += ".PROBE VM(" + numberText(highest) + layout.probeClose + end;
+    text += ".END" + end;
     return text;
 }
 

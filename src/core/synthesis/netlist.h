@@ -109,6 +109,27 @@ CirHeading cirHeadingFor(const design::Design& design);
 // be whole numbers from 0 to maxNetNode (as parseDefaultNet and the synthesis steps give).
 std::string cirFromElements(const std::vector<Element>& elements, const CirHeading& heading);
 
+// The fixed texts of a circuit file, for windows whose files differ from the design path's
+// (the image-parameter filter names no family, sweeps 100 points and uses other helper
+// resistors). The node of .PRINT and .PROBE is written in the number text form between
+// "VM(" and `probeClose`.
+struct CirLayout {
+    std::string title;            // line 1, complete
+    std::string sweep;            // the ".AC" line, complete
+    std::string capacitorShunt;   // value text of the resistor across every capacitor
+    std::string inductorSeries;   // follows the second node of the resistor in series with every
+                                  // inductor: its value text, with the separating blank if any
+    std::string probeClose = ")";
+    std::string lineEnd = "\n";
+};
+
+// The layout of the design path's circuit files (cirFromElements above).
+CirLayout cirLayoutFor(const CirHeading& heading);
+
+// The circuit file of the elements in a given layout: as cirFromElements, every fixed text
+// taken from the layout.
+std::string cirTextInLayout(const std::vector<Element>& elements, const CirLayout& layout);
+
 // The circuit file of a design: the heading from its design file, the elements of its
 // circuit.
 std::string cirText(const design::Design& design, const Circuit& circuit);

@@ -1,0 +1,24 @@
+// The working folder of a command: DIR, else the default folder; created when missing and
+// locked for the run.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "core/workfiles/folder_lock.h"
+#include "core/workfiles/work_folder.h"
+
+namespace quarnel::cli {
+
+struct OpenFolder {
+    core::workfiles::WorkFolder folder;
+    std::unique_ptr<core::workfiles::FolderLock> lock;
+};
+
+// nullopt after telling on `err` ("quarnel-cli COMMAND: ...") why the folder cannot be used.
+std::optional<OpenFolder> openFolder(const std::string& workdir, const std::string& command,
+                                     std::ostream& err);
+
+}  // namespace quarnel::cli
