@@ -5,6 +5,7 @@
 
 #include "cli/design_command.h"
 #include "cli/imageparam_command.h"
+#include "cli/phasesplit_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
 
@@ -36,6 +37,9 @@ constexpr const char* usage =
     "         [--save NAME] [--workdir DIR]\n"
     "      Designs an image-parameter filter as the \"Image Parameter\" window does:\n"
     "      prints the schematic, writes DEFAULT.NET and, with --save, NAME.CIR.\n"
+    "  phasesplit --f1 HZ --f2 HZ (--poles N | --error DEG | --rejection DB) [--workdir DIR]\n"
+    "      Designs a 90 degree phase splitter: prints the table of values and the A- and\n"
+    "      B-network transfer functions, writes default1.net and default2.net.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -64,6 +68,8 @@ int main(int argc, char** argv) {
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
     if (command == "imageparam")
         return quarnel::cli::runImageParamCommand(args, std::cout, std::cerr);
+    if (command == "phasesplit")
+        return quarnel::cli::runPhaseSplitCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;
