@@ -71,6 +71,11 @@ std::optional<std::string> parseDesignOptions(const std::vector<std::string>& ar
                 return "--transform needs SECTION=K";
             }
             o.transforms.emplace_back(section, k);
+        } else if (arg == "--equalize") {
+            int order = 0;
+            if (!needValue(value) || !parseInteger(value, order) || order < 1 || order > 40)
+                return "--equalize needs an equalizer order from 1 to 40";
+            o.equalize = order;
         } else if (arg == "--topology") {
             if (!needValue(o.topology) || o.topology.empty()) return "--topology needs a name";
         } else if (!arg.empty() && arg[0] == '-') {

@@ -17,6 +17,7 @@ struct DesignOptions {
     std::vector<std::pair<std::string, std::string>> plots;  // --plot KIND=FILE
     std::vector<std::pair<int, double>> transforms;          // --transform SECTION=K
     std::string topology;                                    // --topology NAME (synthesize)
+    std::optional<int> equalize;                             // --equalize M
 };
 
 // Parses the arguments after "design" (and after "synthesize", which takes no parameter

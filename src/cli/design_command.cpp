@@ -20,6 +20,7 @@
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
 #include "core/results/analogpz.h"
+#include "core/results/group_delay_equalizer.h"
 #include "core/results/results_save.h"
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/default_folder.h"
@@ -141,7 +142,23 @@ class DesignWalk {
     // synthesis window of this run makes a circuit to save; an older DEFAULT.NET never passes
     // for one.
     int results() {
-        const auto run = core::results::runResults(folder_, run_.resultsInput());
+        auto input = run_.resultsInput();
+        if (options_.equalize) {
+            // "Equalize Group Delay" of the results window, before it shows its results.
+            if (!core::results::equalizerOffered(input.design)) {
+                err_ << "quarnel-cli design: the group delay equalizer is offered for Active "
+                        "Lowpass designs only\n";
+                return 1;
+            }
+            const auto eq = core::results::equalizeGroupDelay(input.design, *options_.equalize);
+            if (eq) {
+                printBlock(out_, "Group Delay Equalizer", eq->report);
+                for (const auto& message : eq->messages)
+                    err_ << message << "\n";
+                input.design = eq->equalized;
+            }
+        }
+        const auto run = core::results::runResults(folder_, input);
         const auto kind = run.design.kind;
         const bool analog = core::isAnalog(kind);
         printBlock(out_, "Results: Transfer Function", run.results.pstring);
