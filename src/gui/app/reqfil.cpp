@@ -29,6 +29,7 @@
 #include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"
 #include "gui/synthesis/active/synthesis_window.h"
+#include "gui/synthesis/image/imagep1.h"
 #include "gui/synthesis/passive/passive_form.h"
 #include "gui/synthesis/stdform1.h"
 #include "gui/widgets/report_box.h"
@@ -120,6 +121,8 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     connect(symb_, &Symb::returnToMain, this, &QWidget::show);
     stdform1_ = new Stdform1(folder_, this);
     connect(stdform1_, &Stdform1::returnToMain, this, &QWidget::show);
+    imagep1_ = new Imagep1(folder_, this);
+    connect(imagep1_, &Imagep1::returnToMain, this, &QWidget::show);
     plotform_ = new Plotform(folder_, this);
     pzvc_ = new Pzvc(folder_, plotform_, this);
     windowvb_ = new Windowvb(folder_, this);
@@ -325,7 +328,18 @@ void Reqfil::buildMenus() {
         return menu;
     };
     pending("Analysis", {"Bode Plot", "Calculate Filter Order", "Inverse Laplace Transform"});
-    pending("Specialty Filters", {"90 Degree Phase Splitter", "Image Parameter Filters"});
+    auto* specialty =
+        pending("Specialty Filters", {"90 Degree Phase Splitter", "Image Parameter Filters"});
+    for (auto* action : specialty->actions()) {
+        if (action->text() != "Image Parameter Filters") continue;
+        action->setEnabled(true);
+        action->setToolTip({});
+        connect(action, &QAction::triggered, this, [this] {
+            imagep1_->show();
+            imagep1_->raise();
+            hide();
+        });
+    }
     pending("Coils", {"Calculate Air Core Inductance", "Toroidal Inductance Calculator",
                       "Air Core Flat Spiral Inductance", "RF Directional Coupler Design"});
     auto* utilities =

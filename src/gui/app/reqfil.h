@@ -23,6 +23,7 @@ namespace quarnel::gui {
 
 class Configuration;
 class Editwin;
+class Imagep1;
 class Passive;
 class Plotform;
 class Pzvb;
@@ -111,6 +112,7 @@ class Reqfil : public QMainWindow {
     Editwin* editwin_ = nullptr;
     Symb* symb_ = nullptr;
     Stdform1* stdform1_ = nullptr;
+    Imagep1* imagep1_ = nullptr;
     Plotform* plotform_ = nullptr;
     Pzvc* pzvc_ = nullptr;
     Pzvb* pzvb_ = nullptr;
