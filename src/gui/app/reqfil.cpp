@@ -30,6 +30,7 @@
 #include "gui/symbolic/symb.h"
 #include "gui/synthesis/active/synthesis_window.h"
 #include "gui/synthesis/image/imagep1.h"
+#include "gui/tools/phase/phasevb.h"
 #include "gui/synthesis/passive/passive_form.h"
 #include "gui/synthesis/stdform1.h"
 #include "gui/widgets/report_box.h"
@@ -123,6 +124,8 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     connect(stdform1_, &Stdform1::returnToMain, this, &QWidget::show);
     imagep1_ = new Imagep1(folder_, this);
     connect(imagep1_, &Imagep1::returnToMain, this, &QWidget::show);
+    phasevb_ = new Phasevb(folder_, this);
+    connect(phasevb_, &Phasevb::returnToMain, this, &QWidget::show);
     plotform_ = new Plotform(folder_, this);
     pzvc_ = new Pzvc(folder_, plotform_, this);
     windowvb_ = new Windowvb(folder_, this);
@@ -331,12 +334,14 @@ void Reqfil::buildMenus() {
     auto* specialty =
         pending("Specialty Filters", {"90 Degree Phase Splitter", "Image Parameter Filters"});
     for (auto* action : specialty->actions()) {
-        if (action->text() != "Image Parameter Filters") continue;
+        QWidget* window = action->text() == "Image Parameter Filters"
+                              ? static_cast<QWidget*>(imagep1_)
+                              : static_cast<QWidget*>(phasevb_);
         action->setEnabled(true);
         action->setToolTip({});
-        connect(action, &QAction::triggered, this, [this] {
-            imagep1_->show();
-            imagep1_->raise();
+        connect(action, &QAction::triggered, this, [this, window] {
+            window->show();
+            window->raise();
             hide();
         });
     }

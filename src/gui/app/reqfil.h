@@ -24,6 +24,7 @@ namespace quarnel::gui {
 class Configuration;
 class Editwin;
 class Imagep1;
+class Phasevb;
 class Passive;
 class Plotform;
 class Pzvb;
@@ -113,6 +114,7 @@ class Reqfil : public QMainWindow {
     Symb* symb_ = nullptr;
     Stdform1* stdform1_ = nullptr;
     Imagep1* imagep1_ = nullptr;
+    Phasevb* phasevb_ = nullptr;
     Plotform* plotform_ = nullptr;
     Pzvc* pzvc_ = nullptr;
     Pzvb* pzvb_ = nullptr;
