@@ -330,13 +330,8 @@ void Reqfil::buildMenus() {
         }
         return menu;
     };
-    pending("Analysis", {"Bode Plot", "Calculate Filter Order", "Inverse Laplace Transform"});
-    auto* specialty =
-        pending("Specialty Filters", {"90 Degree Phase Splitter", "Image Parameter Filters"});
-    for (auto* action : specialty->actions()) {
-        QWidget* window = action->text() == "Image Parameter Filters"
-                              ? static_cast<QWidget*>(imagep1_)
-                              : static_cast<QWidget*>(phasevb_);
+    // An entry whose window exists: it opens the window and hides this one while it is open.
+    const auto opens = [this](QAction* action, QWidget* window) {
         action->setEnabled(true);
         action->setToolTip({});
         connect(action, &QAction::triggered, this, [this, window] {
@@ -344,6 +339,13 @@ void Reqfil::buildMenus() {
             window->raise();
             hide();
         });
+    };
+    pending("Analysis", {"Bode Plot", "Calculate Filter Order", "Inverse Laplace Transform"});
+    auto* specialty =
+        pending("Specialty Filters", {"90 Degree Phase Splitter", "Image Parameter Filters"});
+    for (auto* action : specialty->actions()) {
+        if (action->text() == "90 Degree Phase Splitter") opens(action, phasevb_);
+        if (action->text() == "Image Parameter Filters") opens(action, imagep1_);
     }
     pending("Coils", {"Calculate Air Core Inductance", "Toroidal Inductance Calculator",
                       "Air Core Flat Spiral Inductance", "RF Directional Coupler Design"});
@@ -358,14 +360,7 @@ void Reqfil::buildMenus() {
         QWidget* window = nullptr;
         if (action->text() == "Symbolic Generator For  Pspice (*.CIR) Circuits") window = symb_;
         if (action->text() == "Standard Component Values") window = stdform1_;
-        if (!window) continue;
-        action->setEnabled(true);
-        action->setToolTip({});
-        connect(action, &QAction::triggered, this, [this, window] {
-            window->show();
-            window->raise();
-            hide();
-        });
+        if (window) opens(action, window);
     }
     pending("Phase Locked Loop", {"Phase Locked Loop"});
     pending("Microstrip", {"Microstrip Impedance Calculator", "Stripline Impedance Calculator",
