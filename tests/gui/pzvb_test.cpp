@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 #include "core/workfiles/spec_files.h"
 #include "gui/design/pzvb.h"
 #include "gui/plot/plotform.h"
+#include "gui/design/gdeq.h"
 #include "support/temp_folder.h"
 #include "support/widget_helpers.h"
 
@@ -131,11 +133,34 @@ class PzvbTest : public QObject {
         QCOMPARE(equalize->isVisible(), offered);
         QVERIFY(r.messages.isEmpty());
         if (!offered) return;
-        // Nothing to open yet: a message says so and the window stays usable.
+        // The equalizer window opens over a disabled results window; "Calculate" shows the
+        // filter with its equalizer while TFILE keeps the design, "Remove Equalizer" the
+        // filter alone again.
+        const auto tfile = r.folder.readLines("TFILE");
         equalize->click();
-        QCOMPARE(r.messages.size(), 1);
-        QVERIFY(r.messages[0].contains("not available yet"));
+        auto* gdeq = r.pzvb.equalizerWindow();
+        QVERIFY(gdeq->isVisible());
+        QVERIFY(!r.pzvb.isEnabled());
+        if (qEnvironmentVariableIsSet("QUARNEL_SHOTS"))
+            gdeq->grab().save(qEnvironmentVariable("QUARNEL_SHOTS") + "/gdeq.png");
+        gdeq->findChild<QLineEdit*>("Text1")->setText("1");
+        child<QPushButton>(*gdeq, "Command1")->click();
+        QVERIFY(!gdeq->isVisible());
+        QVERIFY(r.pzvb.isEnabled());
+        QCOMPARE(r.pzvb.run().design.order(), 3);
+        QCOMPARE(r.folder.readLines("TFILE"), tfile);
+        QVERIFY(!r.folder.exists("tfilesave") && !r.folder.exists("tfile_eq"));
+        equalize->click();
+        child<QPushButton>(*gdeq, "Command3")->click();
+        QCOMPARE(r.pzvb.run().design.order(), 2);
         QVERIFY(mainButtonsEnabled(r.pzvb));
+        // An order outside 1..40 computes nothing and tells nothing.
+        const auto told = r.messages;
+        equalize->click();
+        gdeq->findChild<QLineEdit*>("Text1")->setText("41");
+        child<QPushButton>(*gdeq, "Command1")->click();
+        QCOMPARE(r.pzvb.run().design.order(), 2);
+        QCOMPARE(r.messages, told);
     }
 
     // A design seen after another one: the menu follows the design shown, not the first one.

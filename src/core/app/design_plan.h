@@ -51,10 +51,6 @@ struct DesignPlan {
     }
 };
 
-// The results window's group delay equalizer, not built yet.
-inline constexpr const char* equalizerUnavailable =
-    "The group delay equalizer is not available yet.";
-
 // The steps for the model's codes (the specification is assumed valid).
 DesignPlan planDesign(const SpecModel& model);
 

@@ -13,8 +13,10 @@
 #include "core/analysis/fir_analysis.h"
 #include "core/app/design_plan.h"
 #include "core/dsp/controller_program.h"
+#include "core/results/group_delay_equalizer.h"
 #include "core/results/results_plot_data.h"
 #include "core/results/results_save.h"
+#include "gui/design/gdeq.h"
 #include "gui/plot/plotform.h"
 #include "gui/widgets/button_row.h"
 
@@ -120,8 +122,14 @@ void Pzvb::buildUi() {
     connect(displayMenuButton_, &QPushButton::clicked, this, &Pzvb::showDisplayMenu);
     connect(plotMenuButton_, &QPushButton::clicked, this, &Pzvb::showPlotMenu);
     connect(saveMenuButton_, &QPushButton::clicked, this, &Pzvb::saveMenu);
-    connect(equalize_, &QPushButton::clicked, this,
-            [this] { dialogs.showMessage(windowCaption, core::app::equalizerUnavailable); });
+    gdeq_ = std::make_unique<Gdeq>();
+    connect(equalize_, &QPushButton::clicked, this, &Pzvb::openEqualizer);
+    connect(gdeq_.get(), &Gdeq::calculate, this, &Pzvb::equalize);
+    connect(gdeq_.get(), &Gdeq::removeEqualizer, this, &Pzvb::removeEqualizer);
+    connect(gdeq_.get(), &Gdeq::cancelled, this, [this] {
+        setEnabled(true);
+        show();
+    });
     connect(returnButton_, &QPushButton::clicked, this, &Pzvb::returnToMainMenu);
     connect(quitButton_, &QPushButton::clicked, this, [this] { quit(); });
 
@@ -204,9 +212,12 @@ void Pzvb::setUpForDesign() {
     equalize_->setVisible(design.kind == Kind::Active && design.band == core::Band::Lowpass);
 }
 
+Pzvb::~Pzvb() = default;
+
 void Pzvb::analogpz(const core::results::ResultsInput& input) {
     synthesised_ = input.circuit.has_value();
     fromFiles_ = false;
+    unequalized_ = input;
     showResults([&] { return core::results::runResults(folder_, input); });
 }
 
@@ -214,6 +225,36 @@ void Pzvb::analogpz(bool synthesised) {
     synthesised_ = synthesised;
     fromFiles_ = true;
     showResults([&] { return core::results::runResults(folder_); });
+    unequalized_ = {run_.design, core::results::readReportTexts(folder_), {}, run_.circuit};
+}
+
+void Pzvb::openEqualizer() {
+    setEnabled(false);
+    gdeq_->setSolverText({});
+    gdeq_->show();
+    gdeq_->raise();
+}
+
+void Pzvb::equalize(int order) {
+    setEnabled(true);
+    const auto eq = core::results::equalizeGroupDelay(unequalized_.design, order);
+    if (!eq) {  // an order outside 1..40: nothing is computed
+        show();
+        return;
+    }
+    gdeq_->setSolverText(QString::fromStdString(eq->report));
+    for (const auto& message : eq->messages)
+        if (message == "Cannot converge") dialogs.showMessage(windowCaption, "Cannot converge");
+    auto input = unequalized_;
+    input.design = eq->equalized;
+    const bool fromFiles = fromFiles_;
+    showResults([&] { return core::results::runResults(folder_, input); });
+    fromFiles_ = fromFiles;
+}
+
+void Pzvb::removeEqualizer() {
+    setEnabled(true);
+    showResults([&] { return core::results::runResults(folder_, unequalized_); });
 }
 
 void Pzvb::showResults(const std::function<core::results::ResultsRun()>& compute) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "core/results/analogpz.h"
 #include "core/plot/results_plots.h"
@@ -25,6 +26,7 @@ class QRadioButton;
 
 namespace quarnel::gui {
 
+class Gdeq;
 class Plotform;
 
 class Pzvb : public QWidget {
@@ -32,6 +34,7 @@ class Pzvb : public QWidget {
   public:
     // `plot` is the shared plot window (not owned; may be null in tests without plots).
     Pzvb(core::workfiles::WorkFolder folder, Plotform* plot, QWidget* parent = nullptr);
+    ~Pzvb() override;
 
     // The name this window gives the plot window as its requester.
     static constexpr const char* wherefrom = "Pzvb";
@@ -66,6 +69,10 @@ class Pzvb : public QWidget {
     // Capacitor design. A message names the files written; false when a file could not be
     // written (the message tells why).
     bool saveDesign(const QString& name);
+
+    // "Equalize Group Delay": opens the equalizer window (disabling this one).
+    void openEqualizer();
+    Gdeq* equalizerWindow() const { return gdeq_.get(); }
 
     // The dialog-driven slots behind the buttons.
     void showDisplayMenu();
@@ -109,6 +116,12 @@ class Pzvb : public QWidget {
     core::workfiles::WorkFolder folder_;
     Plotform* plot_ = nullptr;
     void showResults(const std::function<core::results::ResultsRun()>& compute);
+    // The group delay equalizer: the design handed in (before any equalizer) and how it came.
+    void equalize(int order);
+    void removeEqualizer();
+    core::results::ResultsInput unequalized_;
+    // A window of its own, not a child: its buttons share the results window's names.
+    std::unique_ptr<Gdeq> gdeq_;
 
     core::results::ResultsRun run_;
     bool synthesised_ = false;
