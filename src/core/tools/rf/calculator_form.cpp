@@ -5,20 +5,25 @@
 
 namespace quarnel::core::tools::rf {
 
-FormResult evaluateForm(const CalculatorForm& form, const std::vector<std::string>& texts) {
-    FormResult refused;
-    std::vector<double> values(form.inputs.size(), 0.0);
+FormResult readInputs(const CalculatorForm& form, const std::vector<std::string>& texts) {
+    FormResult read;
     for (std::size_t i = 0; i < form.inputs.size(); ++i) {
         const std::string text = i < texts.size() ? texts[i] : std::string();
         const auto number = parseEngineeringNumber(text);
         if (number.refused()) {
-            refused.messages.push_back(
+            read.messages.push_back(
                 {refusedNumberMessage(form.inputs[i].label, text), static_cast<int>(i)});
         }
-        values[i] = number.value;
+        read.values.push_back(number.value);
     }
-    if (!refused.computed()) return refused;
-    return form.compute(values);
+    if (!read.computed()) read.values.clear();
+    return read;
+}
+
+FormResult evaluateForm(const CalculatorForm& form, const std::vector<std::string>& texts) {
+    const auto read = readInputs(form, texts);
+    if (!read.computed()) return read;
+    return form.compute(read.values);
 }
 
 std::string valueText(const FormOutput& output, double value) {

@@ -63,6 +63,10 @@ struct CalculatorForm {
     FormResult (*compute)(const std::vector<double>& values) = nullptr;
 };
 
+// The input values read from their texts, or the messages for the texts that are not numbers
+// (FormResult::values holds the inputs here, in the order of `inputs`).
+FormResult readInputs(const CalculatorForm& form, const std::vector<std::string>& texts);
+
 // Reads every input text as a numeric field does (a number with an optional multiplier,
 // engineering_number.h; an empty text is 0) and computes. A text that is not a number gives
 // one message per such field, naming it, and nothing is computed.
