@@ -43,6 +43,11 @@ struct FormMessage {
     bool operator==(const FormMessage&) const = default;
 };
 
+// Appends the message for `field` unless the condition holds.
+inline void require(std::vector<FormMessage>& messages, bool holds, int field, std::string text) {
+    if (!holds) messages.push_back({std::move(text), field});
+}
+
 // The outcome of one evaluation: either every result value (in the order of `outputs`) or the
 // messages that explain why there is none.
 struct FormResult {

@@ -20,7 +20,7 @@ SolenoidResult solenoidTurns(const SolenoidInputs& in) {
 InductanceResult toroidInductance(const ToroidInputs& in) {
     InductanceResult r;
     const auto need = [&](bool ok, int field, const char* text) {
-        if (!ok) r.messages.push_back({text, field});
+        require(r.messages, ok, field, text);
     };
     need(in.outer > 0, 0, "d1 (outer diameter) must be above 0.");
     need(in.inner > 0, 1, "d2 (inner diameter) must be above 0.");
@@ -40,7 +40,7 @@ InductanceResult toroidInductance(const ToroidInputs& in) {
 InductanceResult spiralInductance(const SpiralInputs& in) {
     InductanceResult r;
     const auto need = [&](bool ok, int field, const char* text) {
-        if (!ok) r.messages.push_back({text, field});
+        require(r.messages, ok, field, text);
     };
     need(in.outer > 0, 0, "d1 (outer diameter) must be above 0.");
     need(in.inner >= 0, 1, "d2 (inner diameter) must not be negative.");

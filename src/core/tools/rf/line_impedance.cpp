@@ -27,7 +27,7 @@ const char* const secondHeightLabel[] = {"h1 (inner dielectric thickness)",
 std::vector<FormMessage> checkDimensions(LineKind kind, const LineDimensions& d) {
     std::vector<FormMessage> messages;
     const auto need = [&](bool ok, Input input, const std::string& text) {
-        if (!ok) messages.push_back({text, fieldOf(kind, input)});
+        require(messages, ok, fieldOf(kind, input), text);
     };
     need(d.w > 0, Input::W, "w (trace width) must be above 0.");
     need(d.t >= 0, Input::T, "t (trace thickness) must not be negative.");
@@ -219,14 +219,6 @@ const std::vector<CalculatorForm>& lineForms() {
              "     * (1 - 0.347 * Exp(-2.9 * d / (2 * h + t)))"}),
     };
     return forms;
-}
-
-LineKind lineKindOf(const CalculatorForm& form) {
-    const auto& forms = lineForms();
-    for (std::size_t i = 0; i < forms.size(); ++i) {
-        if (forms[i].code == form.code) return static_cast<LineKind>(i);
-    }
-    return LineKind::Microstrip;
 }
 
 }  // namespace quarnel::core::tools::rf

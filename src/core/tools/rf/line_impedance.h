@@ -53,6 +53,5 @@ LineResult lineImpedance(LineKind kind, const LineDimensions& d);
 // The six calculators in menu order. Inputs: w, t, h, then h1 or d where the line has one,
 // then er; outputs Zo, Tpd, L, C (single-ended) or Zd (differential).
 const std::vector<CalculatorForm>& lineForms();
-LineKind lineKindOf(const CalculatorForm& form);
 
 }  // namespace quarnel::core::tools::rf

@@ -14,6 +14,20 @@
 
 namespace quarnel::gui {
 
+std::vector<QLineEdit*> addInputFields(QWidget* owner, QGridLayout* grid,
+                                       const core::tools::rf::CalculatorForm& form, int firstRow) {
+    std::vector<QLineEdit*> fields;
+    int row = firstRow;
+    for (const auto& input : form.inputs) {
+        auto* field = new QLineEdit(QString::fromStdString(input.defaultText), owner);
+        field->setObjectName(QString::fromStdString(input.code));
+        grid->addWidget(new QLabel(QString::fromStdString(input.label), owner), row, 0);
+        grid->addWidget(field, row++, 1);
+        fields.push_back(field);
+    }
+    return fields;
+}
+
 std::vector<std::string> fieldTexts(const std::vector<QLineEdit*>& fields) {
     std::vector<std::string> texts;
     for (auto* field : fields)
@@ -58,16 +72,11 @@ CalculatorWindow::CalculatorWindow(const core::tools::rf::CalculatorForm& form, 
 
     auto* right = new QVBoxLayout;
     auto* grid = new QGridLayout;
-    int row = 0;
-    for (const auto& input : form.inputs) {
-        auto* field = new QLineEdit(QString::fromStdString(input.defaultText), this);
-        field->setObjectName(QString::fromStdString(input.code));
-        grid->addWidget(new QLabel(QString::fromStdString(input.label), this), row, 0);
-        grid->addWidget(field, row++, 1);
-        inputs_.push_back(field);
-        // A result on screen always belongs to the inputs beside it.
+    inputs_ = addInputFields(this, grid, form);
+    // A result on screen always belongs to the inputs beside it.
+    for (auto* field : inputs_)
         connect(field, &QLineEdit::textChanged, this, &CalculatorWindow::clearResults);
-    }
+    int row = static_cast<int>(inputs_.size());
     grid->setRowMinimumHeight(row++, 12);
     for (const auto& output : form.outputs) {
         auto* field = new QLineEdit(this);

@@ -11,9 +11,16 @@
 
 #include "core/tools/rf/calculator_form.h"
 
+class QGridLayout;
 class QLineEdit;
 
 namespace quarnel::gui {
+
+// One labelled field per input of the form, in rows of `grid` from `firstRow` on, each
+// starting with the input's default text and named by its code.
+std::vector<QLineEdit*> addInputFields(QWidget* owner, QGridLayout* grid,
+                                       const core::tools::rf::CalculatorForm& form,
+                                       int firstRow = 0);
 
 // The texts of the given fields, as the core reads them.
 std::vector<std::string> fieldTexts(const std::vector<QLineEdit*>& fields);

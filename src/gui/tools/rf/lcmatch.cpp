@@ -25,15 +25,9 @@ Lcmatch::Lcmatch(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
 
     auto* inputGrid = new QGridLayout;
-    for (std::size_t i = 0; i < form.inputs.size(); ++i) {
-        auto* field = new QLineEdit(this);
-        field->setObjectName(QString::fromStdString(form.inputs[i].code));
-        inputGrid->addWidget(new QLabel(QString::fromStdString(form.inputs[i].label), this),
-                             static_cast<int>(i), 0);
-        inputGrid->addWidget(field, static_cast<int>(i), 1);
+    inputs_ = addInputFields(this, inputGrid, form);
+    for (auto* field : inputs_)
         connect(field, &QLineEdit::textChanged, this, &Lcmatch::hideResults);
-        inputs_.push_back(field);
-    }
     layout->addLayout(inputGrid);
 
     // The two sections side by side, "or" between them; four result fields under each.

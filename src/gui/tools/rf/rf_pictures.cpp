@@ -68,7 +68,7 @@ void paintLine(QPainter& p, const QRectF& area, const std::string& code) {
         const double y1 = 70, y2 = 112;
         trace(p, QRectF(125, y1 - t, w, t));
         trace(p, QRectF(125, y2, w, t));
-        dimension(p, {125, y1 - t - 14}, {175, y1 - t - 14}, "w", {-4, -3});
+        dimension(p, {125, y2 + t + 10}, {175, y2 + t + 10}, "w", {-4, 12});
         dimension(p, {105, top}, {105, y1 - t}, "h", {-14, 4});
         dimension(p, {105, y1}, {105, y2}, "h1", {-18, 4});
         dimension(p, {190, y1 - t}, {190, y1}, "t", {6, 4});

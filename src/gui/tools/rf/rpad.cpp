@@ -40,15 +40,9 @@ Rpad::Rpad(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
 
     auto* inputGrid = new QGridLayout;
-    for (std::size_t i = 0; i < form.inputs.size(); ++i) {
-        auto* field = new QLineEdit(this);
-        field->setObjectName(QString::fromStdString(form.inputs[i].code));
-        inputGrid->addWidget(new QLabel(QString::fromStdString(form.inputs[i].label), this),
-                             static_cast<int>(i), 0);
-        inputGrid->addWidget(field, static_cast<int>(i), 1);
+    inputs_ = addInputFields(this, inputGrid, form);
+    for (auto* field : inputs_)
         connect(field, &QLineEdit::textChanged, this, &Rpad::clearResults);
-        inputs_.push_back(field);
-    }
     layout->addLayout(inputGrid);
 
     // One column per pad: its picture, R1..R3, the minimum and the actual loss.
