@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/calculator_command.h"
 #include "cli/design_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
@@ -30,6 +31,19 @@ constexpr const char* usage =
     "  stdvalues FILE.cir --resistors 1|5|10 [--capacitors] [--inductors] --out FILE\n"
     "      Rewrites a circuit file with standard component values (E96, E24 or E12\n"
     "      resistors; E24 capacitors and inductors).\n"
+    "  line microstrip|stripline|broadside|asymmetric|diffmicrostrip|diffstripline\n"
+    "       [--w MILS] [--t MILS] [--h MILS] [--h1 MILS] [--d MILS] [--er ER]\n"
+    "      Transmission-line impedance (h1 for broadside and asymmetric, d for the\n"
+    "      differential lines); fields not given keep the window's defaults.\n"
+    "  coil solenoid [--ind UH] [--r IN] [--len IN]\n"
+    "  coil toroid [--d1 MM] [--d2 MM] [--n TURNS] [--length MM] [--ur UR]\n"
+    "  coil spiral [--d1 MM] [--d2 MM] [--n TURNS]\n"
+    "      Turns of an air-core solenoid, inductance of a toroid or a flat spiral.\n"
+    "  pad --rin OHMS --rout OHMS --loss DB\n"
+    "      Pi and T resistor pads between Rin and Rout.\n"
+    "  lcmatch --r1 OHMS --r2 OHMS --f HZ\n"
+    "      The two L-section matches (the shunt element across the larger resistance).\n"
+    "      The calculators print \"NAME = VALUE UNIT\" lines.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -56,6 +70,10 @@ int main(int argc, char** argv) {
         return quarnel::cli::runSynthesizeCommand(args, std::cout, std::cerr);
     if (command == "stdvalues")
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
+    if (command == "line") return quarnel::cli::runLineCommand(args, std::cout, std::cerr);
+    if (command == "coil") return quarnel::cli::runCoilCommand(args, std::cout, std::cerr);
+    if (command == "pad") return quarnel::cli::runPadCommand(args, std::cout, std::cerr);
+    if (command == "lcmatch") return quarnel::cli::runLcMatchCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;

@@ -21,6 +21,8 @@
 
 #include "core/app/continue_design.h"
 #include "core/app/parameter_file.h"
+#include "core/tools/rf/coil_inductance.h"
+#include "core/tools/rf/line_impedance.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
@@ -28,6 +30,9 @@
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"
+#include "gui/tools/rf/calculator_window.h"
+#include "gui/tools/rf/lcmatch.h"
+#include "gui/tools/rf/rpad.h"
 #include "gui/synthesis/active/synthesis_window.h"
 #include "gui/synthesis/passive/passive_form.h"
 #include "gui/synthesis/stdform1.h"
@@ -326,7 +331,7 @@ void Reqfil::buildMenus() {
     };
     pending("Analysis", {"Bode Plot", "Calculate Filter Order", "Inverse Laplace Transform"});
     pending("Specialty Filters", {"90 Degree Phase Splitter", "Image Parameter Filters"});
-    pending("Coils", {"Calculate Air Core Inductance", "Toroidal Inductance Calculator",
+    auto* coils = pending("Coils", {"Calculate Air Core Inductance", "Toroidal Inductance Calculator",
                       "Air Core Flat Spiral Inductance", "RF Directional Coupler Design"});
     auto* utilities =
         pending("Utilities",
@@ -349,11 +354,31 @@ void Reqfil::buildMenus() {
         });
     }
     pending("Phase Locked Loop", {"Phase Locked Loop"});
-    pending("Microstrip", {"Microstrip Impedance Calculator", "Stripline Impedance Calculator",
+    auto* microstrip = pending("Microstrip", {"Microstrip Impedance Calculator", "Stripline Impedance Calculator",
                            "Broadside Coupled Stripline Impedance Calculator",
                            "Asymmetric Stripline Impedance Calculator",
                            "Differential Microstrip Impedance Calculator",
                            "Differential Stripline Impedance Calculator"});
+    // The RF calculators: each menu entry, in order, opens its window, which hides this one
+    // and shows it again on return.
+    const auto opens = [this](QMenu* menu, int entry, auto* window) {
+        using Window = std::remove_pointer_t<decltype(window)>;
+        auto* action = menu->actions().at(entry);
+        action->setEnabled(true);
+        action->setToolTip({});
+        connect(action, &QAction::triggered, this, [this, window] {
+            window->show();
+            window->raise();
+            hide();
+        });
+        connect(window, &Window::returnToMain, this, &QWidget::show);
+    };
+    for (int i = 0; i < 6; ++i)
+        opens(microstrip, i, new CalculatorWindow(core::tools::rf::lineForms()[i], this));
+    for (int i = 0; i < 3; ++i)
+        opens(coils, i, new CalculatorWindow(core::tools::rf::coilForms()[i], this));
+    opens(utilities, 1, new Rpad(this));
+    opens(utilities, 2, new Lcmatch(this));
     pending("Knowledge Base", {"Features",
                                "Frequency Scaling",
                                "Impedance Scaling",
