@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "cli/design_command.h"
+#include "cli/roots_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
+#include "cli/tcheb_command.h"
 
 namespace {
 
@@ -25,6 +27,12 @@ constexpr const char* usage =
     "  stdvalues FILE.cir --resistors 1|5|10 [--capacitors] [--inductors] --out FILE\n"
     "      Rewrites a circuit file with standard component values (E96, E24 or E12\n"
     "      resistors; E24 capacitors and inductors).\n"
+    "  roots C0,C1,... [--verify]\n"
+    "      The roots of the polynomial C0 + C1*x + ... (order 1 to 40), one per line:\n"
+    "      real and imaginary part. --verify multiplies them out again.\n"
+    "  tcheb first|second|third|fourth ORDER [--roots]\n"
+    "      The Tchebyscheff polynomial of that kind and order (1 to 40); --roots adds\n"
+    "      its roots, one per line.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -49,6 +57,8 @@ int main(int argc, char** argv) {
     if (command == "design") return quarnel::cli::runDesignCommand(args, std::cout, std::cerr);
     if (command == "stdvalues")
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
+    if (command == "roots") return quarnel::cli::runRootsCommand(args, std::cout, std::cerr);
+    if (command == "tcheb") return quarnel::cli::runTchebCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;
