@@ -1,4 +1,5 @@
 #include "core/tools/math/polynomial_roots.h"
+#include "core/tools/math/tchebyscheff_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ namespace {
 
 using quarnel::core::tools::math::findPolynomialRoots;
 using quarnel::core::tools::math::multiplyOutRoots;
+using quarnel::core::tools::math::tchebyscheffCoefficients;
+using quarnel::core::tools::math::TchebKind;
 using Complex = std::complex<double>;
 
 // |p(r)| relative to Σ|c_k|·|r|^k, the size of the terms that cancel at a root: a root is
@@ -127,20 +130,11 @@ TEST(PolynomialRoots, ChebyshevRootsAreTheCosines) {
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
-        std::vector<double> previous{1.0}, current{0.0, 1.0};
-        for (int j = 1; j < c.n; ++j) {
-            std::vector<double> next(current.size() + 1, 0.0);
-            for (std::size_t k = 0; k < current.size(); ++k)
-                next[k + 1] = 2.0 * current[k];
-            for (std::size_t k = 0; k < previous.size(); ++k)
-                next[k] -= previous[k];
-            previous = current;
-            current = next;
-        }
+        const auto tn = tchebyscheffCoefficients(TchebKind::First, c.n);
         std::vector<Complex> expected;
         for (int k = 1; k <= c.n; ++k)
             expected.push_back(std::cos((2 * k - 1) * std::numbers::pi / (2 * c.n)));
-        const auto result = findPolynomialRoots(current);
+        const auto result = findPolynomialRoots(tn);
         ASSERT_TRUE(result);
         EXPECT_TRUE(result->allSettled());
         expectSameRoots(result->roots, expected, c.tolerance);
