@@ -1,11 +1,13 @@
 """The polynomial root finder and the Tchebyscheff generator against numpy and sympy.
 
 * `quarnel-cli roots C0,C1,...` on random real polynomials of order 1 to 40 is compared with
-  numpy.roots (eigenvalues of the companion matrix). Where every root is well conditioned
-  the two sets of roots agree within 1e-6 relative; where a root is ill conditioned (its
-  condition number times the rounding unit exceeds 1e-9, e.g. near-multiple roots) the
-  comparison falls back to the backward error: |p(r)| relative to the size of the terms
-  that cancel at r.
+  numpy.roots (eigenvalues of the companion matrix). Where a root is well conditioned (its
+  condition number times the rounding unit below 1e-9) and numpy's own root is accurate
+  (|p(r)| within 1e-12 of the size of the terms that cancel at r) the two agree within 1e-6
+  relative. Otherwise the comparison falls back to our root's backward error, which must be
+  1e-10 or less: near-multiple roots are ill conditioned, and numpy.roots is backward stable
+  only relative to the largest coefficient, so when the roots span several decades its small
+  roots can be off by 1e-5 while ours make p vanish to rounding level.
 * `quarnel-cli tcheb KIND N` for the four kinds and N = 1..40 is compared with
   numpy.polynomial.chebyshev.cheb2poly (first kind), sympy's chebyshevu_poly (second kind)
   and the identities V_n = U_n - U_(n-1), W_n = U_n + U_(n-1) (Mason and Handscomb,
@@ -32,6 +34,11 @@ def run_roots(run_program, coefficients):
 def term_size(coefficients, r):
     """Σ|c_k|·|r|^k: the size of the terms that cancel at a root."""
     return np.polyval(np.abs(coefficients[::-1]), abs(r))
+
+
+def backward_error(coefficients, r):
+    """|p(r)| relative to the size of the terms that cancel at r."""
+    return abs(np.polyval(coefficients[::-1], r)) / term_size(coefficients, r)
 
 
 def condition(coefficients, r):
@@ -75,10 +82,10 @@ def test_roots_agree_with_numpy(run_program, name, coefficients):
     expected = np.roots(coefficients[::-1])
     for ours, theirs in match(found, expected):
         kappa = condition(coefficients, theirs)
-        if kappa * EPS < 1e-9:
+        if kappa * EPS < 1e-9 and backward_error(coefficients, theirs) <= 1e-12:
             assert abs(ours - theirs) <= 1e-6 * max(abs(theirs), 1e-300), (ours, theirs, kappa)
         else:
-            residual = abs(np.polyval(coefficients[::-1], ours)) / term_size(coefficients, ours)
+            residual = backward_error(coefficients, ours)
             assert residual <= 1e-10, (ours, theirs, kappa, residual)
     assert stderr == ""
 

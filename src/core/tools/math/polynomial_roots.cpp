@@ -13,15 +13,17 @@ using Complex = std::complex<double>;
 // The point every root search starts from: off the real axis, so that complex roots are
 // reachable, and off the unit circle's symmetry points.
 const Complex newtonStart{1.001, 1.002};
+// Further start points tried when Newton's method does not settle from the first one.
+constexpr int newtonRetries = 8;
 // Sweeps of the simultaneous refinement, and the relative move below which it stops.
-constexpr int refineSweeps = 30;
+constexpr int refineSweeps = 60;
 constexpr double refineSettled = 1e-15;
 // A value of p within this many rounding units of the size of its terms is zero as far as
 // the arithmetic can tell.
 constexpr double noiseUnits = 4.0;
-// How far from the real axis (relative to the root's size, at least 1) a root may lie and
-// still be taken as real when p is as small on the axis.
-constexpr double realAxisReach = 1e-8;
+// How far from an axis (relative to the root's size, at least 1) a root may lie and still be
+// put on it when p is as small there.
+constexpr double axisReach = 1e-8;
 
 struct Evaluation {
     Complex value;
@@ -54,16 +56,18 @@ struct Search {
     bool settled = false;
 };
 
-// Newton's method on p from the fixed start; the point of least |p| stands in when the
-// steps run out.
-Search newtonSearch(const std::vector<Complex>& p) {
-    Complex z = newtonStart;
-    Complex best = z;
+// Newton's method on p from `start`; the point of least |p| stands in when the steps run out.
+struct Attempt {
+    Search search;
     double bestSize = HUGE_VAL;
+};
+Attempt newtonFrom(const std::vector<Complex>& p, Complex start) {
+    Complex z = start;
+    Attempt attempt{{start, false}};
     for (int step = 0; step < newtonLimit; ++step) {
         const Evaluation e = evaluate(p, z);
         // At a root as closely as the arithmetic can tell: further steps only wander.
-        if (e.atNoiseLevel()) return {z, true};
+        if (e.atNoiseLevel()) return {{z, true}, 0.0};
         Complex next;
         if (e.slope == Complex{}) {
             // A stationary point: step aside rather than divide by zero.
@@ -73,17 +77,31 @@ Search newtonSearch(const std::vector<Complex>& p) {
         }
         if (!finite(next)) break;
         const double size = std::norm(e.value);
-        if (size < bestSize) {
-            bestSize = size;
-            best = next;
+        if (size < attempt.bestSize) {
+            attempt.bestSize = size;
+            attempt.search.root = next;
         }
         if (std::abs(z.real() - next.real()) < newtonStepTolerance &&
             std::abs(z.imag() - next.imag()) < newtonStepTolerance) {
-            return {next, true};
+            return {{next, true}, 0.0};
         }
         z = next;
     }
-    return {best, false};
+    return attempt;
+}
+
+// Newton's method from the fixed start, and when it cycles without settling, from further
+// starts spread round the unit circle (the scaled roots lie near it); the best point of all
+// attempts stands in when none settles. Deflating by a point that is no root would spoil every
+// later root, so a few more bounded attempts are worth their cost.
+Search newtonSearch(const std::vector<Complex>& p) {
+    Attempt best = newtonFrom(p, newtonStart);
+    for (int retry = 1; retry <= newtonRetries && !best.search.settled; ++retry) {
+        const double radius = retry % 3 == 0 ? 0.5 : retry % 3 == 1 ? 1.0 : 2.0;
+        const Attempt next = newtonFrom(p, std::polar(radius, 0.7 + 2.39996 * retry));
+        if (next.search.settled || next.bestSize < best.bestSize) best = next;
+    }
+    return best.search;
 }
 
 // p divided by (z − root) by synthetic division; the remainder is dropped.
@@ -120,13 +138,17 @@ void refine(const std::vector<Complex>& p, std::vector<Complex>& z) {
     }
 }
 
-// A root within rounding noise of the real axis, where p is no larger on the axis than at
-// the root, is put on the axis: a real polynomial's real roots come out real.
-Complex onRealAxisWhenReal(const std::vector<Complex>& p, Complex z) {
-    if (z.imag() == 0 || std::abs(z.imag()) > realAxisReach * std::max(1.0, std::abs(z))) return z;
-    const Evaluation onAxis = evaluate(p, z.real());
-    if (onAxis.atNoiseLevel() || std::abs(onAxis.value) <= std::abs(evaluate(p, z).value))
-        return z.real();
+// A root within rounding noise of an axis, where p is no larger on the axis than at the root,
+// is put on the axis: a real polynomial's real roots come out real and the roots of an even
+// polynomial such as x² + 1 purely imaginary.
+Complex onAxisWhenThere(const std::vector<Complex>& p, Complex z) {
+    const double reach = axisReach * std::max(1.0, std::abs(z));
+    const double atRoot = std::abs(evaluate(p, z).value);
+    for (const Complex candidate : {Complex{z.real(), 0.0}, Complex{0.0, z.imag()}}) {
+        if (candidate == z || std::abs(candidate - z) > reach) continue;
+        const Evaluation onAxis = evaluate(p, candidate);
+        if (onAxis.atNoiseLevel() || std::abs(onAxis.value) <= atRoot) return candidate;
+    }
     return z;
 }
 
@@ -153,12 +175,18 @@ std::optional<PolynomialRoots> findPolynomialRoots(const std::vector<double>& co
     result.order = n;
     result.lead = c(n);
 
-    // The scaled, monic working polynomial in z = x/s.
-    const double s = m < n ? std::exp(std::log(std::abs(c(m) / c(n))) / (n - m)) : 1.0;
+    // The working polynomial in z = x/s, its highest coefficient between 1 and 2. The scale is the power of two nearest the geometric mean, so that scaling changes no
+    // digit of any coefficient (an inexact scale would perturb an ill-conditioned polynomial
+    // before the search starts). It is found from the binary exponents and applied by exact
+    // shifts, so coefficients far apart (1e300 and 1e-300) neither overflow nor underflow on
+    // the way; only roots beyond the double range fail.
+    const auto log2Size = [&](int k) { return std::log2(std::abs(c(k))); };
+    const int e = m < n ? static_cast<int>(std::lround((log2Size(m) - log2Size(n)) / (n - m))) : 0;
+    const int leadExponent = std::ilogb(c(n));
     std::vector<Complex> scaled(static_cast<std::size_t>(n) + 1);
     for (int k = 0; k <= n; ++k)
-        scaled[static_cast<std::size_t>(k)] = c(k) / c(n) * std::pow(s, k - n);
-    if (!std::isfinite(s) || s == 0 || !std::all_of(scaled.begin(), scaled.end(), finite))
+        scaled[static_cast<std::size_t>(k)] = std::ldexp(c(k), e * (k - n) - leadExponent);
+    if (!std::all_of(scaled.begin(), scaled.end(), finite) || (m == 0 && scaled.front() == Complex{}))
         return std::nullopt;
 
     std::vector<Complex> working = scaled;
@@ -177,8 +205,17 @@ std::optional<PolynomialRoots> findPolynomialRoots(const std::vector<double>& co
         working = deflate(working, found.root);
     }
     refine(scaled, zRoots);
-    for (const Complex z : zRoots)
-        result.roots.push_back(s * onRealAxisWhenReal(scaled, z));
+    // A search that ran out of steps still yields a root when the refinement brought it to
+    // where p vanishes to rounding level.
+    for (std::size_t i = 0; i < zRoots.size(); ++i) {
+        if (!result.settled[i]) result.settled[i] = evaluate(scaled, zRoots[i]).atNoiseLevel();
+    }
+    for (const Complex z : zRoots) {
+        const Complex onAxis = onAxisWhenThere(scaled, z);
+        const Complex root{std::ldexp(onAxis.real(), e), std::ldexp(onAxis.imag(), e)};
+        if (!finite(root) || (onAxis != Complex{} && root == Complex{})) return std::nullopt;
+        result.roots.push_back(root);
+    }
     return result;
 }
 

@@ -44,9 +44,16 @@ RooterOutcome calculateRoots(std::string_view coefficientText) {
         return outcome;
     }
     // Only a constant left once the zero highest coefficients are dropped: no roots to find.
+    int trimmed = order;
+    while (coefficients[static_cast<std::size_t>(trimmed)] == 0)
+        --trimmed;
+    if (trimmed < 1) {
+        outcome.message = orderTooLowMessage;
+        return outcome;
+    }
     outcome.roots = findPolynomialRoots(coefficients);
     if (!outcome.roots) {
-        outcome.message = orderTooLowMessage;
+        outcome.message = beyondRangeMessage;
         return outcome;
     }
     outcome.text = rootsText(*outcome.roots);

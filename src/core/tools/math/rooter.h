@@ -17,6 +17,8 @@ namespace quarnel::core::tools::math {
 inline constexpr const char* orderTooHighMessage = "Polynomial Order Is Too High";
 inline constexpr const char* orderTooLowMessage = "Polynomial Order Is Too Low";
 inline constexpr const char* notEnoughDataMessage = "Not Enough Data Has Been Entered";
+inline constexpr const char* beyondRangeMessage =
+    "The Roots Lie Beyond The Range Of Double Precision Numbers";
 
 // The coefficients of a coefficient text, index = power.
 std::vector<double> coefficientsOf(std::string_view coefficientText);

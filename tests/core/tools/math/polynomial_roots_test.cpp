@@ -66,6 +66,9 @@ TEST(PolynomialRoots, KnownRootsAreFound) {
         {"roots 1e-6 and 2e-6",      {2e-12, -3e-6, 1}, {1e-6, 2e-6}},
         {"roots 1e6 and -3e6",       {-3e12, 2e6, 1},   {1e6, -3e6}},
         {"lead not 1",               {-12, 0, 3},       {2.0, -2.0}},
+        // Coefficients whose ratio overflows a double, roots that do not.
+        {"roots ±1e300 j",           {1e300, 0, 1e-300}, {{0, 1e300}, {0, -1e300}}},
+        {"root -1e-300",             {1e-150, 1e150},   {-1e-300}},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -78,11 +81,20 @@ TEST(PolynomialRoots, KnownRootsAreFound) {
     }
 }
 
-TEST(PolynomialRoots, RealRootsHaveNegligibleImaginaryParts) {
-    const auto result = findPolynomialRoots({2, -3, 1});
-    ASSERT_TRUE(result);
-    for (const Complex r : result->roots)
-        EXPECT_LE(std::abs(r.imag()), 1e-7) << r;
+TEST(PolynomialRoots, RootsOnAnAxisComeOutExactlyOnIt) {
+    // A real polynomial's real roots are real, and x² + 1 or x⁴ − 1 have roots on the
+    // imaginary axis: rounding noise off the axis is removed, not shown as 1e-17.
+    // clang-format off
+    const std::vector<std::vector<double>> cases = {
+        {2, -3, 1}, {1, 0, 1}, {-1, 0, 0, 0, 1}, {4, 0, 5, 0, 1},  // (x² + 1)(x² + 4)
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto result = findPolynomialRoots(c);
+        ASSERT_TRUE(result);
+        for (const Complex r : result->roots)
+            EXPECT_TRUE(r.real() == 0 || r.imag() == 0) << r << " of order " << c.size() - 1;
+    }
 }
 
 TEST(PolynomialRoots, ZeroHighestCoefficientsLowerTheOrder) {
@@ -111,6 +123,7 @@ TEST(PolynomialRoots, NothingToSolveGivesNoResult) {
     const std::vector<std::vector<double>> cases = {
         {}, {3}, {0, 0, 0}, {5, 0, 0},          // no polynomial of order 1 or more
         {1, NAN, 1}, {1, 2, INFINITY},           // coefficients that are not numbers
+        {1e-300, 1e300},                         // the root −1e-600 underflows
     };
     // clang-format on
     for (const auto& c : cases)

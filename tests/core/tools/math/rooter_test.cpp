@@ -27,6 +27,7 @@ TEST(Rooter, CoefficientTextIsRefusedWithTheRightMessage) {
         {"every coefficient zero",           "0\n0\n0",              math::notEnoughDataMessage},
         {"text without numbers reads as 0",  "a\nb",                 math::notEnoughDataMessage},
         {"only a constant once trimmed",     "5\n0\n0",              math::orderTooLowMessage},
+        {"root beyond the double range",     "1E-300\n1E300",       math::beyondRangeMessage},
     };
     // clang-format on
     for (const auto& c : cases) {
