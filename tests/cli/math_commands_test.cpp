@@ -14,13 +14,14 @@ struct Case {
 };
 
 TEST(MathCommands, WholeRuns) {
+    // Roots are listed in the order the search finds them, as the window lists them.
     // clang-format off
     const Case cases[] = {
-        {{"roots", "2,-3,1"}, 0, " 1  0\n 2  0\n", ""},
-        {{"roots", "2, -3, 1, 0"}, 0, " 1  0\n 2  0\n", ""},        // trailing zero dropped
+        {{"roots", "2,-3,1"}, 0, " 2  0\n 1  0\n", ""},
+        {{"roots", "2, -3, 1, 0"}, 0, " 2  0\n 1  0\n", ""},        // trailing zero dropped
         {{"roots", "0,-4,0,1"}, 0, " 0  0\n 2  0\n-2  0\n", ""},    // c(0) = 0: the root 0 first
         {{"roots", "4,-6,2", "--verify"}, 0,
-         " 1  0\n 2  0\n"
+         " 2  0\n 1  0\n"
          "The Reconstruced Coefficients Are\n"
          " 4                 X^ 0\n"
          "-6                 X^ 1\n"
