@@ -57,6 +57,19 @@ TEST(Rooter, ResultTextListsTheRootsInColumns) {
         << outcome.text;
 }
 
+TEST(Rooter, UnsettledRootIsMarkedAndExplained) {
+    math::PolynomialRoots roots;
+    roots.order = 2;
+    roots.lead = 1;
+    roots.roots = {{0.5, 0}, {-1, 2}};
+    roots.settled = {true, false};
+    const auto shown = quarnel::core::splitLines(math::rootsText(roots));
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[2], "      .5             0");
+    EXPECT_EQ(shown[3], "     -1              2  *");
+    EXPECT_EQ(shown[5], "* not settled in 99 Newton steps: the point of least residual is shown");
+}
+
 TEST(Rooter, TrailingZeroLinesLowerTheOrder) {
     const auto outcome = math::calculateRoots("2\n-3\n1\n0\n0");
     ASSERT_TRUE(outcome.roots);
