@@ -5,8 +5,10 @@
 
 #include "cli/calculator_command.h"
 #include "cli/design_command.h"
+#include "cli/roots_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
+#include "cli/tcheb_command.h"
 
 namespace {
 
@@ -44,6 +46,12 @@ constexpr const char* usage =
     "  lcmatch --r1 OHMS --r2 OHMS --f HZ\n"
     "      The two L-section matches (the shunt element across the larger resistance).\n"
     "      The calculators print \"NAME = VALUE UNIT\" lines.\n"
+    "  roots C0,C1,... [--verify]\n"
+    "      The roots of the polynomial C0 + C1*x + ... (order 1 to 40), one per line:\n"
+    "      real and imaginary part. --verify multiplies them out again.\n"
+    "  tcheb first|second|third|fourth ORDER [--roots]\n"
+    "      The Tchebyscheff polynomial of that kind and order (1 to 40); --roots adds\n"
+    "      its roots, one per line.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -74,6 +82,8 @@ int main(int argc, char** argv) {
     if (command == "coil") return quarnel::cli::runCoilCommand(args, std::cout, std::cerr);
     if (command == "pad") return quarnel::cli::runPadCommand(args, std::cout, std::cerr);
     if (command == "lcmatch") return quarnel::cli::runLcMatchCommand(args, std::cout, std::cerr);
+    if (command == "roots") return quarnel::cli::runRootsCommand(args, std::cout, std::cerr);
+    if (command == "tcheb") return quarnel::cli::runTchebCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;

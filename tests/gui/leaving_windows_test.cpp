@@ -169,6 +169,18 @@ const std::map<QString, Route>& routes() {
               return b.window("Stdform1");
           },
           "ReturnToMain"}},
+        {"Rooter",
+         {[](Workbench& b) {
+              b.menuEntry("Polynomial Root Finder")->trigger();
+              return b.window("Rooter");
+          },
+          "Return"}},
+        {"Tcheb",
+         {[](Workbench& b) {
+              b.menuEntry("Tchebyscheff Polynomial Generator")->trigger();
+              return b.window("Tcheb");
+          },
+          "ReturnToMain"}},
         {"Editwin",
          {[](Workbench& b) {
               b.menuEntry("Edit ASCII File")->trigger();

@@ -36,6 +36,9 @@
 #include "gui/synthesis/active/synthesis_window.h"
 #include "gui/synthesis/passive/passive_form.h"
 #include "gui/synthesis/stdform1.h"
+#include "gui/tools/math/frm_calculator.h"
+#include "gui/tools/math/rooter.h"
+#include "gui/tools/math/tcheb.h"
 #include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
@@ -141,6 +144,12 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     connect(pzvb_, &Pzvb::returnToMain, this, &QWidget::show);
     connect(pzvb_, &Pzvb::designSaved, this, [this] { designUnsaved_ = false; });
     pzvb_->quit = [this] { requestQuit(); };
+    rooter_ = new Rooter(folder_, this);
+    connect(rooter_, &Rooter::returnToMain, this, &QWidget::show);
+    rooter_->quit = [this] { requestQuit(); };
+    tcheb_ = new Tcheb(plotform_, rooter_, this);
+    connect(tcheb_, &Tcheb::returnToMain, this, &QWidget::show);
+    calculator_ = new FrmCalculator(this);
     connect(configuration_, &Configuration::returned, this, [this] {
         units_ = configuration_->units();
         setEnabled(true);
@@ -250,8 +259,6 @@ void Reqfil::buildUi() {
     recommend_->setEnabled(false);  // no order-estimation window yet
     auto* clearButton = addButton("C&lear", "Clear");
     auto* calculator = addButton("&Calculator", "Calculator");
-    calculator->setEnabled(false);
-    calculator->setToolTip("Not available yet");
     auto* openButton = addButton("&Open", "Open");
     auto* saveButton = addButton("&Save", "Save");
     saveButton->setToolTip("Save  Filter Parameters From This Page.");
@@ -300,6 +307,7 @@ void Reqfil::buildUi() {
     connect(openButton, &QPushButton::clicked, this, &Reqfil::onOpen);
     connect(saveButton, &QPushButton::clicked, this, &Reqfil::onSave);
     connect(quitButton, &QPushButton::clicked, this, [this] { requestQuit(); });
+    connect(calculator, &QPushButton::clicked, this, [this] { calculator_->open(); });
 }
 
 void Reqfil::buildMenus() {
@@ -344,6 +352,8 @@ void Reqfil::buildMenus() {
         QWidget* window = nullptr;
         if (action->text() == "Symbolic Generator For  Pspice (*.CIR) Circuits") window = symb_;
         if (action->text() == "Standard Component Values") window = stdform1_;
+        if (action->text() == "Polynomial Root Finder") window = rooter_;
+        if (action->text() == "Tchebyscheff Polynomial Generator") window = tcheb_;
         if (!window) continue;
         action->setEnabled(true);
         action->setToolTip({});

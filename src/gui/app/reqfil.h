@@ -23,13 +23,16 @@ namespace quarnel::gui {
 
 class Configuration;
 class Editwin;
+class FrmCalculator;
 class Passive;
 class Plotform;
 class Pzvb;
 class Pzvc;
+class Rooter;
 class Stdform1;
 class Symb;
 class SynthesisWindow;
+class Tcheb;
 class Windowvb;
 
 class Reqfil : public QMainWindow {
@@ -116,6 +119,9 @@ class Reqfil : public QMainWindow {
     Pzvb* pzvb_ = nullptr;
     Passive* passive_ = nullptr;
     Windowvb* windowvb_ = nullptr;
+    Rooter* rooter_ = nullptr;
+    Tcheb* tcheb_ = nullptr;
+    FrmCalculator* calculator_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;
     bool designUnsaved_ = false;
