@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/design_command.h"
+#include "cli/order_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
 
@@ -25,6 +26,10 @@ constexpr const char* usage =
     "  stdvalues FILE.cir --resistors 1|5|10 [--capacitors] [--inductors] --out FILE\n"
     "      Rewrites a circuit file with standard component values (E96, E24 or E12\n"
     "      resistors; E24 capacitors and inductors).\n"
+    "  order --band lowpass|bandpass|bandstop|highpass --amax DB --amin DB\n"
+    "        --edges F1,F2[,F3,F4] [--fs HZ]\n"
+    "      Estimates the order each response family needs (digital when --fs is\n"
+    "      given: prewarped edges, with the equiripple FIR length and word length).\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -49,6 +54,7 @@ int main(int argc, char** argv) {
     if (command == "design") return quarnel::cli::runDesignCommand(args, std::cout, std::cerr);
     if (command == "stdvalues")
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
+    if (command == "order") return quarnel::cli::runOrderCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;
