@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/bode_command.h"
 #include "cli/design_command.h"
 #include "cli/order_command.h"
 #include "cli/stdvalues_command.h"
@@ -30,6 +31,12 @@ constexpr const char* usage =
     "        --edges F1,F2[,F3,F4] [--fs HZ]\n"
     "      Estimates the order each response family needs (digital when --fs is\n"
     "      given: prewarped edges, with the equiripple FIR length and word length).\n"
+    "  bode (FILE.TFL | --num A0,A1,... --den B0,B1,...) [--fs HZ] --from F --to F\n"
+    "       [--step F] [--radians] [--cascade FILE2.TFL] [--plot KIND=FILE ...]\n"
+    "      Evaluates the transfer function (coefficients constant term first; digital\n"
+    "      in powers of z^-1 when --fs is given) and prints the table of results;\n"
+    "      --cascade multiplies in a second function, --plot draws logmag, linmag,\n"
+    "      phase or delay.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -54,6 +61,7 @@ int main(int argc, char** argv) {
     if (command == "design") return quarnel::cli::runDesignCommand(args, std::cout, std::cerr);
     if (command == "stdvalues")
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
+    if (command == "bode") return quarnel::cli::runBodeCommand(args, std::cout, std::cerr);
     if (command == "order") return quarnel::cli::runOrderCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
