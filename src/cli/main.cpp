@@ -5,6 +5,7 @@
 
 #include "cli/bode_command.h"
 #include "cli/design_command.h"
+#include "cli/laplace_command.h"
 #include "cli/order_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
@@ -37,6 +38,10 @@ constexpr const char* usage =
     "      in powers of z^-1 when --fs is given) and prints the table of results;\n"
     "      --cascade multiplies in a second function, --plot draws logmag, linmag,\n"
     "      phase or delay.\n"
+    "  laplace (FILE.TFL | --num A0,A1,... --den B0,B1,...) [--expansion-only] [--step]\n"
+    "          [--time T] [--plot FILE]\n"
+    "      Expands the analog function into partial fractions and prints its impulse\n"
+    "      (or step) response as a time function and 101 samples over 0..T seconds.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
     if (command == "stdvalues")
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
     if (command == "bode") return quarnel::cli::runBodeCommand(args, std::cout, std::cerr);
+    if (command == "laplace") return quarnel::cli::runLaplaceCommand(args, std::cout, std::cerr);
     if (command == "order") return quarnel::cli::runOrderCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
