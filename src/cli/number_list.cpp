@@ -1,18 +1,12 @@
 #include "cli/number_list.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "core/common/engineering_number.h"
 
 namespace quarnel::cli {
 
 std::optional<double> parseNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value))
-        return std::nullopt;
+    double value = 0;
+    if (!core::readEngineeringNumber(text, value)) return std::nullopt;
     return value;
 }
 

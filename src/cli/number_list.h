@@ -1,4 +1,5 @@
-// Numbers on the command line: one value, or a comma-separated list such as "1,0,2.5E-3".
+// Numbers on the command line: one value, or a comma-separated list such as "1,0,2.5E-3",
+// each a number with an optional engineering multiplier ("4.7k").
 #pragma once
 
 #include <optional>
@@ -7,7 +8,8 @@
 
 namespace quarnel::cli {
 
-// The whole text as one finite number; nullopt for anything else ("", "1x", "nan").
+// The whole text as one number with an optional multiplier; nullopt for anything else ("",
+// "1x", "nan").
 std::optional<double> parseNumber(const std::string& text);
 
 // Comma-separated numbers, each as parseNumber; nullopt when any item fails or the list is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 
 namespace quarnel::core::analysis {
@@ -36,7 +37,7 @@ std::vector<double> CoefficientRows::values() const {
     std::vector<double> v;
     const int last = std::min(order_, storedCoefficientTexts - 1);
     for (int k = 0; k <= last; ++k)
-        v.push_back(numericValue(texts_[k]));
+        v.push_back(engineeringValue(texts_[k]));
     return v;
 }
 

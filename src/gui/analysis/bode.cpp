@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/workfiles/tfl_file.h"
 #include "gui/plot/plotform.h"
@@ -31,7 +32,7 @@ constexpr const char* tflFilter = "Transfer Function Files (*.tfl)";
 constexpr int tooManyDataPoints = 999;
 
 double valueOf(const QLineEdit* field) {
-    return core::numericValue(field->text().toStdString());
+    return core::engineeringValue(field->text().toStdString());
 }
 
 QLineEdit* addField(QWidget* parent, QGridLayout* grid, int row, const QString& caption,

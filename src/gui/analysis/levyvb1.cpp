@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/analysis/laplace_plot.h"
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/common/text_lines.h"
 #include "gui/plot/plotform.h"
@@ -144,7 +145,7 @@ bool Levyvb1::calculate() {
     in.denominator =
         denominator_->typedOrder() < 0 ? std::vector<double>{} : denominator_->rows().values();
     in.mode = mode();
-    in.time = core::numericValue(time_->text().toStdString());
+    in.time = core::engineeringValue(time_->text().toStdString());
     result_ = inverseLaplace(in);
     // The trimmed orders go back into the order fields.
     if (result_.numeratorOrder >= 0) numerator_->setOrderText(result_.numeratorOrder);

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "gui/widgets/button_row.h"
 #include "gui/widgets/report_box.h"
@@ -111,7 +112,7 @@ void Reqfilvb::refresh() {
 
 OrderSpec Reqfilvb::spec() const {
     OrderSpec s;
-    const auto value = [this](int i) { return core::numericValue(fields_[i]->text().toStdString()); };
+    const auto value = [this](int i) { return core::engineeringValue(fields_[i]->text().toStdString()); };
     s.amax = value(0);
     s.amin = value(1);
     s.edges = {value(2), value(3), value(4), value(5)};
