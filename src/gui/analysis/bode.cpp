@@ -1,11 +1,9 @@
 #include "gui/analysis/bode.h"
 
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +26,6 @@ using namespace core::analysis;
 
 namespace {
 
-constexpr const char* tflFilter = "Transfer Function Files (*.tfl)";
 constexpr int tooManyDataPoints = 999;
 
 double valueOf(const QLineEdit* field) {
@@ -55,45 +52,24 @@ Bode::Bode(core::workfiles::WorkFolder folder, Plotform* plotform, QWidget* pare
     auto* layout = new QVBoxLayout(this);
 
     auto* choices = new QHBoxLayout;
-    const auto pair = [&](const char* a, const char* an, const char* b, const char* bn, int at) {
-        auto* box = new QGroupBox(this);
-        auto* row = new QHBoxLayout(box);
-        auto* group = new QButtonGroup(box);
-        options_[at] = new QRadioButton(a, box);
-        options_[at + 1] = new QRadioButton(b, box);
-        options_[at]->setObjectName(an);
-        options_[at + 1]->setObjectName(bn);
-        group->addButton(options_[at]);
-        group->addButton(options_[at + 1]);
-        row->addWidget(options_[at]);
-        row->addWidget(options_[at + 1]);
-        options_[at]->setChecked(true);
-        choices->addWidget(box);
-    };
-    pair("Analog", "Option1", "Digital", "Option2", 0);
-    pair("Frequency Range In Hertz", "Option3", "Frequency Range In Radians", "Option4", 2);
+    const auto kinds = addOptionPair(this, choices, "Analog", "Option1", "Digital", "Option2");
+    const auto units = addOptionPair(this, choices, "Frequency Range In Hertz", "Option3",
+                                     "Frequency Range In Radians", "Option4");
+    options_ = {kinds[0], kinds[1], units[0], units[1]};
     layout->addLayout(choices);
     for (auto* option : options_)
         connect(option, &QRadioButton::toggled, this, [this] { showKind(); });
 
     auto* panels = new QHBoxLayout;
     numerator_ = new CoefficientPanel("Numerator Order ", "Numerator Coefficients", "Text1",
-                                      "numr", "VScroll1", this);
+                                      "numr", "VScroll1", "Label10", this);
     denominator_ = new CoefficientPanel("Denominator Order ", "Denominator Coefficients",
-                                        "Text2", "denr", "VScroll2", this);
-    normalized_[0] = new QLabel("Normalized", this);
-    normalized_[1] = new QLabel("Normalized", this);
-    auto* numColumn = new QVBoxLayout;
-    numColumn->addWidget(normalized_[0]);
-    numColumn->addWidget(numerator_);
-    auto* denColumn = new QVBoxLayout;
-    denColumn->addWidget(normalized_[1]);
-    denColumn->addWidget(denominator_);
-    panels->addLayout(numColumn);
-    panels->addLayout(denColumn);
-    layout->addLayout(panels);
-    for (auto* panel : {numerator_, denominator_})
+                                        "Text2", "denr", "VScroll2", "Label11", this);
+    for (auto* panel : {numerator_, denominator_}) {
+        panels->addWidget(panel);
         connect(panel, &CoefficientPanel::edited, this, [this] { typed(); });
+    }
+    layout->addLayout(panels);
 
     auto* range = new QGridLayout;
     low_ = addField(this, range, 0, "Enter Low Frequency End In Hertz", "Text3");
@@ -120,7 +96,7 @@ Bode::Bode(core::workfiles::WorkFolder folder, Plotform* plotform, QWidget* pare
     addButton(this, buttons, "C&lear", "Command4", [this] { clearAll(); });
     addButton(this, buttons, "&Open", "Command5", [this] {
         const QString path = dialogs.askOpenPath(
-            QString::fromStdString(folder_.filesDir().string()), tflFilter);
+            QString::fromStdString(folder_.filesDir().string()), transferFunctionFilter);
         if (!path.isEmpty()) openFile(path);
     });
     addButton(this, buttons, "Return To &Main Menu", "Con", [this] { close(); });
@@ -201,8 +177,8 @@ void Bode::typed() {
         if (panel->typedOrder() > tooManyDataPoints) dialogs.showMessage("Too Many Data Points");
     }
     fileFunction_.reset();
-    normalized_[0]->hide();
-    normalized_[1]->hide();
+    numerator_->setNormalized(false);
+    denominator_->setNormalized(false);
     save_->hide();
     results_->hide();
     cascade_->hide();
@@ -323,8 +299,8 @@ bool Bode::openFile(const QString& path) {
         }
     }
     const bool normalized = file.poleZero && !file.digital;
-    normalized_[0]->setVisible(normalized);
-    normalized_[1]->setVisible(normalized);
+    numerator_->setNormalized(normalized);
+    denominator_->setNormalized(normalized);
     save_->hide();
     results_->hide();
     cascade_->hide();
@@ -359,8 +335,8 @@ void Bode::clearAll() {
     response_ = {};
     previous_ = {};
     cho_ = BodeGraph::LogMagnitude;
-    normalized_[0]->hide();
-    normalized_[1]->hide();
+    numerator_->setNormalized(false);
+    denominator_->setNormalized(false);
     save_->hide();
     results_->hide();
     cascade_->hide();

@@ -70,7 +70,6 @@ class Bode : public QWidget {
     QLineEdit* fs_ = nullptr;
     QLabel* fsLabel_ = nullptr;
     QLabel* cascadeLabel_ = nullptr;
-    std::array<QLabel*, 2> normalized_{};
     QPushButton* save_ = nullptr;
     QPushButton* results_ = nullptr;
     QPushButton* cascade_ = nullptr;

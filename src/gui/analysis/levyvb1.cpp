@@ -1,9 +1,7 @@
 #include "gui/analysis/levyvb1.h"
 
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +23,6 @@ namespace quarnel::gui {
 
 using namespace core::analysis;
 
-namespace {
-constexpr const char* tflFilter = "Transfer Function Files (*.tfl)";
-}
 
 Levyvb1::Levyvb1(core::workfiles::WorkFolder folder, Plotform* plotform, QWidget* parent)
     : QWidget(parent, Qt::Window), folder_(std::move(folder)), plotform_(plotform) {
@@ -35,25 +30,12 @@ Levyvb1::Levyvb1(core::workfiles::WorkFolder folder, Plotform* plotform, QWidget
     setWindowTitle("Inverse Laplace Transform");
     auto* layout = new QVBoxLayout(this);
     auto* choices = new QHBoxLayout;
-    const auto pair = [&](QWidget* box, const char* a, const char* an, const char* b,
-                          const char* bn, int at) {
-        auto* row = new QVBoxLayout(box);
-        auto* group = new QButtonGroup(box);
-        options_[at] = new QRadioButton(a, box);
-        options_[at + 1] = new QRadioButton(b, box);
-        options_[at]->setObjectName(an);
-        options_[at + 1]->setObjectName(bn);
-        group->addButton(options_[at]);
-        group->addButton(options_[at + 1]);
-        row->addWidget(options_[at]);
-        row->addWidget(options_[at + 1]);
-        options_[at]->setChecked(true);
-        choices->addWidget(box);
-    };
-    pair(new QGroupBox(this), "Partial Fraction Expansion", "Option1", "Inverse Laplace Transform",
-         "Option2", 0);
-    responseOptions_ = new QGroupBox(this);
-    pair(responseOptions_, "Impulse Response", "Option3", "Step Response", "Option4", 2);
+    const auto modes = addOptionPair(this, choices, "Partial Fraction Expansion", "Option1",
+                                     "Inverse Laplace Transform", "Option2", Qt::Vertical);
+    const auto kinds = addOptionPair(this, choices, "Impulse Response", "Option3",
+                                     "Step Response", "Option4", Qt::Vertical);
+    options_ = {modes[0], modes[1], kinds[0], kinds[1]};
+    responseOptions_ = kinds[0]->parentWidget();
     layout->addLayout(choices);
     options_[1]->setChecked(true);
     for (auto* option : options_)
@@ -61,21 +43,14 @@ Levyvb1::Levyvb1(core::workfiles::WorkFolder folder, Plotform* plotform, QWidget
 
     auto* panels = new QHBoxLayout;
     numerator_ = new CoefficientPanel("Numerator Order ", "Numerator Coefficients", "Text1",
-                                      "numr", "VScroll1", this);
+                                      "numr", "VScroll1", "Label10", this);
     denominator_ = new CoefficientPanel("Denominator Order ", "Denominator Coefficients",
-                                        "Text2", "denr", "VScroll2", this);
-    for (int i = 0; i < 2; ++i) {
-        normalized_[i] = new QLabel("Normalized", this);
-        normalized_[i]->setObjectName(QString("Label%1").arg(10 + i));
-        normalized_[i]->hide();
-        auto* column = new QVBoxLayout;
-        column->addWidget(normalized_[i]);
-        column->addWidget(i == 0 ? numerator_ : denominator_);
-        panels->addLayout(column);
+                                        "Text2", "denr", "VScroll2", "Label11", this);
+    for (auto* panel : {numerator_, denominator_}) {
+        panels->addWidget(panel);
+        connect(panel, &CoefficientPanel::edited, this, [this] { typed(); });
     }
     layout->addLayout(panels);
-    for (auto* panel : {numerator_, denominator_})
-        connect(panel, &CoefficientPanel::edited, this, [this] { typed(); });
     timeLabel_ = new QLabel(
         "Enter Time In Seconds For Time Domain Evaluation Or Leave Blank For Default Value", this);
     time_ = new QLineEdit(this);
@@ -92,12 +67,12 @@ Levyvb1::Levyvb1(core::workfiles::WorkFolder folder, Plotform* plotform, QWidget
     resultMenu_->hide();
     addButton(this, buttons, "Open", "Command2", [this] {
         const QString path = dialogs.askOpenPath(
-            QString::fromStdString(folder_.filesDir().string()), tflFilter);
+            QString::fromStdString(folder_.filesDir().string()), transferFunctionFilter);
         if (!path.isEmpty()) openFile(path);
     });
     addButton(this, buttons, "Save", "Command1", [this] {
         const QString path = dialogs.askSavePath(
-            QString::fromStdString(folder_.filesDir().string()), tflFilter);
+            QString::fromStdString(folder_.filesDir().string()), transferFunctionFilter);
         if (!path.isEmpty()) saveTo(path);
     });
     addButton(this, buttons, "Return To &Main Menu", "Con", [this] { close(); });
@@ -135,8 +110,8 @@ void Levyvb1::showMode() {
 
 void Levyvb1::typed() {
     fileData_.reset();
-    normalized_[0]->hide();
-    normalized_[1]->hide();
+    numerator_->setNormalized(false);
+    denominator_->setNormalized(false);
 }
 
 bool Levyvb1::calculate() {
@@ -202,8 +177,8 @@ bool Levyvb1::openFile(const QString& path) {
     } else {
         fileData_.reset();
     }
-    normalized_[0]->setVisible(data.normalized);
-    normalized_[1]->setVisible(data.normalized);
+    numerator_->setNormalized(data.normalized);
+    denominator_->setNormalized(data.normalized);
     return true;
 }
 

@@ -60,7 +60,6 @@ class Levyvb1 : public QWidget {
     QWidget* responseOptions_ = nullptr;
     QLineEdit* time_ = nullptr;
     QLabel* timeLabel_ = nullptr;
-    std::array<QLabel*, 2> normalized_{};
     QPushButton* resultMenu_ = nullptr;
     QWidget* invlresu_ = nullptr;
     QPlainTextEdit* report_ = nullptr;

@@ -1,9 +1,12 @@
 #include "gui/widgets/coefficient_panel.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -14,12 +17,37 @@ namespace quarnel::gui {
 
 using core::analysis::visibleCoefficientRows;
 
+std::array<QRadioButton*, 2> addOptionPair(QWidget* parent, QBoxLayout* row, const char* first,
+                                           const char* firstName, const char* second,
+                                           const char* secondName, Qt::Orientation orientation) {
+    auto* box = new QGroupBox(parent);
+    auto* layout = new QBoxLayout(
+        orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, box);
+    auto* group = new QButtonGroup(box);
+    std::array<QRadioButton*, 2> buttons{new QRadioButton(first, box),
+                                         new QRadioButton(second, box)};
+    buttons[0]->setObjectName(firstName);
+    buttons[1]->setObjectName(secondName);
+    for (auto* b : buttons) {
+        group->addButton(b);
+        layout->addWidget(b);
+    }
+    buttons[0]->setChecked(true);
+    row->addWidget(box);
+    return buttons;
+}
+
 CoefficientPanel::CoefficientPanel(const QString& orderCaption, const QString& rowsCaption,
                                    const QString& orderName, const QString& rowPrefix,
-                                   const QString& scrollName, QWidget* parent)
+                                   const QString& scrollName, const QString& normalizedName,
+                                   QWidget* parent)
     : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    normalized_ = new QLabel("Normalized", this);
+    normalized_->setObjectName(normalizedName);
+    normalized_->hide();
+    layout->addWidget(normalized_);
     auto* orderRow = new QHBoxLayout;
     orderRow->addWidget(new QLabel(orderCaption, this));
     order_ = new QLineEdit(this);
@@ -71,6 +99,10 @@ int CoefficientPanel::typedOrder() const {
 void CoefficientPanel::setDigital(bool digital) {
     digital_ = digital;
     showRows();
+}
+
+void CoefficientPanel::setNormalized(bool normalized) {
+    normalized_->setVisible(normalized);
 }
 
 void CoefficientPanel::load(const std::vector<double>& values) {

@@ -8,25 +8,40 @@
 
 #include "core/analysis/coefficient_rows.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QScrollBar;
 
 namespace quarnel::gui {
+
+// The open and save dialogs' filter of transfer-function files.
+inline constexpr const char* transferFunctionFilter = "Transfer Function Files (*.tfl)";
+
+// Two option buttons in a frame of their own (one exclusive choice), appended to `row`; the
+// first is checked. Captions and object names in order.
+std::array<QRadioButton*, 2> addOptionPair(QWidget* parent, QBoxLayout* row,
+                                           const char* first, const char* firstName,
+                                           const char* second, const char* secondName,
+                                           Qt::Orientation orientation = Qt::Horizontal);
 
 class CoefficientPanel : public QWidget {
     Q_OBJECT
   public:
     // `orderName` and `rowPrefix` name the order field ("Text1") and the rows ("numr0" ..
-    // "numr9"); `scrollName` the scroll bar ("VScroll1").
+    // "numr9"), `scrollName` the scroll bar ("VScroll1") and `normalizedName` the
+    // "Normalized" label above the panel (shown for the normalised data of a designed filter).
     CoefficientPanel(const QString& orderCaption, const QString& rowsCaption,
                      const QString& orderName, const QString& rowPrefix,
-                     const QString& scrollName, QWidget* parent = nullptr);
+                     const QString& scrollName, const QString& normalizedName,
+                     QWidget* parent = nullptr);
 
     const core::analysis::CoefficientRows& rows() const { return rows_; }
     // The numeric order of the order field (the number at its start, truncated).
     int typedOrder() const;
     void setDigital(bool digital);
+    void setNormalized(bool normalized);
     // Shows values (and their order) as a file loaded them.
     void load(const std::vector<double>& values);
     // Shows the order text as given (e.g. after trimming) without touching the rows.
@@ -43,6 +58,7 @@ class CoefficientPanel : public QWidget {
     core::analysis::CoefficientRows rows_;
     bool digital_ = false;
     bool updating_ = false;
+    QLabel* normalized_ = nullptr;
     QLineEdit* order_ = nullptr;
     std::array<QLabel*, core::analysis::visibleCoefficientRows> labels_{};
     std::array<QLineEdit*, core::analysis::visibleCoefficientRows> texts_{};
