@@ -43,6 +43,21 @@ void writeLines(const std::filesystem::path& path, const std::vector<std::string
         out << line << "\n";
 }
 
+// A window of type W on a fresh working folder with its plot window, messages collected.
+template <typename W>
+struct ToolSession {
+    TempFolder temp;
+    WorkFolder folder{temp.path()};
+    Plotform plot{(folder.ensureExists(), folder)};
+    W window{folder, &plot};
+    QStringList messages;
+
+    ToolSession() {
+        window.dialogs.showMessage = [this](const QString& text) { messages << text; };
+        window.show();
+    }
+};
+
 }  // namespace
 
 class AnalysisWindowsTest : public QObject {
@@ -88,14 +103,9 @@ class AnalysisWindowsTest : public QObject {
     }
 
     void bodeTypedCoefficientsScrollAndTabulate() {
-        TempFolder temp;
-        WorkFolder folder(temp.path());
-        folder.ensureExists();
-        Plotform plot(folder);
-        Bode bode(folder, &plot);
-        QStringList messages;
-        bode.dialogs.showMessage = [&](const QString& text) { messages << text; };
-        bode.show();
+        ToolSession<Bode> session;
+        auto& bode = session.window;
+        const auto& messages = session.messages;
         type(bode, "Text2", "12");
         // Twelve rows: ten shown, scrolled by the bar.
         auto* bar = child<QScrollBar>(bode, "VScroll2");
@@ -121,9 +131,11 @@ class AnalysisWindowsTest : public QObject {
     }
 
     void bodeOpensASavedDesignAndRefusesAMixedCascade() {
-        TempFolder temp;
-        WorkFolder folder(temp.path());
-        folder.ensureExists();
+        ToolSession<Bode> session;
+        auto& bode = session.window;
+        auto& plot = session.plot;
+        const auto& messages = session.messages;
+        const auto& folder = session.folder;
         quarnel::core::workfiles::AnalogSpecFile spec;
         spec.band = quarnel::core::Band::Bandpass;
         spec.family = quarnel::core::Family::Elliptic;
@@ -135,11 +147,6 @@ class AnalysisWindowsTest : public QObject {
         const auto design = quarnel::core::design::approximate(spec).design;
         const auto tfl = quarnel::core::results::saveTransferFunctionFile(
             folder.filesDir() / "bp", design);
-        Plotform plot(folder);
-        Bode bode(folder, &plot);
-        QStringList messages;
-        bode.dialogs.showMessage = [&](const QString& text) { messages << text; };
-        bode.show();
         QVERIFY(bode.openFile(QString::fromStdString(tfl.string())));
         QVERIFY(child<QRadioButton>(bode, "Option1")->isChecked());
         QCOMPARE(child<QLineEdit>(bode, "Text4")->text(), QString("2000"));  // 2·fl
@@ -161,14 +168,11 @@ class AnalysisWindowsTest : public QObject {
     }
 
     void laplaceReportsAndRefusesDigitalFiles() {
-        TempFolder temp;
-        WorkFolder folder(temp.path());
-        folder.ensureExists();
-        Plotform plot(folder);
-        Levyvb1 window(folder, &plot);
-        QStringList messages;
-        window.dialogs.showMessage = [&](const QString& text) { messages << text; };
-        window.show();
+        ToolSession<Levyvb1> session;
+        auto& window = session.window;
+        const auto& messages = session.messages;
+        const auto& folder = session.folder;
+        auto& plot = session.plot;
         type(window, "Text1", "2");  // the s^2 coefficient stays blank: trimmed to order 0
         type(window, "numr0", "1");
         type(window, "Text2", "1");

@@ -60,16 +60,11 @@ Bode::Bode(core::workfiles::WorkFolder folder, Plotform* plotform, QWidget* pare
     for (auto* option : options_)
         connect(option, &QRadioButton::toggled, this, [this] { showKind(); });
 
-    auto* panels = new QHBoxLayout;
-    numerator_ = new CoefficientPanel("Numerator Order ", "Numerator Coefficients", "Text1",
-                                      "numr", "VScroll1", "Label10", this);
-    denominator_ = new CoefficientPanel("Denominator Order ", "Denominator Coefficients",
-                                        "Text2", "denr", "VScroll2", "Label11", this);
-    for (auto* panel : {numerator_, denominator_}) {
-        panels->addWidget(panel);
+    const auto panels = addCoefficientPanels(this, layout);
+    numerator_ = panels.numerator;
+    denominator_ = panels.denominator;
+    for (auto* panel : {numerator_, denominator_})
         connect(panel, &CoefficientPanel::edited, this, [this] { typed(); });
-    }
-    layout->addLayout(panels);
 
     auto* range = new QGridLayout;
     low_ = addField(this, range, 0, "Enter Low Frequency End In Hertz", "Text3");

@@ -41,16 +41,11 @@ Levyvb1::Levyvb1(core::workfiles::WorkFolder folder, Plotform* plotform, QWidget
     for (auto* option : options_)
         connect(option, &QRadioButton::toggled, this, [this] { showMode(); });
 
-    auto* panels = new QHBoxLayout;
-    numerator_ = new CoefficientPanel("Numerator Order ", "Numerator Coefficients", "Text1",
-                                      "numr", "VScroll1", "Label10", this);
-    denominator_ = new CoefficientPanel("Denominator Order ", "Denominator Coefficients",
-                                        "Text2", "denr", "VScroll2", "Label11", this);
-    for (auto* panel : {numerator_, denominator_}) {
-        panels->addWidget(panel);
+    const auto panels = addCoefficientPanels(this, layout);
+    numerator_ = panels.numerator;
+    denominator_ = panels.denominator;
+    for (auto* panel : {numerator_, denominator_})
         connect(panel, &CoefficientPanel::edited, this, [this] { typed(); });
-    }
-    layout->addLayout(panels);
     timeLabel_ = new QLabel(
         "Enter Time In Seconds For Time Domain Evaluation Or Leave Blank For Default Value", this);
     time_ = new QLineEdit(this);

@@ -140,4 +140,17 @@ void CoefficientPanel::showRows() {
     updating_ = false;
 }
 
+CoefficientPanels addCoefficientPanels(QWidget* parent, QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    CoefficientPanels panels;
+    panels.numerator = new CoefficientPanel("Numerator Order ", "Numerator Coefficients", "Text1",
+                                            "numr", "VScroll1", "Label10", parent);
+    panels.denominator = new CoefficientPanel("Denominator Order ", "Denominator Coefficients",
+                                              "Text2", "denr", "VScroll2", "Label11", parent);
+    row->addWidget(panels.numerator);
+    row->addWidget(panels.denominator);
+    layout->addLayout(row);
+    return panels;
+}
+
 }  // namespace quarnel::gui

@@ -65,4 +65,12 @@ class CoefficientPanel : public QWidget {
     QScrollBar* scroll_ = nullptr;
 };
 
+// The numerator and denominator panels side by side ("Text1", "numr", "VScroll1", "Label10"
+// and "Text2", "denr", "VScroll2", "Label11"), appended to `layout`.
+struct CoefficientPanels {
+    CoefficientPanel* numerator = nullptr;
+    CoefficientPanel* denominator = nullptr;
+};
+CoefficientPanels addCoefficientPanels(QWidget* parent, QBoxLayout* layout);
+
 }  // namespace quarnel::gui
