@@ -6,6 +6,10 @@
 #include "cli/calculator_command.h"
 #include "cli/design_command.h"
 #include "cli/roots_command.h"
+#include "cli/bode_command.h"
+#include "cli/design_command.h"
+#include "cli/laplace_command.h"
+#include "cli/order_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
 #include "cli/tcheb_command.h"
@@ -52,6 +56,20 @@ constexpr const char* usage =
     "  tcheb first|second|third|fourth ORDER [--roots]\n"
     "      The Tchebyscheff polynomial of that kind and order (1 to 40); --roots adds\n"
     "      its roots, one per line.\n"
+    "  order --band lowpass|bandpass|bandstop|highpass --amax DB --amin DB\n"
+    "        --edges F1,F2[,F3,F4] [--fs HZ]\n"
+    "      Estimates the order each response family needs (digital when --fs is\n"
+    "      given: prewarped edges, with the equiripple FIR length and word length).\n"
+    "  bode (FILE.TFL | --num A0,A1,... --den B0,B1,...) [--fs HZ] --from F --to F\n"
+    "       [--step F] [--radians] [--cascade FILE2.TFL] [--plot KIND=FILE ...]\n"
+    "      Evaluates the transfer function (coefficients constant term first; digital\n"
+    "      in powers of z^-1 when --fs is given) and prints the table of results;\n"
+    "      --cascade multiplies in a second function, --plot draws logmag, linmag,\n"
+    "      phase or delay.\n"
+    "  laplace (FILE.TFL | --num A0,A1,... --den B0,B1,...) [--expansion-only] [--step]\n"
+    "          [--time T] [--plot FILE]\n"
+    "      Expands the analog function into partial fractions and prints its impulse\n"
+    "      (or step) response as a time function and 101 samples over 0..T seconds.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -84,6 +102,9 @@ int main(int argc, char** argv) {
     if (command == "lcmatch") return quarnel::cli::runLcMatchCommand(args, std::cout, std::cerr);
     if (command == "roots") return quarnel::cli::runRootsCommand(args, std::cout, std::cerr);
     if (command == "tcheb") return quarnel::cli::runTchebCommand(args, std::cout, std::cerr);
+    if (command == "bode") return quarnel::cli::runBodeCommand(args, std::cout, std::cerr);
+    if (command == "laplace") return quarnel::cli::runLaplaceCommand(args, std::cout, std::cerr);
+    if (command == "order") return quarnel::cli::runOrderCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;

@@ -67,4 +67,11 @@ std::string writeFirPlots(const PlotRequests& plots, const core::analysis::FirAn
     return entry ? entry(plots, analysis) : error;
 }
 
+std::string writeDrawings(const DrawingRequests& drawings) {
+    if (drawings.empty()) return {};
+    std::string error;
+    const auto entry = plotEntry<QuarnelDrawingsFn>("quarnelWriteDrawings", &error);
+    return entry ? entry(drawings) : error;
+}
+
 }  // namespace quarnel::cli

@@ -23,10 +23,13 @@
 #include "core/app/parameter_file.h"
 #include "core/tools/rf/coil_inductance.h"
 #include "core/tools/rf/line_impedance.h"
+#include "gui/analysis/bode.h"
+#include "gui/analysis/levyvb1.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
 #include "gui/design/pzvb.h"
+#include "gui/design/reqfilvb.h"
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"
@@ -150,6 +153,12 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     tcheb_ = new Tcheb(plotform_, rooter_, this);
     connect(tcheb_, &Tcheb::returnToMain, this, &QWidget::show);
     calculator_ = new FrmCalculator(this);
+    reqfilvb_ = new Reqfilvb(this);
+    connect(reqfilvb_, &Reqfilvb::returnToMain, this, &QWidget::show);
+    bode_ = new Bode(folder_, plotform_, this);
+    connect(bode_, &Bode::returnToMain, this, &QWidget::show);
+    levyvb1_ = new Levyvb1(folder_, plotform_, this);
+    connect(levyvb1_, &Levyvb1::returnToMain, this, &QWidget::show);
     connect(configuration_, &Configuration::returned, this, [this] {
         units_ = configuration_->units();
         setEnabled(true);
@@ -256,7 +265,7 @@ void Reqfil::buildUi() {
     auto* continueButton = addButton("&Continue", "Continue");
     recommend_ = addButton("&Recommend", "Recommend");
     recommend_->setToolTip("Recommend A Filter Order");
-    recommend_->setEnabled(false);  // no order-estimation window yet
+    connect(recommend_, &QPushButton::clicked, this, &Reqfil::openOrderEstimation);
     auto* clearButton = addButton("C&lear", "Clear");
     auto* calculator = addButton("&Calculator", "Calculator");
     auto* openButton = addButton("&Open", "Open");
@@ -310,6 +319,14 @@ void Reqfil::buildUi() {
     connect(calculator, &QPushButton::clicked, this, [this] { calculator_->open(); });
 }
 
+void Reqfil::openOrderEstimation() {
+    reqfilvb_->activateFrom(model_.kind(), fields_[3]->text(), fields_[4]->text(),
+                            fields_[5]->text());
+    reqfilvb_->show();
+    reqfilvb_->raise();
+    hide();
+}
+
 void Reqfil::buildMenus() {
     auto* file = menuBar()->addMenu("File");
     connect(file->addAction("Open"), &QAction::triggered, this, &Reqfil::onOpen);
@@ -337,7 +354,18 @@ void Reqfil::buildMenus() {
         }
         return menu;
     };
-    pending("Analysis", {"Bode Plot", "Calculate Filter Order", "Inverse Laplace Transform"});
+    auto* analysis = menuBar()->addMenu("Analysis");
+    const auto openHiding = [this](QWidget* window) {
+        window->show();
+        window->raise();
+        hide();
+    };
+    connect(analysis->addAction("Bode Plot"), &QAction::triggered, this,
+            [this, openHiding] { openHiding(bode_); });
+    connect(analysis->addAction("Calculate Filter Order"), &QAction::triggered, this,
+            &Reqfil::openOrderEstimation);
+    connect(analysis->addAction("Inverse Laplace Transform"), &QAction::triggered, this,
+            [this, openHiding] { openHiding(levyvb1_); });
     pending("Specialty Filters", {"90 Degree Phase Splitter", "Image Parameter Filters"});
     auto* coils = pending("Coils", {"Calculate Air Core Inductance", "Toroidal Inductance Calculator",
                       "Air Core Flat Spiral Inductance", "RF Directional Coupler Design"});

@@ -21,14 +21,17 @@ class QRadioButton;
 
 namespace quarnel::gui {
 
+class Bode;
 class Configuration;
 class Editwin;
 class FrmCalculator;
+class Levyvb1;
 class Passive;
 class Plotform;
 class Pzvb;
 class Pzvc;
 class Rooter;
+class Reqfilvb;
 class Stdform1;
 class Symb;
 class SynthesisWindow;
@@ -88,6 +91,9 @@ class Reqfil : public QMainWindow {
     bool runStep(const core::app::DesignStep& step);
     SynthesisWindow* synthesisWindow(core::Topology topology);
     void openPassive();
+    // "&Recommend" and "Calculate Filter Order": the order window with this window's
+    // attenuations and sampling frequency.
+    void openOrderEstimation();
 
     core::workfiles::WorkFolder folder_;
     core::app::SpecModel model_;
@@ -122,6 +128,9 @@ class Reqfil : public QMainWindow {
     Rooter* rooter_ = nullptr;
     Tcheb* tcheb_ = nullptr;
     FrmCalculator* calculator_ = nullptr;
+    Reqfilvb* reqfilvb_ = nullptr;
+    Bode* bode_ = nullptr;
+    Levyvb1* levyvb1_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;
     bool designUnsaved_ = false;
