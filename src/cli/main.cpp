@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/design_command.h"
+#include "cli/sine_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
 
@@ -19,6 +20,11 @@ constexpr const char* usage =
     "      validation messages go to standard error (exit status 2); otherwise the\n"
     "      specification files are written to the working folder and every design\n"
     "      step runs, each window's text printed under a line \"== <caption> ==\".\n"
+    "  sine FREQ [--workdir DIR]\n"
+    "      The DSP sine-wave synthesis: prints the band edges F1, F2 and the sampling\n"
+    "      frequency fs of an oscillator at FREQ Hz, loads them into the main window\n"
+    "      (Digital, IIR Bilinear, Butterworth bandpass of order 1) and presses\n"
+    "      \"&Continue\": the IIR design writes dspfilter.asm with FILTERTYPE 3.\n"
     "  symbolic FILE.cir [--workdir DIR] [--timeout SECONDS]\n"
     "      Converts the circuit file to netsym cards (\"symin\"), runs netsym into\n"
     "      \"symout\" and prints what the Symbolic Analysis window shows.\n"
@@ -47,6 +53,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "design") return quarnel::cli::runDesignCommand(args, std::cout, std::cerr);
+    if (command == "sine") return quarnel::cli::runSineCommand(args, std::cout, std::cerr);
     if (command == "stdvalues")
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);

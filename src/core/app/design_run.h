@@ -11,6 +11,7 @@
 #include "core/app/continue_design.h"
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
+#include "core/fir/window_design.h"
 #include "core/results/analogpz.h"
 #include "core/synthesis/circuit.h"
 #include "core/synthesis/passive/butterandtcheb.h"
@@ -26,6 +27,7 @@ struct DesignRun {
     design::Design design;                      // as far as it has come
     std::optional<synthesis::Circuit> circuit;  // made by a synthesis window
     fir::EquirippleResult equiripple;
+    fir::WindowDesignResult windowDesign;
 
     // The approximation step: computes and writes the design files. The failure message, if
     // any (nothing is then written).
@@ -44,6 +46,8 @@ struct DesignRun {
     // What the ladder, results and FIR analysis steps start from.
     synthesis::passive::LadderInput ladderInput() const;
     results::ResultsInput resultsInput() const;
+    // The filter of the FIR design window of this run's path (equiripple or window method).
+    const fir::FirHandoff& firFilter() const;
 };
 
 }  // namespace quarnel::core::app
