@@ -22,7 +22,9 @@ class QRadioButton;
 namespace quarnel::gui {
 
 class Configuration;
+class Dspsynth;
 class Editwin;
+class Firwinvb;
 class Passive;
 class Plotform;
 class Pzvb;
@@ -116,6 +118,8 @@ class Reqfil : public QMainWindow {
     Pzvb* pzvb_ = nullptr;
     Passive* passive_ = nullptr;
     Windowvb* windowvb_ = nullptr;
+    Firwinvb* firwinvb_ = nullptr;
+    Dspsynth* dspsynth_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;
     bool designUnsaved_ = false;
