@@ -1,6 +1,5 @@
 #include "gui/fir/firwinvb.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,24 +10,15 @@
 
 namespace quarnel::gui {
 
-namespace {
-
-const char* const windowCaption = "FIR Window";
-
-}  // namespace
-
 Firwinvb::Firwinvb(core::workfiles::WorkFolder folder, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      dialogs(this),
-      folder_(std::move(folder)) {
+    : FirDesignWindow(std::move(folder), "FIR Window",
+                      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                      parent) {
     setObjectName("firwinvb");
-    setWindowTitle(windowCaption);
 
     auto* layout = new QVBoxLayout(this);
-    text_ = makeReportBox(this, "Text1", {.editable = true});
     layout->addWidget(text_);
-
     auto* buttons = new QHBoxLayout;
     addButton(this, buttons, "&Print", "Command1", [this] { printText(); });
     addButton(this, buttons, "&Continue", "Command2", [this] { continueToAnalysis(); });
@@ -44,39 +34,12 @@ bool Firwinvb::cal2() {
         result_ = {};
         result_.errorMessage = e.what();
     }
-    if (!result_.errorMessage.empty()) {
-        hide();
-        dialogs.showMessage(windowCaption, QString::fromStdString(result_.errorMessage));
-        emit returnToMain();
-        return false;
-    }
-    text_->setPlainText(reportDisplayText(result_.report));
-    if (!result_.fileError.empty()) {
-        dialogs.showMessage(windowCaption, QString::fromStdString(result_.fileError));
-    }
-    return true;
+    return showDesign(result_.errorMessage, result_.report, result_.fileError);
 }
 
 bool Firwinvb::start(const core::workfiles::WindowSpecFile& spec) {
     spec_ = spec;
-    if (!cal2()) return false;
-    show();
-    raise();
-    return true;
-}
-
-void Firwinvb::continueToAnalysis() {
-    hide();
-    emit continued();
-}
-
-bool Firwinvb::printText() {
-    return printReport(text_->toPlainText(), dialogs);
-}
-
-void Firwinvb::closeEvent(QCloseEvent* event) {
-    event->accept();
-    continueToAnalysis();
+    return showWhen(cal2());
 }
 
 }  // namespace quarnel::gui

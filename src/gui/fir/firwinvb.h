@@ -7,22 +7,19 @@
 //     connect(window, &Firwinvb::returnToMain, mainWindow, &QWidget::show);
 //     connect(window, &Firwinvb::continued, ...);  // the FIR analysis follows
 //     ... on the FIR window path: window->start(spec);
-// start() runs the design and shows the report; on an input error it shows the diagnostic,
+// start() runs the design and shows the report; on an input error it shows the message,
 // emits returnToMain() and returns false.
 #pragma once
 
-#include <QWidget>
 #include <optional>
 
 #include "core/fir/window_design.h"
 #include "core/workfiles/work_folder.h"
-#include "gui/widgets/report_box.h"
-
-class QPlainTextEdit;
+#include "gui/fir/fir_design_window.h"
 
 namespace quarnel::gui {
 
-class Firwinvb : public QWidget {
+class Firwinvb : public FirDesignWindow {
     Q_OBJECT
   public:
     explicit Firwinvb(core::workfiles::WorkFolder folder, QWidget* parent = nullptr);
@@ -35,29 +32,11 @@ class Firwinvb : public QWidget {
     // cal2() on the specification, then shows this window when it succeeded.
     bool start(const core::workfiles::WindowSpecFile& spec);
 
-    // "&Continue" (and closing the window): hides this window and emits continued().
-    void continueToAnalysis();
-    // "&Print" of the report; false when cancelled or not done.
-    bool printText();
-
     const core::fir::WindowDesignResult& result() const { return result_; }
 
-    ReportDialogs dialogs;
-
-  signals:
-    // The design path ends here; the main window comes back.
-    void returnToMain();
-    // "&Continue": the FIR analysis of result().filter follows.
-    void continued();
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
-    core::workfiles::WorkFolder folder_;
     std::optional<core::workfiles::WindowSpecFile> spec_;
     core::fir::WindowDesignResult result_;
-    QPlainTextEdit* text_ = nullptr;
 };
 
 }  // namespace quarnel::gui

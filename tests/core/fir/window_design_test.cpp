@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/common/number_text.h"
+#include "core/common/text_lines.h"
 #include "core/fir/fir_handoff.h"
 #include "core/fir/work_folder_fixture.h"
 
@@ -32,15 +33,9 @@ WindowSpecFile spec(int bandCode, int taps, double f1, double f2, FirWindow wind
     return s;
 }
 
+// The report's lines: it begins with a line break, so the first line is empty.
 std::vector<std::string> reportLines(const std::string& report) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = report.find("\r\n", start);
-        lines.push_back(report.substr(start, end - start));
-        if (end == std::string::npos) return lines;
-        start = end + 2;
-    }
+    return splitLines(report);
 }
 
 std::vector<std::string> linesStartingWith(const std::string& report, const std::string& head) {
