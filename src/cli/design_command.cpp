@@ -1,8 +1,8 @@
 #include "cli/design_command.h"
 
 #include <exception>
+#include <functional>
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 #include "cli/cli_options.h"
@@ -18,6 +18,7 @@
 #include "core/common/text_lines.h"
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
+#include "core/fir/window_design.h"
 #include "core/results/analogpz.h"
 #include "core/results/results_save.h"
 #include "core/synthesis/netlist.h"
@@ -79,6 +80,8 @@ class DesignWalk {
                 return results();
             case StepKind::FirEquiripple:
                 return equiripple();
+            case StepKind::FirWindowMethod:
+                return windowMethod();
             case StepKind::FirAnalysis:
                 return firAnalysis();
             case StepKind::Unavailable:
@@ -169,34 +172,50 @@ class DesignWalk {
         return 0;
     }
 
-    // FIR equiripple: the design window's report.
-    int equiripple() {
-        if (options_.quantBits) {
-            quantText_ = std::to_string(*options_.quantBits);
-            const auto answer = core::analysis::quantizationAnswer(quantText_);
-            if (!answer.message.empty()) {
-                err_ << answer.message << "\n";
-                return 1;
-            }
-        }
-        const auto& designed = run_.equiripple =
-            core::fir::runEquiripple(folder_, run_.start.equiripple);
-        printBlock(out_, "FIR Equiripple", designed.report);
-        if (!designed.errorMessage.empty()) {
-            err_ << designed.errorMessage << "\n";
-            return 1;
-        }
-        if (!designed.fileError.empty()) {
-            err_ << designed.fileError << "\n";
+    // --quant BITS: the word length typed for "Q&uantization" before the analysis runs.
+    int quantization() {
+        if (!options_.quantBits) return 0;
+        quantText_ = std::to_string(*options_.quantBits);
+        const auto answer = core::analysis::quantizationAnswer(quantText_);
+        if (answer.message.empty()) return 0;
+        err_ << answer.message << "\n";
+        return 1;
+    }
+
+    // A FIR design window's report, and its failure (no taps) or file error.
+    int firDesignWindow(const std::string& caption, const std::string& report,
+                        const std::string& errorMessage, const std::string& fileError) {
+        printBlock(out_, caption, report);
+        for (const auto& problem : {errorMessage, fileError}) {
+            if (problem.empty()) continue;
+            err_ << problem << "\n";
             return 1;
         }
         return 0;
     }
 
+    // FIR equiripple: the design window's report.
+    int equiripple() {
+        if (const int status = quantization()) return status;
+        const auto& designed = run_.equiripple =
+            core::fir::runEquiripple(folder_, run_.start.equiripple);
+        return firDesignWindow("FIR Equiripple", designed.report, designed.errorMessage,
+                               designed.fileError);
+    }
+
+    // FIR window method: the design window's report.
+    int windowMethod() {
+        if (const int status = quantization()) return status;
+        const auto& designed = run_.windowDesign =
+            core::fir::runWindowDesign(folder_, run_.start.window);
+        return firDesignWindow("FIR Window", designed.report, designed.errorMessage,
+                               designed.fileError);
+    }
+
     // The FIR analysis window's texts.
     int firAnalysis() {
         const auto analysis = core::analysis::runFirAnalysis(
-            folder_, run_.equiripple.filter, core::analysis::wordLengthFromText(quantText_));
+            folder_, run_.firFilter(), core::analysis::wordLengthFromText(quantText_));
         if (!analysis.errorMessage.empty()) {
             err_ << analysis.errorMessage << "\n";
             return 1;
@@ -227,31 +246,6 @@ class DesignWalk {
     std::string quantText_;
 };
 
-// The working folder of a command, created when missing and locked for the run.
-struct OpenFolder {
-    core::workfiles::WorkFolder folder;
-    std::unique_ptr<core::workfiles::FolderLock> lock;
-};
-
-std::optional<OpenFolder> openFolder(const std::string& workdir, const std::string& command,
-                                     std::ostream& err) {
-    const fs::path root =
-        workdir.empty() ? core::workfiles::defaultWorkFolderPath() : fs::path(workdir);
-    OpenFolder open{core::workfiles::WorkFolder(root), nullptr};
-    std::string problem;
-    if (!open.folder.ensureExists(&problem)) {
-        err << "quarnel-cli " << command << ": " << problem << "\n";
-        return std::nullopt;
-    }
-    open.lock = core::workfiles::lockWorkFolder(open.folder.root(),
-                                                core::workfiles::folderLockPatience, problem);
-    if (!open.lock) {
-        err << "quarnel-cli " << command << ": " << problem << "\n";
-        return std::nullopt;
-    }
-    return open;
-}
-
 std::optional<core::Topology> topologyNamed(const std::string& name) {
     static const std::pair<const char*, core::Topology> names[] = {
         {"mfb", core::Topology::MultipleFeedback}, {"statevariable", core::Topology::StateVariable},
@@ -263,6 +257,69 @@ std::optional<core::Topology> topologyNamed(const std::string& name) {
 }
 
 }  // namespace
+
+int withWorkFolder(const std::string& workdir, const std::string& command, std::ostream& err,
+                   const std::function<int(const core::workfiles::WorkFolder&)>& body) {
+    const fs::path root =
+        workdir.empty() ? core::workfiles::defaultWorkFolderPath() : fs::path(workdir);
+    const core::workfiles::WorkFolder folder(root);
+    std::string problem;
+    if (!folder.ensureExists(&problem)) {
+        err << "quarnel-cli " << command << ": " << problem << "\n";
+        return 1;
+    }
+    const auto lock = core::workfiles::lockWorkFolder(folder.root(),
+                                                      core::workfiles::folderLockPatience, problem);
+    if (!lock) {
+        err << "quarnel-cli " << command << ": " << problem << "\n";
+        return 1;
+    }
+    try {
+        return body(folder);
+    } catch (const std::exception& e) {
+        err << "quarnel-cli " << command << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int continueAndWalk(const core::workfiles::WorkFolder& folder, const DesignOptions& options,
+                    core::app::SpecModel& model, std::ostream& out, std::ostream& err) {
+    // The unit configuration, as the main window reads it at start-up.
+    const auto units =
+        core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder));
+    const auto result = core::app::pressContinue(model, folder);
+    if (!result.messages.empty()) {
+        for (const auto& message : result.messages)
+            err << message.message << "\n";
+        return 2;
+    }
+    if (options.saveName && result.path != DesignPath::Analog) {
+        // The FIR analysis window has no save menu; its coefficients are in dspfilter.asm.
+        err << "quarnel-cli design: --save is not available for FIR designs (the FIR "
+               "analysis window has no save menu; the coefficients are in dspfilter.asm in "
+               "the working folder)\n";
+        return 1;
+    }
+    return DesignWalk(folder, options, units, result, out, err).run();
+}
+
+int runDesignCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    DesignOptions options;
+    if (const auto problem = parseDesignOptions(args, options)) {
+        err << "quarnel-cli design: " << *problem << "\n";
+        return 1;
+    }
+    const auto lines = core::workfiles::readLinesAt(options.parFile);
+    if (!lines) {
+        err << "quarnel-cli design: cannot read " << options.parFile << "\n";
+        return 1;
+    }
+    return withWorkFolder(options.workdir, "design", err, [&](const auto& folder) {
+        core::app::SpecModel model;
+        core::app::applyParameterFile(model, *lines);
+        return continueAndWalk(folder, options, model, out, err);
+    });
+}
 
 int runSynthesizeCommand(const std::vector<std::string>& args, std::ostream& out,
                          std::ostream& err) {
@@ -277,10 +334,7 @@ int runSynthesizeCommand(const std::vector<std::string>& args, std::ostream& out
                "singleopamp\n";
         return 1;
     }
-    auto open = openFolder(options.workdir, "synthesize", err);
-    if (!open) return 1;
-    const auto& folder = open->folder;
-    try {
+    return withWorkFolder(options.workdir, "synthesize", err, [&](const auto& folder) {
         const auto design = core::workfiles::readDesignFile(folder);
         if (!design || !core::isAnalog(design->kind)) {
             err << "quarnel-cli synthesize: the working folder holds no analog design (TFILE)\n";
@@ -294,50 +348,7 @@ int runSynthesizeCommand(const std::vector<std::string>& args, std::ostream& out
         DesignWalk walk(folder, options, units, start, out, err);
         walk.startFrom(*design, core::results::readReportTexts(folder));
         return walk.run();
-    } catch (const std::exception& e) {
-        err << "quarnel-cli synthesize: " << e.what() << "\n";
-        return 1;
-    }
-}
-
-int runDesignCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    DesignOptions options;
-    if (const auto problem = parseDesignOptions(args, options)) {
-        err << "quarnel-cli design: " << *problem << "\n";
-        return 1;
-    }
-    const auto lines = core::workfiles::readLinesAt(options.parFile);
-    if (!lines) {
-        err << "quarnel-cli design: cannot read " << options.parFile << "\n";
-        return 1;
-    }
-    auto open = openFolder(options.workdir, "design", err);
-    if (!open) return 1;
-    const auto& folder = open->folder;
-    try {
-        // Start-up as the main window does it: the unit configuration, then the file.
-        const auto units =
-            core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder));
-        core::app::SpecModel model;
-        core::app::applyParameterFile(model, *lines);
-        const auto result = core::app::pressContinue(model, folder);
-        if (!result.messages.empty()) {
-            for (const auto& message : result.messages)
-                err << message.message << "\n";
-            return 2;
-        }
-        if (options.saveName && result.path != DesignPath::Analog) {
-            // The FIR analysis window has no save menu; its coefficients are in dspfilter.asm.
-            err << "quarnel-cli design: --save is not available for FIR designs (the FIR "
-                   "analysis window has no save menu; the coefficients are in dspfilter.asm in "
-                   "the working folder)\n";
-            return 1;
-        }
-        return DesignWalk(folder, options, units, result, out, err).run();
-    } catch (const std::exception& e) {
-        err << "quarnel-cli design: " << e.what() << "\n";
-        return 1;
-    }
+    });
 }
 
 }  // namespace quarnel::cli

@@ -10,6 +10,7 @@
 #include "cli/design_command.h"
 #include "cli/laplace_command.h"
 #include "cli/order_command.h"
+#include "cli/sine_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
 #include "cli/tcheb_command.h"
@@ -31,6 +32,11 @@ constexpr const char* usage =
     "      Starts the active synthesis window of the topology on the design the working\n"
     "      folder holds (TFILE, e.g. one written by hand), commits every stage and shows\n"
     "      the results window, as \"design\" does after the approximation.\n"
+    "  sine FREQ [--workdir DIR]\n"
+    "      The DSP sine-wave synthesis: prints the band edges F1, F2 and the sampling\n"
+    "      frequency fs of an oscillator at FREQ Hz, loads them into the main window\n"
+    "      (Digital, IIR Bilinear, Butterworth bandpass of order 1) and presses\n"
+    "      \"&Continue\": the IIR design writes dspfilter.asm with FILTERTYPE 3.\n"
     "  symbolic FILE.cir [--workdir DIR] [--timeout SECONDS]\n"
     "      Converts the circuit file to netsym cards (\"symin\"), runs netsym into\n"
     "      \"symout\" and prints what the Symbolic Analysis window shows.\n"
@@ -94,6 +100,7 @@ int main(int argc, char** argv) {
     if (command == "design") return quarnel::cli::runDesignCommand(args, std::cout, std::cerr);
     if (command == "synthesize")
         return quarnel::cli::runSynthesizeCommand(args, std::cout, std::cerr);
+    if (command == "sine") return quarnel::cli::runSineCommand(args, std::cout, std::cerr);
     if (command == "stdvalues")
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
     if (command == "line") return quarnel::cli::runLineCommand(args, std::cout, std::cerr);

@@ -223,6 +223,16 @@ TEST(DesignCommand, RefusedWindowRequestsEndWithTheWindowsText) {
              {0, "3"}, {1, "1000"}, {2, "2000"}, {5, "50"}, {6, "50"}}) {
         ladder.editText(field, text);
     }
+    SpecModel window;  // the same taps by the window method
+    window.selectKind(Kind::Digital);
+    window.selectFirMethod(quarnel::core::FirMethod::Window);
+    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+             {0, "31"}, {1, "1000"}, {5, "8000"}}) {
+        window.editText(field, text);
+    }
+    const auto windowPar = writePar(temp, window);
+    const auto windowCopy = (temp.path() / "window.par").string();
+    std::filesystem::copy_file(windowPar, windowCopy);
     const auto firPar = writePar(temp, fir);
     const auto firCopy = (temp.path() / "fir.par").string();
     std::filesystem::copy_file(firPar, firCopy);
@@ -232,6 +242,11 @@ TEST(DesignCommand, RefusedWindowRequestsEndWithTheWindowsText) {
     const struct { std::vector<std::string> args; std::string errEnd; } cases[] = {
         {{"design", firCopy, "--workdir", work, "--quant", "40"},
          "Quantization Bits Must Be In The Range Of 4-32 Bits\n"},
+        {{"design", windowCopy, "--workdir", work, "--quant", "3"},
+         "Quantization Bits Must Be In The Range Of 4-32 Bits\n"},
+        {{"design", windowCopy, "--workdir", work, "--save", "fir1"},
+         "quarnel-cli design: --save is not available for FIR designs (the FIR analysis window "
+         "has no save menu; the coefficients are in dspfilter.asm in the working folder)\n"},
         {{"design", ladderPar, "--workdir", work, "--transform", "1=0.5"},
          "Section 1. No transforms are available for this section.\n"},
         {{"design", ladderPar, "--workdir", work, "--transform", "2=0"}, "Error in K value\n"},
@@ -265,6 +280,9 @@ TEST(DesignCommand, UsageErrorsExitWithOne) {
         {{"design", "a.par", "--transform", "1=1kHz"},   1, "quarnel-cli design: --transform needs SECTION=K"},
         {{"design", "a.par", "--bogus"},                 1, "quarnel-cli design: unknown option --bogus"},
         {{"frobnicate"},                                 1, "quarnel-cli: unknown command frobnicate"},
+        {{"sine"},                                       1, "quarnel-cli sine: needs the frequency in Hz"},
+        {{"sine", "1000", "--bogus"},                    1, "quarnel-cli sine: unexpected argument --bogus"},
+        {{"sine", "1000", "2000"},                       1, "quarnel-cli sine: unexpected argument 2000"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -274,11 +292,53 @@ TEST(DesignCommand, UsageErrorsExitWithOne) {
     }
 }
 
+TEST(SineCommand, ATextThatIsNoFrequencyLoadsZerosAndTheMainWindowRefusesThem) {
+    TempFolder temp;
+    const auto work = (temp.path() / "w").string();
+    const auto run = cli(temp, {"sine", "abc", "--workdir", work});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "== DSP Sine Wave Synthesis ==\nF1 = 0\nF2 = 0\nfs = 50\n");
+    EXPECT_EQ(run.err,
+              "Frequency Cannot Be Less Than Or Equal To Zero\n"
+              "Upper Band Edge Frequency Must Be Greater Than Lower Band Edge\n");
+    EXPECT_FALSE(WorkFolder(work).exists("dspfilter.asm"));
+}
+
+TEST(SineCommand, StartsFromTheStoredSpecificationAndLeavesItsOtherFields) {
+    // The main window starts with "filter.par"; the sine window overwrites the order, the
+    // edges, the sampling frequency and the choices, and the stored text of Text7 stays.
+    TempFolder temp;
+    const auto work = temp.path() / "w";
+    SpecModel before;
+    before.selectKind(Kind::Passive);
+    before.selectFamily(Family::Elliptic);
+    before.editText(6, "75");
+    std::filesystem::create_directories(work);
+    quarnel::core::workfiles::writeLinesAt(work / "filter.par",
+                                           quarnel::core::app::formatParameterFile(before));
+    const auto run = cli(temp, {"sine", "1.5k", "--workdir", work.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("== DSP Sine Wave Synthesis ==\nF1 = 1499.7\nF2 = 1500.3\n"
+                            "fs = 50000\n== Results: Transfer Function ==\n",
+                            0),
+              0u)
+        << run.out;
+    const auto stored = WorkFolder(work).readLines("filter.par");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at(0), "1");
+    EXPECT_EQ(stored->at(6), "75");
+    EXPECT_EQ(stored->at(13), "True");  // Digital
+    EXPECT_EQ(stored->at(16), "True");  // Bandpass
+    EXPECT_EQ(stored->at(19), "True");  // Butterworth
+    EXPECT_EQ(stored->at(28), "True");  // IIR Bilinear
+}
+
 TEST(DesignCommand, HelpListsTheCommands) {
     TempFolder temp;
     const auto run = cli(temp, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("design PARFILE"), std::string::npos);
+    EXPECT_NE(run.out.find("sine FREQ"), std::string::npos);
     EXPECT_EQ(run.err, "");
 }
 

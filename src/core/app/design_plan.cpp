@@ -51,7 +51,7 @@ DesignPlan planDesign(const SpecModel& model) {
             s = {step(StepKind::FirEquiripple), step(StepKind::FirAnalysis)};
             return plan;
         case DesignPath::FirWindow:
-            s = {unavailable("The window-method FIR design is not available yet.")};
+            s = {step(StepKind::FirWindowMethod), step(StepKind::FirAnalysis)};
             return plan;
         case DesignPath::Analog:
             break;

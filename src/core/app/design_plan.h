@@ -2,7 +2,7 @@
 // the workbench and the command line. Each walks the list; neither decides a path itself.
 //
 //   FIR equiripple    design window → FIR analysis
-//   FIR window        (not built yet)
+//   FIR window        design window → FIR analysis
 //   analog, passive   approximation → ladder window (Butterworth, Tchebyscheff) → results
 //   analog, active    approximation → silent ladder (Butterworth, Tchebyscheff) →
 //                     synthesis window of the topology (none for Skip Synthesis) → results
@@ -28,6 +28,7 @@ enum class StepKind {
     ActiveSynthesis,  // the active synthesis window of `topology`
     Results,          // the results window
     FirEquiripple,    // the "FIR Equiripple" design window
+    FirWindowMethod,  // the "FIR Window" design window
     FirAnalysis,      // the FIR analysis window
     Unavailable,      // a window not built yet: `message` is shown and the walk ends
 };

@@ -29,4 +29,8 @@ results::ResultsInput DesignRun::resultsInput() const {
             approximation.iirCoefficients, circuit};
 }
 
+const fir::FirHandoff& DesignRun::firFilter() const {
+    return start.path == DesignPath::FirWindow ? windowDesign.filter : equiripple.filter;
+}
+
 }  // namespace quarnel::core::app

@@ -11,6 +11,7 @@
 #include "core/app/continue_design.h"
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
+#include "core/fir/window_design.h"
 #include "core/results/analogpz.h"
 #include "core/synthesis/circuit.h"
 #include "core/synthesis/passive/butterandtcheb.h"
@@ -29,6 +30,7 @@ struct DesignRun {
     // A run that starts from a design file rather than an approximation: the reports the
     // folder holds.
     std::optional<results::ReportTexts> reports;
+    fir::WindowDesignResult windowDesign;
 
     // The approximation step: computes and writes the design files. The failure message, if
     // any (nothing is then written).
@@ -47,6 +49,8 @@ struct DesignRun {
     // What the ladder, results and FIR analysis steps start from.
     synthesis::passive::LadderInput ladderInput() const;
     results::ResultsInput resultsInput() const;
+    // The filter of the FIR design window of this run's path (equiripple or window method).
+    const fir::FirHandoff& firFilter() const;
 };
 
 }  // namespace quarnel::core::app

@@ -20,4 +20,8 @@ inline constexpr double pi = std::numbers::pi;
 inline constexpr double phasePiRight = 3.14159;
 inline constexpr double phasePiLeft = 3.1415;
 
+// The window-method Hilbert transformer weighs its taps for the gain at fs/4 with a six-digit
+// π; at odd multiples of π/2 the sine is insensitive to it (an error below 1E-06 relative).
+inline constexpr double hilbertGainPi = 3.14159;
+
 }  // namespace quarnel::core

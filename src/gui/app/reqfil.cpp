@@ -25,11 +25,14 @@
 #include "core/tools/rf/line_impedance.h"
 #include "gui/analysis/bode.h"
 #include "gui/analysis/levyvb1.h"
+#include "core/app/sine_window.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
 #include "gui/design/pzvb.h"
 #include "gui/design/reqfilvb.h"
+#include "gui/fir/dspsynth.h"
+#include "gui/fir/firwinvb.h"
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"
@@ -139,8 +142,15 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
         run_.equiripple = windowvb_->result();
         walk();
     });
+    firwinvb_ = new Firwinvb(folder_, this);
+    connect(firwinvb_, &Firwinvb::returnToMain, this, &QWidget::show);
+    connect(firwinvb_, &Firwinvb::continued, this, [this] {
+        run_.windowDesign = firwinvb_->result();
+        walk();
+    });
     // Leaving the analysis for this window leaves the design report hidden as well.
     connect(pzvc_, &Pzvc::returnToMain, windowvb_, &QWidget::hide);
+    connect(pzvc_, &Pzvc::returnToMain, firwinvb_, &QWidget::hide);
     connect(pzvc_, &Pzvc::returnToMain, this, &QWidget::show);
     pzvc_->quit = [this] { requestQuit(); };
     pzvb_ = new Pzvb(folder_, plotform_, this);
@@ -159,6 +169,17 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     connect(bode_, &Bode::returnToMain, this, &QWidget::show);
     levyvb1_ = new Levyvb1(folder_, plotform_, this);
     connect(levyvb1_, &Levyvb1::returnToMain, this, &QWidget::show);
+    // The sine-wave synthesis fills this window, which stays in view, disabled, meanwhile.
+    dspsynth_ = new Dspsynth(this);
+    dspsynth_->load = [this](const core::fir::SineParameters& parameters) {
+        core::app::loadSineParameters(model_, parameters);
+        refresh();
+    };
+    connect(dspsynth_, &Dspsynth::returnToMain, this, [this] {
+        setEnabled(true);
+        show();
+        raise();
+    });
     connect(configuration_, &Configuration::returned, this, [this] {
         units_ = configuration_->units();
         setEnabled(true);
@@ -375,8 +396,20 @@ void Reqfil::buildMenus() {
                  "Polynomial Root Finder", "Simultaneous Equation Solver",
                  "Tchebyscheff Polynomial Generator", "DSP Sine Wave Synthesis",
                  "Symbolic Generator For  Pspice (*.CIR) Circuits"});
-    // Entries whose windows exist: each hides this window while it is open.
+    // Entries whose windows exist: each hides this window while it is open, but for the
+    // sine-wave synthesis, which fills this window in view.
     for (auto* action : utilities->actions()) {
+        if (action->text() == "DSP Sine Wave Synthesis") {
+            action->setEnabled(true);
+            action->setToolTip({});
+            connect(action, &QAction::triggered, this, [this] {
+                setEnabled(false);
+                dspsynth_->setEnabled(true);
+                dspsynth_->show();
+                dspsynth_->raise();
+            });
+            continue;
+        }
         QWidget* window = nullptr;
         if (action->text() == "Symbolic Generator For  Pspice (*.CIR) Circuits") window = symb_;
         if (action->text() == "Standard Component Values") window = stdform1_;
@@ -617,8 +650,12 @@ bool Reqfil::runStep(const core::app::DesignStep& step) {
             // An input error brings this window back through returnToMain().
             windowvb_->start(run_.start.equiripple);
             return false;
+        case StepKind::FirWindowMethod:
+            // An input error brings this window back through returnToMain().
+            firwinvb_->start(run_.start.window);
+            return false;
         case StepKind::FirAnalysis:
-            pzvc_->analyseNewDesign(run_.equiripple.filter);
+            pzvc_->analyseNewDesign(run_.firFilter());
             return false;
         case StepKind::Unavailable:
             showMessage(windowCaption, QString::fromStdString(step.message));

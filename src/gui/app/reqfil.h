@@ -23,9 +23,11 @@ namespace quarnel::gui {
 
 class Bode;
 class Configuration;
+class Dspsynth;
 class Editwin;
 class FrmCalculator;
 class Levyvb1;
+class Firwinvb;
 class Passive;
 class Plotform;
 class Pzvb;
@@ -131,6 +133,8 @@ class Reqfil : public QMainWindow {
     Reqfilvb* reqfilvb_ = nullptr;
     Bode* bode_ = nullptr;
     Levyvb1* levyvb1_ = nullptr;
+    Firwinvb* firwinvb_ = nullptr;
+    Dspsynth* dspsynth_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;
     bool designUnsaved_ = false;

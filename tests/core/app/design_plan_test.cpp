@@ -47,6 +47,9 @@ std::string describe(const DesignPlan& plan) {
             case StepKind::FirEquiripple:
                 text += "equiripple";
                 break;
+            case StepKind::FirWindowMethod:
+                text += "window method";
+                break;
             case StepKind::FirAnalysis:
                 text += "FIR analysis";
                 break;
@@ -60,7 +63,7 @@ std::string describe(const DesignPlan& plan) {
 
 // The plans there are; each combination of choices must give one of them.
 const std::string firEquiripple = "equiripple > FIR analysis";
-const std::string firWindow = "\"The window-method FIR design is not available yet.\"";
+const std::string firWindow = "window method > FIR analysis";
 const std::string digitalIir = "approximation > results";
 const std::string switchedCapacitor =
     "approximation > \"The switched-capacitor synthesis window is not available yet.\"";
