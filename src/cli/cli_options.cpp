@@ -71,6 +71,8 @@ std::optional<std::string> parseDesignOptions(const std::vector<std::string>& ar
                 return "--transform needs SECTION=K";
             }
             o.transforms.emplace_back(section, k);
+        } else if (arg == "--realised") {
+            o.realised = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option " + arg;
         } else if (o.parFile.empty()) {

@@ -16,6 +16,7 @@ struct DesignOptions {
     std::optional<int> quantBits;                            // --quant BITS
     std::vector<std::pair<std::string, std::string>> plots;  // --plot KIND=FILE
     std::vector<std::pair<int, double>> transforms;          // --transform SECTION=K
+    bool realised = false;  // --realised: magnitude plots overlay the simulated circuit
 };
 
 // Parses the arguments after "design". Returns an error text on failure.

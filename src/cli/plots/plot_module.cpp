@@ -66,4 +66,16 @@ std::string quarnelWriteFirPlots(const quarnel::cli::PlotRequests& plots,
     return {};
 }
 
+std::string quarnelWriteResponsePlots(const quarnel::cli::PlotRequests& plots,
+                                      const quarnel::core::plot::ResponsePlotData& data) {
+    ensureGuiApplication();
+    for (const auto& [kind, file] : plots) {
+        std::string error;
+        if (!quarnel::gui::saveResponsePlot(data, kind, quarnel::core::workfiles::Palette{}, file,
+                                            &error))
+            return error;
+    }
+    return {};
+}
+
 }  // extern "C"

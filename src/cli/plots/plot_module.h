@@ -18,7 +18,10 @@ std::string quarnelWriteResultsPlots(const quarnel::cli::PlotRequests& plots,
                                      const quarnel::core::results::ResultsComputation& results);
 std::string quarnelWriteFirPlots(const quarnel::cli::PlotRequests& plots,
                                  const quarnel::core::analysis::FirAnalysis& analysis);
+std::string quarnelWriteResponsePlots(const quarnel::cli::PlotRequests& plots,
+                                      const quarnel::core::plot::ResponsePlotData& data);
 
 using QuarnelResultsPlotsFn = decltype(&quarnelWriteResultsPlots);
 using QuarnelFirPlotsFn = decltype(&quarnelWriteFirPlots);
+using QuarnelResponsePlotsFn = decltype(&quarnelWriteResponsePlots);
 }
