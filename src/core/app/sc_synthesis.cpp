@@ -38,6 +38,7 @@ std::optional<std::string> ScSynthesis::activate(const design::Design& design) {
     netlist_.emplace(folder_, sc::scNetlistFrameFor(design_.file));
     baseNode_ = 0;
     P_ = 1;
+    stageGains_ = 1;
     view_ = ScStageView{};
     view_.total = sc::scStageCount(design_.file);
     inProgress_ = true;
@@ -52,6 +53,7 @@ synthesis::Circuit ScSynthesis::circuit() const {
 void ScSynthesis::formNextStage() {
     unscaled_ = sc::formScStage(design_.file, cursor_);
     view_.g = sc::addScStageGain(response_, design_, unscaled_);
+    stageGains_ *= std::abs(view_.g);
     view_.stage += 1;
     view_.u = 1;
     designCurrentStage();
@@ -94,7 +96,7 @@ CommitOutcome ScSynthesis::commit() {
     }
     netlist_->close(baseNode_);
     outcome.file = design_.file;
-    outcome.file.gain = design_.file.gain * P_;
+    outcome.file.gain = std::copysign(stageGains_, design_.file.gain) * P_;
     workfiles::writeDesignFile(folder_, outcome.file);
     outcome.file = workfiles::asWritten(outcome.file);
     inProgress_ = false;

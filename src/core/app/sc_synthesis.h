@@ -52,9 +52,13 @@ class ScSynthesis {
     std::optional<std::string> submitGain(std::string_view gainText);
 
     // "&Continue": appends the shown stage to DEFAULT.SW and forms the next one, or after the
-    // last pole closes DEFAULT.SW, rewrites TFILE with the gain × the product of the user
-    // gains and ends the design. Throws std::runtime_error naming a file that cannot be
-    // written.
+    // last pole closes DEFAULT.SW, rewrites TFILE with the gain the circuit realises and ends
+    // the design. That gain is the product of the stage gains (each stage realises
+    // g·N(x)/D(x) with monic N and D) times the product of the user gains, with the sign of
+    // the design's gain: the stages are scaled to peak at 1 on their own grid, which can miss
+    // a passband peak of the design (a Tchebyscheff ripple between grid points, or beyond
+    // 2·fe in a bandstop), so the design's own gain may differ from the circuit's by up to the
+    // ripple. Throws std::runtime_error naming a file that cannot be written.
     CommitOutcome commit();
 
     std::string tableText() const;
@@ -75,6 +79,7 @@ class ScSynthesis {
     StagePolynomial unscaled_;
     int baseNode_ = 0;
     double P_ = 1;
+    double stageGains_ = 1;  // product of |g| of the stages formed
     ScStageView view_;
 };
 
