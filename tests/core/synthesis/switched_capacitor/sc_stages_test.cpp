@@ -243,7 +243,11 @@ INSTANTIATE_TEST_SUITE_P(Designs, ScDesignsProved, testing::Values(
     ProvedCase{"WideBandpassOfOrderOneKeepsItsSecondPole", {B::Bandpass, F::Butterworth, 1, 100, 1000}, {}},
     // A user gain on a first-order stage scales the stage, not its zero.
     ProvedCase{"UserGainOnFirstOrderStageKeepsItsZero", {B::Lowpass, F::Butterworth, 3}, {{1, 2}}},
-    ProvedCase{"NegativeUserGainOnFirstOrderStageKeepsItsType", {B::Lowpass, F::Butterworth, 3}, {{1, -1}}}),
+    ProvedCase{"NegativeUserGainOnFirstOrderStageKeepsItsType", {B::Lowpass, F::Butterworth, 3}, {{1, -1}}},
+    // The stages peak at 1 on their own grid, which misses the upper passband ripple of a
+    // wide Tchebyscheff bandstop: the design's gain is the circuit's, not the approximation's
+    // (which sat 0.5 dB below it).
+    ProvedCase{"DesignGainIsTheCircuitsWhenTheGridMissesARipplePeak", {B::Bandstop, F::Tchebyscheff, 4, 600, 6000, 48000}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
