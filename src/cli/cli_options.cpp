@@ -73,6 +73,8 @@ std::optional<std::string> parseDesignOptions(const std::vector<std::string>& ar
             o.transforms.emplace_back(section, k);
         } else if (arg == "--topology") {
             if (!needValue(o.topology) || o.topology.empty()) return "--topology needs a name";
+        } else if (arg == "--realised") {
+            o.realised = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option " + arg;
         } else if (needsParFile && o.parFile.empty()) {

@@ -17,6 +17,7 @@ struct DesignOptions {
     std::vector<std::pair<std::string, std::string>> plots;  // --plot KIND=FILE
     std::vector<std::pair<int, double>> transforms;          // --transform SECTION=K
     std::string topology;                                    // --topology NAME (synthesize)
+    bool realised = false;  // --realised: magnitude plots overlay the simulated circuit
 };
 
 // Parses the arguments after "design" (and after "synthesize", which takes no parameter

@@ -14,12 +14,14 @@
 #include "core/app/design_run.h"
 #include "core/app/parameter_file.h"
 #include "core/app/passive_driver.h"
+#include "core/app/sc_synthesis.h"
 #include "core/app/spec_model.h"
 #include "core/common/text_lines.h"
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
 #include "core/fir/window_design.h"
 #include "core/results/analogpz.h"
+#include "core/results/realised_response.h"
 #include "core/results/results_save.h"
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/default_folder.h"
@@ -76,6 +78,8 @@ class DesignWalk {
                 return passiveLadder();
             case StepKind::ActiveSynthesis:
                 return activeSynthesis(step.topology);
+            case StepKind::SwitchedCapacitorSynthesis:
+                return switchedCapacitor();
             case StepKind::Results:
                 return results();
             case StepKind::FirEquiripple:
@@ -119,12 +123,23 @@ class DesignWalk {
 
     // An active synthesis window: every stage committed by "&Continue", with the user's gains.
     int activeSynthesis(core::Topology topology) {
-        const auto run = core::app::runActiveDesign(folder_, run_.design, options_.gains, topology);
+        return synthesised(core::app::runActiveDesign(folder_, run_.design, options_.gains, topology),
+                           core::app::synthesisCaption(topology));
+    }
+
+    // The switched-capacitor window, the same way.
+    int switchedCapacitor() {
+        return synthesised(core::app::runScDesign(folder_, run_.design, options_.gains),
+                           core::app::scCaption);
+    }
+
+    // A synthesis window's texts: per stage its report and its table.
+    int synthesised(const core::app::ActiveRunResult& run, const std::string& caption) {
         if (run.failure) {
             err_ << *run.failure << "\n";
             return 1;
         }
-        const std::string heading = "== " + core::app::synthesisCaption(topology) + " ==\n";
+        const std::string heading = "== " + caption + " ==\n";
         for (std::size_t i = 0; i < run.stageReports.size(); ++i) {
             out_ << heading << run.stageReports[i];
             if (!run.stageReports[i].empty() && run.stageReports[i].back() != '\n') out_ << "\n";
@@ -156,8 +171,20 @@ class DesignWalk {
         }
         for (const auto& message : run.dspMessages)
             err_ << message << "\n";
-        if (const auto problem =
-                writeResultsPlots(options_.plots, folder_, run.design, run.results);
+        auto results = run.results;
+        if (options_.realised && !options_.plots.empty()) {
+            // The magnitude plots show the circuit as simulated beside the design.
+            if (kind != core::Kind::SwitchedCapacitor || !run.circuit) {
+                err_ << "quarnel-cli design: --realised needs a switched-capacitor design\n";
+                return 1;
+            }
+            if (const auto problem =
+                    core::results::addRealisedResponse(results, run.design, *run.circuit)) {
+                err_ << "quarnel-cli design: " << *problem << "\n";
+                return 1;
+            }
+        }
+        if (const auto problem = writeResultsPlots(options_.plots, folder_, run.design, results);
             !problem.empty()) {
             err_ << "quarnel-cli design: " << problem << "\n";
             return 1;

@@ -12,6 +12,7 @@
 #include "cli/order_command.h"
 #include "cli/sine_command.h"
 #include "cli/stdvalues_command.h"
+#include "cli/swsim_command.h"
 #include "cli/symbolic_command.h"
 #include "cli/tcheb_command.h"
 
@@ -23,6 +24,7 @@ constexpr const char* usage =
     "Commands:\n"
     "  design PARFILE [--workdir DIR] [--save NAME] [--gain STAGE=G ...]\n"
     "         [--quant BITS] [--plot KIND=FILE ...] [--transform SECTION=K ...]\n"
+    "         [--realised]\n"
     "      Opens the parameter file as the main window would and presses \"&Continue\":\n"
     "      validation messages go to standard error (exit status 2); otherwise the\n"
     "      specification files are written to the working folder and every design\n"
@@ -37,6 +39,8 @@ constexpr const char* usage =
     "      frequency fs of an oscillator at FREQ Hz, loads them into the main window\n"
     "      (Digital, IIR Bilinear, Butterworth bandpass of order 1) and presses\n"
     "      \"&Continue\": the IIR design writes dspfilter.asm with FILTERTYPE 3.\n"
+    "      --realised overlays the simulated switched-capacitor circuit on the\n"
+    "      magnitude plots.\n"
     "  symbolic FILE.cir [--workdir DIR] [--timeout SECONDS]\n"
     "      Converts the circuit file to netsym cards (\"symin\"), runs netsym into\n"
     "      \"symout\" and prints what the Symbolic Analysis window shows.\n"
@@ -76,6 +80,10 @@ constexpr const char* usage =
     "          [--time T] [--plot FILE]\n"
     "      Expands the analog function into partial fractions and prints its impulse\n"
     "      (or step) response as a time function and 101 samples over 0..T seconds.\n"
+    "  swsim FILE.SW [--points N] [--plot logmag=FILE|linmag=FILE]\n"
+    "      Simulates a switched-capacitor netlist (sinusoidal steady state) and prints\n"
+    "      one line per frequency of its INFREQ range (or N points over it): frequency\n"
+    "      in Hz, VM, VDB, VP (degrees).\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -113,6 +121,7 @@ int main(int argc, char** argv) {
     if (command == "laplace") return quarnel::cli::runLaplaceCommand(args, std::cout, std::cerr);
     if (command == "order") return quarnel::cli::runOrderCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
+    if (command == "swsim") return quarnel::cli::runSwsimCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;
 }

@@ -74,4 +74,11 @@ std::string writeDrawings(const DrawingRequests& drawings) {
     return entry ? entry(drawings) : error;
 }
 
+std::string writeResponsePlots(const PlotRequests& plots, const core::plot::ResponsePlotData& data) {
+    if (plots.empty()) return {};
+    std::string error;
+    const auto entry = plotEntry<QuarnelResponsePlotsFn>("quarnelWriteResponsePlots", &error);
+    return entry ? entry(plots, data) : error;
+}
+
 }  // namespace quarnel::cli

@@ -7,6 +7,7 @@
 
 #include "core/analysis/fir_analysis.h"
 #include "core/plot/drawing_list.h"
+#include "core/plot/results_plots.h"
 #include "core/results/analogpz.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/work_folder.h"
@@ -25,5 +26,6 @@ std::string writeResultsPlots(const PlotRequests& plots, const core::workfiles::
                               const core::results::ResultsComputation& results);
 std::string writeFirPlots(const PlotRequests& plots, const core::analysis::FirAnalysis& analysis);
 std::string writeDrawings(const DrawingRequests& drawings);
+std::string writeResponsePlots(const PlotRequests& plots, const core::plot::ResponsePlotData& data);
 
 }  // namespace quarnel::cli

@@ -81,4 +81,16 @@ std::string quarnelWriteDrawings(const quarnel::cli::DrawingRequests& drawings) 
     return {};
 }
 
+std::string quarnelWriteResponsePlots(const quarnel::cli::PlotRequests& plots,
+                                      const quarnel::core::plot::ResponsePlotData& data) {
+    ensureGuiApplication();
+    for (const auto& [kind, file] : plots) {
+        std::string error;
+        if (!quarnel::gui::saveResponsePlot(data, kind, quarnel::core::workfiles::Palette{}, file,
+                                            &error))
+            return error;
+    }
+    return {};
+}
+
 }  // extern "C"

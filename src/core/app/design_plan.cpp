@@ -21,7 +21,9 @@ bool ladderFamily(Family family) {
 
 bool DesignPlan::synthesises() const {
     for (const auto& s : steps)
-        if (s.kind == StepKind::PassiveLadder || s.kind == StepKind::ActiveSynthesis) return true;
+        if (s.kind == StepKind::PassiveLadder || s.kind == StepKind::ActiveSynthesis ||
+            s.kind == StepKind::SwitchedCapacitorSynthesis)
+            return true;
     return false;
 }
 
@@ -80,9 +82,8 @@ DesignPlan planDesign(const SpecModel& model) {
             }
             break;
         case Kind::SwitchedCapacitor:
-            s.push_back(
-                unavailable("The switched-capacitor synthesis window is not available yet."));
-            return plan;
+            s.push_back(step(StepKind::SwitchedCapacitorSynthesis));
+            break;
         case Kind::Digital:
             break;
     }

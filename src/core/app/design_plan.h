@@ -7,7 +7,7 @@
 //   analog, active    approximation → silent ladder (Butterworth, Tchebyscheff) →
 //                     synthesis window of the topology (none for Skip Synthesis) → results
 //   digital IIR       approximation → results (with the DSP coefficient file)
-//   switched cap.     approximation → (synthesis not built yet)
+//   switched cap.     approximation → switched-capacitor window → results
 //
 // A path that is not built yet ends in an Unavailable step carrying the message to show; the
 // steps before it still run, so the files they write are there for the user to look at.
@@ -26,6 +26,7 @@ enum class StepKind {
     SilentLadder,     // the Butterworth/Tchebyscheff ladder behind an active design
     PassiveLadder,    // the "Passive" ladder window
     ActiveSynthesis,  // the active synthesis window of `topology`
+    SwitchedCapacitorSynthesis,  // the "Switched Capacitor" window (DEFAULT.SW)
     Results,          // the results window
     FirEquiripple,    // the "FIR Equiripple" design window
     FirWindowMethod,  // the "FIR Window" design window

@@ -45,6 +45,7 @@
 #include "gui/tools/math/frm_calculator.h"
 #include "gui/tools/math/rooter.h"
 #include "gui/tools/math/tcheb.h"
+#include "gui/synthesis/switched_capacitor/sw14.h"
 #include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
@@ -643,6 +644,9 @@ bool Reqfil::runStep(const core::app::DesignStep& step) {
                 show();
             }
             return false;
+        case StepKind::SwitchedCapacitorSynthesis:
+            switchedCapacitorWindow()->startDesign(run_.design);
+            return false;
         case StepKind::Results:
             pzvb_->analogpz(run_.resultsInput());
             return false;
@@ -696,16 +700,26 @@ SynthesisWindow* Reqfil::synthesisWindow(Topology topology) {
     auto& window = synthesisWindows_[core::toCode(topology)];
     if (!window) {
         window = openActiveSynthesis(topology, folder_, this);
-        if (window) {
-            window->setPlotWindow(plotform_);
-            window->quit = [this] { requestQuit(); };
-            connect(window, &SynthesisWindow::finished, this, [this, window] {
-                run_.synthesised(window->finishedDesign(), window->finishedCircuit());
-                walk();
-            });
-        }
+        if (window) adoptSynthesisWindow(window);
     }
     return window;
+}
+
+SynthesisWindow* Reqfil::switchedCapacitorWindow() {
+    if (!sw14_) {
+        sw14_ = new Sw14(folder_, this);
+        adoptSynthesisWindow(sw14_);
+    }
+    return sw14_;
+}
+
+void Reqfil::adoptSynthesisWindow(SynthesisWindow* window) {
+    window->setPlotWindow(plotform_);
+    window->quit = [this] { requestQuit(); };
+    connect(window, &SynthesisWindow::finished, this, [this, window] {
+        run_.synthesised(window->finishedDesign(), window->finishedCircuit());
+        walk();
+    });
 }
 
 }  // namespace quarnel::gui

@@ -92,6 +92,9 @@ class Reqfil : public QMainWindow {
     void walk();
     bool runStep(const core::app::DesignStep& step);
     SynthesisWindow* synthesisWindow(core::Topology topology);
+    SynthesisWindow* switchedCapacitorWindow();
+    // Shares the plot window, the quit and the hand-back of a new synthesis window.
+    void adoptSynthesisWindow(SynthesisWindow* window);
     void openPassive();
     // "&Recommend" and "Calculate Filter Order": the order window with this window's
     // attenuations and sampling frequency.
@@ -136,6 +139,7 @@ class Reqfil : public QMainWindow {
     Firwinvb* firwinvb_ = nullptr;
     Dspsynth* dspsynth_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
+    SynthesisWindow* sw14_ = nullptr;
     bool refreshing_ = false;
     bool designUnsaved_ = false;
     core::app::DesignRun run_;  // the design run of the last "&Continue"

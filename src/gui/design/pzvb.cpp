@@ -1,5 +1,7 @@
 #include "gui/design/pzvb.h"
 
+#include <QCheckBox>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -13,6 +15,7 @@
 #include "core/analysis/fir_analysis.h"
 #include "core/app/design_plan.h"
 #include "core/dsp/controller_program.h"
+#include "core/results/realised_response.h"
 #include "core/results/results_plot_data.h"
 #include "core/results/results_save.h"
 #include "gui/plot/plotform.h"
@@ -170,6 +173,10 @@ void Pzvb::buildPlotMenu(QWidget* parent) {
     for (std::size_t i = 0; i < plotOptions_.size(); ++i)
         plotOptions_[i] = addOption(plotMenu_, plotEntries[i].caption, plotEntries[i].objectName);
     plotOptions_[0]->setChecked(true);
+    realised_ = new QCheckBox("Overlay Realised Circuit", plotMenu_);
+    realised_->setObjectName("RealisedOverlay");
+    realised_->setToolTip("Draw the simulated switched-capacitor netlist beside the design");
+    plotMenu_->layout()->addWidget(realised_);
     const auto [display, close] = addPanelButtons(plotMenu_, "Command2", "Command9");
     connect(display, &QPushButton::clicked, this, &Pzvb::plotSelected);
     connect(close, &QPushButton::clicked, this, &Pzvb::closePanels);
@@ -202,6 +209,7 @@ void Pzvb::setUpForDesign() {
     displayOptions_[AssemblyLanguage - 1]->setVisible(digital);
     if (!digital && displayChoice() >= DspCoefficients) displayOptions_[0]->setChecked(true);
     equalize_->setVisible(design.kind == Kind::Active && design.band == core::Band::Lowpass);
+    realised_->setVisible(design.kind == Kind::SwitchedCapacitor && run_.circuit);
 }
 
 void Pzvb::analogpz(const core::results::ResultsInput& input) {
@@ -301,7 +309,13 @@ void Pzvb::displaySelected() {
 
 void Pzvb::plot(ResultsPlot choice) {
     if (!plot_) return;
-    const auto data = core::results::responsePlotData(run_.design, run_.results);
+    auto results = run_.results;
+    if (!realised_->isHidden() && realised_->isChecked() && run_.circuit) {
+        if (const auto problem =
+                core::results::addRealisedResponse(results, run_.design, *run_.circuit))
+            dialogs.showMessage(windowCaption, QString::fromStdString(*problem));
+    }
+    const auto data = core::results::responsePlotData(run_.design, results);
     plot_->setRequester(wherefrom, [data, choice](core::plot::CanvasSize size) {
         return core::plot::resultsPlot(choice, data, size);
     });

@@ -18,6 +18,7 @@
 #include "core/workfiles/work_folder.h"
 #include "gui/widgets/report_box.h"
 
+class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -127,6 +128,8 @@ class Pzvb : public QWidget {
     std::array<QRadioButton*, 6> displayOptions_{};
     // In the order of the plot choice `opt1` 1..5.
     std::array<QRadioButton*, 5> plotOptions_{};
+    // Switched-capacitor designs: the magnitude plots overlay the simulated circuit.
+    QCheckBox* realised_ = nullptr;
 
     QPlainTextEdit* text_ = nullptr;
     QPushButton* print_ = nullptr;

@@ -41,6 +41,9 @@ std::string describe(const DesignPlan& plan) {
             case StepKind::ActiveSynthesis:
                 text += quarnel::core::app::synthesisCaption(step.topology);
                 break;
+            case StepKind::SwitchedCapacitorSynthesis:
+                text += "Switched Capacitor";
+                break;
             case StepKind::Results:
                 text += "results";
                 break;
@@ -65,8 +68,7 @@ std::string describe(const DesignPlan& plan) {
 const std::string firEquiripple = "equiripple > FIR analysis";
 const std::string firWindow = "window method > FIR analysis";
 const std::string digitalIir = "approximation > results";
-const std::string switchedCapacitor =
-    "approximation > \"The switched-capacitor synthesis window is not available yet.\"";
+const std::string switchedCapacitor = "approximation > Switched Capacitor > results";
 const std::string passiveLadder = "approximation > ladder window > results";
 const std::string passiveElliptic =
     "approximation > \"The elliptic ladder windows are not available yet.\"";
@@ -99,7 +101,7 @@ bool opensSynthesisWindow(const std::string& plan) {
                          Topology::HighQ, Topology::SingleOpAmp})
         if (plan.find("> " + quarnel::core::app::synthesisCaption(t) + " >") != std::string::npos)
             return true;
-    return false;
+    return plan.find("> Switched Capacitor >") != std::string::npos;
 }
 
 std::string expectedPlan(const SpecModel& m) {
