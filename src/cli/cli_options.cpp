@@ -71,6 +71,10 @@ std::optional<std::string> parseDesignOptions(const std::vector<std::string>& ar
                 return "--transform needs SECTION=K";
             }
             o.transforms.emplace_back(section, k);
+        } else if (arg == "--verify") {
+            o.verify = true;
+        } else if (const auto problem = parseVerifyOption(args, i, o.verifyArguments)) {
+            if (!problem->empty()) return *problem;
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option " + arg;
         } else if (o.parFile.empty()) {
@@ -80,6 +84,7 @@ std::optional<std::string> parseDesignOptions(const std::vector<std::string>& ar
         }
     }
     if (o.parFile.empty()) return "design needs a parameter file (.par)";
+    finishVerifyArguments(o.verifyArguments);
     return std::nullopt;
 }
 

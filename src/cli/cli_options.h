@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/verify_command.h"
+
 namespace quarnel::cli {
 
 struct DesignOptions {
@@ -16,6 +18,8 @@ struct DesignOptions {
     std::optional<int> quantBits;                            // --quant BITS
     std::vector<std::pair<std::string, std::string>> plots;  // --plot KIND=FILE
     std::vector<std::pair<int, double>> transforms;          // --transform SECTION=K
+    bool verify = false;                                     // --verify
+    VerifyArguments verifyArguments;                         // --opamp, --std, --montecarlo ...
 };
 
 // Parses the arguments after "design". Returns an error text on failure.

@@ -1,0 +1,138 @@
+#include "core/simulation/verification.h"
+
+#include <cmath>
+
+#include "core/common/number_text.h"
+#include "core/common/text_columns.h"
+
+namespace quarnel::core::simulation {
+
+Verification verifyCircuit(const SpiceDeck& deck, const Target& target,
+                           const VerifyOptions& options) {
+    Verification v;
+    v.sweep = sweepOf(deck, target);
+    {
+        std::string failure;
+        const auto session = NgspiceSession::open(failure);
+        if (!session) {
+            v.failure = failure;
+            return v;
+        }
+        const std::string node = outputNodeOf(deck);
+        if (auto problem = session->load(deckLines(deck))) {
+            v.failure = problem;
+            return v;
+        }
+        auto designed = session->runAc(v.sweep, node);
+        if (designed.failure) {
+            v.failure = designed.failure;
+            return v;
+        }
+        v.designedResponse = std::move(designed.response);
+        if (auto problem = session->load(deckLines(builtDeck(deck, options.build)))) {
+            v.failure = problem;
+            return v;
+        }
+        auto built = session->runAc(v.sweep, node);
+        if (built.failure) {
+            v.failure = built.failure;
+            return v;
+        }
+        v.builtResponse = std::move(built.response);
+    }
+    const double level = flatLevelDb(target, v.designedResponse);
+    v.designed = compare(target, v.designedResponse, level);
+    v.built = compare(target, v.builtResponse, level);
+    v.mask = maskFor(target, v.built.frequencies, options.mask);
+    double peak = -1e300;
+    for (double t : v.built.targetDb)
+        peak = std::max(peak, t);
+    v.builtCheck = checkMask(v.mask, v.built.builtDb, peak);
+    if (options.monteCarlo) {
+        MonteCarloOptions mc;
+        mc.runs = options.monteCarlo->runs;
+        mc.seed = options.monteCarlo->seed;
+        mc.tolerances = options.monteCarlo->tolerances;
+        mc.build = options.build;
+        mc.mask = options.mask;
+        mc.progress = options.progress;
+        v.monteCarlo = runMonteCarlo(deck, target, v.sweep, mc);
+        if (v.monteCarlo->failure) v.failure = "Monte Carlo: " + *v.monteCarlo->failure;
+    }
+    return v;
+}
+
+namespace {
+
+// Report numbers: decibels to 0.0001 dB, frequencies to six significant digits (the sweep's
+// points carry the rounding of its step), each after one blank.
+std::string dbText(double value) { return " " + fieldText(std::round(value * 1e4) / 1e4); }
+
+std::string hzText(double value) {
+    if (value == 0 || !std::isfinite(value)) return " " + fieldText(value);
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value))));
+    return " " + fieldText(std::round(value * scale) / scale);
+}
+
+std::string deviationLine(const std::string& label, const Comparison& c) {
+    return label + dbText(c.worstDb) + " dB at" + hzText(c.worstAtHz) + " Hz\n";
+}
+
+}  // namespace
+
+std::string verificationReport(const Verification& v, const VerifyOptions& options) {
+    std::string text;
+    text += "Op-amp model:" + std::string(" ") + opAmpModelText(options.build.opAmp) + "\n";
+    text += "Standard values: " +
+            (options.build.standard ? standardSeriesText(*options.build.standard)
+                                    : std::string("none (values as designed)")) +
+            "\n";
+    text += "Sweep:" + numberText(v.sweep.points) +
+            (v.sweep.spacing == AcSweep::Spacing::Linear ? " linear points from"
+                                                         : " points per decade from") +
+            hzText(v.sweep.startHz) + " Hz to" + hzText(v.sweep.stopHz) + " Hz\n";
+    if (v.designed.levelDb != 0)
+        text += "Level of the terminations:" + dbText(v.designed.levelDb) + " dB\n";
+    text += deviationLine("Circuit as designed, worst deviation from the target:", v.designed);
+    text += deviationLine("Circuit as built, worst deviation from the target:", v.built);
+    text += "Mask: passband loss from" + dbText(-options.mask.marginDb) + " to" +
+            dbText(v.mask.passbandLossDb + options.mask.marginDb) + " dB";
+    text += options.mask.stopbandDb
+                ? ", stopband loss at least" + dbText(*options.mask.stopbandDb) + " dB\n"
+                : std::string(", stopband not checked (no stopband attenuation given)\n");
+    text += "Circuit as built: " + std::string(v.builtCheck.passes() ? "meets" : "misses") +
+            " the mask by" + dbText(std::abs(v.builtCheck.marginDb)) + " dB at" +
+            hzText(v.builtCheck.atHz) + " Hz\n";
+    if (v.monteCarlo && !v.monteCarlo->failure) {
+        const auto& mc = *v.monteCarlo;
+        text += "Monte Carlo:" + numberText(mc.runs) + " runs" +
+                (mc.cancelled ? " (cancelled)" : "") + ", seed" +
+                numberText(static_cast<double>(options.monteCarlo->seed)) + ", tolerances " +
+                tolerancesText(options.monteCarlo->tolerances) + "\n";
+        text += "Yield:" + numberText(std::round(mc.yieldPercent() * 10) / 10) + " % (" +
+                fieldText(mc.passed) + " of" + numberText(mc.runs) + " runs meet the mask)\n";
+        text += "Worst runs:\n";
+        for (const auto& run : mc.worst)
+            text += padToColumn("  run" + numberText(run.index), 14) +
+                    (run.check.passes() ? "meets the mask by" : "misses the mask by") +
+                    dbText(std::abs(run.check.marginDb)) + " dB at" + hzText(run.check.atHz) +
+                    " Hz\n";
+    }
+    return text;
+}
+
+std::string verificationTable(const Verification& v) {
+    std::string text = "FREQUENCY           MAG                 MAG(dB)             "
+                       "TARGET(dB)          DIFFERENCE(dB)\n";
+    for (std::size_t i = 0; i < v.built.frequencies.size(); ++i) {
+        std::string line = numberText(v.built.frequencies[i]);
+        line = atColumn(line, 21, numberText(std::abs(v.builtResponse.values[i])));
+        line = atColumn(line, 41, numberText(v.built.builtDb[i] + v.built.levelDb));
+        line = atColumn(line, 61, numberText(v.built.targetDb[i]));
+        line = atColumn(line, 81, numberText(v.built.builtDb[i] - v.built.targetDb[i]));
+        text += line + "\n";
+    }
+    return text;
+}
+
+}  // namespace quarnel::core::simulation
