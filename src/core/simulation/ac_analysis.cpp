@@ -20,6 +20,15 @@ std::string upper(std::string text) {
 
 double db(std::complex<double> value) { return 20 * std::log10(std::max(std::abs(value), 1e-300)); }
 
+SpiceCard madeCard(char letter, std::string name, std::vector<std::string> nodes, double value) {
+    SpiceCard card;
+    card.letter = letter;
+    card.name = std::move(name);
+    card.nodes = std::move(nodes);
+    card.value = value;
+    return card;
+}
+
 }  // namespace
 
 Target targetOf(const design::Design& design) {
@@ -170,20 +179,14 @@ SpiceDeck builtDeck(const SpiceDeck& deck, const BuildOptions& options) {
         };
         built.cards.push_back(text("G" + c.name + " 0 " + internal + " " + c.nodes[2] + " " +
                                    c.nodes[3] + " 1"));
-        built.cards.push_back({'R', "R" + c.name + "_GBW", {internal, "0"}, std::abs(c.value), {}});
-        built.cards.push_back({'C',
-                               compensationCapacitorName(c.name),
-                               {internal, "0"},
-                               1 / (2 * pi * options.opAmp.gbwHz),
-                               {}});
-        built.cards.push_back({'E',
-                               c.name,
-                               {macro ? driven : out, ref, internal, "0"},
-                               c.value < 0 ? -1.0 : 1.0,
-                               {}});
+        built.cards.push_back(madeCard('R', "R" + c.name + "_GBW", {internal, "0"}, std::abs(c.value)));
+        built.cards.push_back(madeCard('C', compensationCapacitorName(c.name), {internal, "0"},
+                                       1 / (2 * pi * options.opAmp.gbwHz)));
+        built.cards.push_back(madeCard('E', c.name, {macro ? driven : out, ref, internal, "0"},
+                                       c.value < 0 ? -1.0 : 1.0));
         if (macro)
-            built.cards.push_back({'R', "R" + c.name + "_OUT", {driven, out},
-                                   options.opAmp.outputOhms, {}});
+            built.cards.push_back(
+                madeCard('R', "R" + c.name + "_OUT", {driven, out}, options.opAmp.outputOhms));
     }
     return built;
 }

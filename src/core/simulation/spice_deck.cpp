@@ -160,6 +160,10 @@ ParsedDeck parseSpiceDeck(const std::vector<std::string>& lines) {
             fail("not a circuit card");
             return parsed;
         }
+        if (card.text.empty()) {
+            card.source = text;
+            card.sourceValue = card.value;
+        }
         parsed.deck.cards.push_back(std::move(card));
     }
     return parsed;
@@ -167,6 +171,7 @@ ParsedDeck parseSpiceDeck(const std::vector<std::string>& lines) {
 
 std::string cardLine(const SpiceCard& card) {
     if (!card.text.empty()) return card.text;
+    if (!card.source.empty() && card.value == card.sourceValue) return card.source;
     std::string line = card.name;
     for (const auto& node : card.nodes)
         line += " " + node;

@@ -20,6 +20,11 @@ struct SpiceCard {
     std::vector<std::string> nodes;
     double value = 0;
     std::string text;  // cards other than R, C, L, E: the line as written
+    // R, C, L, E cards read from a file: the line as written and the value it gave. A card
+    // whose value is still that one goes to the simulator as written, so an unchanged circuit
+    // is simulated exactly as a batch run of its file would.
+    std::string source;
+    double sourceValue = 0;
     bool operator==(const SpiceCard&) const = default;
 };
 

@@ -122,14 +122,20 @@ std::string verificationReport(const Verification& v, const VerifyOptions& optio
 }
 
 std::string verificationTable(const Verification& v) {
-    std::string text = "FREQUENCY           MAG                 MAG(dB)             "
-                       "TARGET(dB)          DIFFERENCE(dB)\n";
+    // Fields start every 24 columns; a longer number is still followed by its blank.
+    constexpr std::size_t width = 24;
+    std::string text;
+    for (const char* heading : {"FREQUENCY", "MAG", "MAG(dB)", "TARGET(dB)", "DIFFERENCE(dB)"})
+        text = padToColumn(text, text.empty() ? 0 : (text.size() / width + 1) * width) + heading;
+    text += "\n";
     for (std::size_t i = 0; i < v.built.frequencies.size(); ++i) {
-        std::string line = numberText(v.built.frequencies[i]);
-        line = atColumn(line, 21, numberText(std::abs(v.builtResponse.values[i])));
-        line = atColumn(line, 41, numberText(v.built.builtDb[i] + v.built.levelDb));
-        line = atColumn(line, 61, numberText(v.built.targetDb[i]));
-        line = atColumn(line, 81, numberText(v.built.builtDb[i] - v.built.targetDb[i]));
+        std::string line;
+        for (const double value : {v.built.frequencies[i], std::abs(v.builtResponse.values[i]),
+                                   v.built.builtDb[i] + v.built.levelDb, v.built.targetDb[i],
+                                   v.built.builtDb[i] - v.built.targetDb[i]}) {
+            line = padToColumn(line, line.empty() ? 0 : ((line.size() - 1) / width + 1) * width) +
+                   printedNumber(value);
+        }
         text += line + "\n";
     }
     return text;
