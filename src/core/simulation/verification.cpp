@@ -10,7 +10,7 @@ namespace quarnel::core::simulation {
 Verification verifyCircuit(const SpiceDeck& deck, const Target& target,
                            const VerifyOptions& options) {
     Verification v;
-    v.sweep = sweepOf(deck, target);
+    v.sweep = options.sweep ? *options.sweep : sweepOf(deck, target);
     {
         std::string failure;
         const auto session = NgspiceSession::open(failure);
@@ -119,6 +119,37 @@ std::string verificationReport(const Verification& v, const VerifyOptions& optio
                     " Hz\n";
     }
     return text;
+}
+
+AsBuiltRequest asBuiltRequest(const AsBuiltFields& f, bool monteCarlo) {
+    AsBuiltRequest r;
+    const auto value = [&](const std::string& text, const char* field, double low, double high) {
+        const double v = numericValue(text);
+        if (!(v >= low && v <= high))
+            r.messages.push_back(std::string(field) + " must be from" + numberText(low) + " to" +
+                                 numberText(high));
+        return v;
+    };
+    auto& o = r.options;
+    o.build.opAmp.kind = f.opAmp;
+    if (f.opAmp != OpAmpModel::Kind::Ideal) o.build.opAmp.gbwHz = value(f.gbwHz, "GBW (Hz)", 1, 1e12);
+    if (f.opAmp == OpAmpModel::Kind::Macro)
+        o.build.opAmp.outputOhms = value(f.outputOhms, "Output resistance (ohm)", 1e-3, 1e6);
+    if (!f.series.empty()) o.build.standard = parseStandardSeries(f.series);
+    o.mask.marginDb = value(f.marginDb, "Margin (dB)", 0, 100);
+    if (!withoutBlanks(f.stopbandDb).empty())
+        o.mask.stopbandDb = value(f.stopbandDb, "Stopband attenuation (dB)", 0, 400);
+    if (monteCarlo) {
+        MonteCarloRequest mc;
+        mc.runs = static_cast<int>(value(f.runs, "Runs", 1, 100000));
+        mc.seed = static_cast<std::uint64_t>(value(f.seed, "Seed", 0, 1e15));
+        mc.tolerances.resistor = value(f.resistorPercent, "R tolerance (%)", 0, 99) / 100;
+        mc.tolerances.capacitor = value(f.capacitorPercent, "C tolerance (%)", 0, 99) / 100;
+        mc.tolerances.inductor = value(f.inductorPercent, "L tolerance (%)", 0, 99) / 100;
+        mc.tolerances.gbw = value(f.gbwPercent, "GBW spread (%)", 0, 99) / 100;
+        o.monteCarlo = mc;
+    }
+    return r;
 }
 
 std::string verificationTable(const Verification& v) {

@@ -19,6 +19,7 @@ struct MonteCarloRequest {
 };
 
 struct VerifyOptions {
+    std::optional<AcSweep> sweep;  // none: the circuit file's own (sweepOf)
     BuildOptions build;
     MaskOptions mask;
     std::optional<MonteCarloRequest> monteCarlo;
@@ -39,6 +40,22 @@ struct Verification {
 
 Verification verifyCircuit(const SpiceDeck& deck, const Target& target,
                            const VerifyOptions& options);
+
+// The fields of the as-built window as typed (numbers in the field rule: the number at the
+// start of the text) and the request they make; messages name the field that is refused.
+struct AsBuiltFields {
+    OpAmpModel::Kind opAmp = OpAmpModel::Kind::Ideal;
+    std::string gbwHz = "1000000", outputOhms = "100";
+    std::string series;  // "", "E96", "E24", "E12"
+    std::string runs = "500", resistorPercent = "1", capacitorPercent = "5",
+                inductorPercent = "5", gbwPercent = "0", seed = "1";
+    std::string stopbandDb, marginDb = ".5";  // stopband empty: not checked
+};
+struct AsBuiltRequest {
+    VerifyOptions options;
+    std::vector<std::string> messages;
+};
+AsBuiltRequest asBuiltRequest(const AsBuiltFields& fields, bool monteCarlo);
 
 // The text the command line prints: the models, the worst deviations, the mask, the yield and
 // the worst runs.
