@@ -27,14 +27,24 @@ plot::DrawingList asBuiltMagnitudePlot(const Verification& v, double axisEndHz,
     if (v.monteCarlo && !v.monteCarlo->failure) {
         const auto& mc = *v.monteCarlo;
         addPolyline(list, frame, mc.frequencies, clamped(mc.envelopeLowDb), xSpan, ySpan,
-                    ColorRole::Zeros);
+                    envelopeRole);
         addPolyline(list, frame, mc.frequencies, clamped(mc.envelopeHighDb), xSpan, ySpan,
-                    ColorRole::Zeros);
+                    envelopeRole);
     }
     addPolyline(list, frame, v.built.frequencies, clamped(v.built.targetDb), xSpan, ySpan,
-                ColorRole::Graph);
+                targetRole);
     addPolyline(list, frame, v.built.frequencies, clamped(v.built.builtDb), xSpan, ySpan,
-                ColorRole::Poles);
+                builtRole);
+    // A legend in the curves' own colours, at the top right inside the grid.
+    const double lineHeight = (list.fontPixels + 4) / size.height;
+    std::vector<std::pair<const char*, ColorRole>> legend = {{"target", targetRole},
+                                                             {"as built", builtRole}};
+    if (v.monteCarlo && !v.monteCarlo->failure)
+        legend.emplace_back("Monte Carlo envelope", envelopeRole);
+    for (std::size_t k = 0; k < legend.size(); ++k)
+        list.texts.push_back({legend[k].first,
+                              {frame.right - 0.01, frame.top + 0.01 + k * lineHeight},
+                              HAlign::Right, VAlign::Top, legend[k].second});
     const auto labels = logMagnitudeLabels(top);
     setVerticalLabels(list, frame, {labels.begin(), labels.end()}, size);
     const auto hz = frequencyLabels(axisEndHz / 2);

@@ -9,11 +9,16 @@
 
 namespace quarnel::core::simulation {
 
-inline constexpr const char* asBuiltTitle = "As built: target, simulated circuit, Monte Carlo envelope";
+inline constexpr plot::ColorRole builtRole = plot::ColorRole::Graph;
+inline constexpr plot::ColorRole targetRole = plot::ColorRole::Zeros;
+inline constexpr plot::ColorRole envelopeRole = plot::ColorRole::Labels;
+
+inline constexpr const char* asBuiltTitle = "As built: magnitude in dB";
 inline constexpr const char* histogramTitle = "Monte Carlo: runs by mask margin (dB)";
 
-// The target in the graph colour, the circuit as built in the poles colour, the envelope of
-// the Monte Carlo runs (its lowest and highest dB at each frequency) in the zeros colour, on
+// The circuit as built in the graph colour, the target in the zeros colour, the envelope of
+// the Monte Carlo runs (its lowest and highest dB at each frequency) in the labels colour,
+// with a legend in those colours, on
 // the results window's log-magnitude scale (five 20 dB steps from the top step above the
 // target's peak) over 0 to `axisEndHz`.
 plot::DrawingList asBuiltMagnitudePlot(const Verification& verification, double axisEndHz,
