@@ -11,10 +11,6 @@ of the peak (further down the magnitude of a transmission zero is rounding noise
 solver, not a property of the circuit).
 """
 import math
-import re
-import shutil
-import subprocess
-
 import pytest
 
 from conftest import program
@@ -27,19 +23,8 @@ RANGE_DB = 120.0
 
 def batch_rows(cir_path, folder):
     """(frequency, magnitude) rows of `ngspice -b` on the file, printed with 13 digits."""
-    ngspice = shutil.which("ngspice")
-    if ngspice is None:
-        pytest.skip("ngspice is not installed")
     (folder / ".spiceinit").write_text("set numdgt=12\n")
-    run = subprocess.run([ngspice, "-b", str(cir_path)], capture_output=True, text=True,
-                         timeout=120, cwd=folder)
-    rows = []
-    for line in run.stdout.splitlines():
-        match = re.match(r"^\d+\s+(\S+)\s+(\S+)\s*$", line)
-        if match:
-            rows.append((float(match.group(1)), float(match.group(2))))
-    assert rows, f"ngspice printed no AC rows for {cir_path}:\n{run.stdout}\n{run.stderr}"
-    return rows
+    return active.simulate(cir_path, cwd=folder)
 
 
 def table_rows(path):

@@ -1,3 +1,4 @@
+#include "core/simulation/simulation_helpers.h"
 #include "core/simulation/ac_analysis.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@
 namespace quarnel::core::simulation {
 
 namespace {
-
-std::string upper(std::string text) {
-    for (auto& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-double db(std::complex<double> value) { return 20 * std::log10(std::max(std::abs(value), 1e-300)); }
 
 SpiceCard madeCard(char letter, std::string name, std::vector<std::string> nodes, double value) {
     SpiceCard card;
@@ -69,7 +62,7 @@ std::complex<double> targetResponse(const Target& target, double hz) {
 }
 
 std::pair<Kind, Band> kindAndBandOfTitle(const std::string& title) {
-    const std::string t = upper(title);
+    const std::string t = upperCase(title);
     const Kind kind = t.find("PASSIVE") != std::string::npos ? Kind::Passive : Kind::Active;
     Band band = Band::Lowpass;
     if (t.find("BANDPASS") != std::string::npos) band = Band::Bandpass;
@@ -80,7 +73,7 @@ std::pair<Kind, Band> kindAndBandOfTitle(const std::string& title) {
 
 std::optional<OpAmpModel> parseOpAmpModel(const std::string& text, std::string& error) {
     OpAmpModel model;
-    const std::string t = upper(text);
+    const std::string t = upperCase(text);
     if (t == "IDEAL") return model;
     model.kind = OpAmpModel::Kind::SinglePole;
     std::size_t start = 0;
@@ -130,7 +123,7 @@ std::string opAmpModelText(const OpAmpModel& model) {
 
 std::optional<StandardSeries> parseStandardSeries(const std::string& text) {
     using synthesis::Series;
-    const std::string t = upper(text);
+    const std::string t = upperCase(text);
     if (t == "E96") return StandardSeries{Series::E96, Series::E24};
     if (t == "E24") return StandardSeries{Series::E24, Series::E24};
     if (t == "E12") return StandardSeries{Series::E12, Series::E12};
@@ -232,7 +225,7 @@ double flatLevelDb(const Target& target, const AcResponse& nominal) {
             peak = i;
         }
     }
-    return db(nominal.values[peak]) - db(targetResponse(target, nominal.frequencies[peak]));
+    return decibels(nominal.values[peak]) - decibels(targetResponse(target, nominal.frequencies[peak]));
 }
 
 Comparison compare(const Target& target, const AcResponse& built, double levelDb) {
@@ -241,8 +234,8 @@ Comparison compare(const Target& target, const AcResponse& built, double levelDb
     c.frequencies = built.frequencies;
     double peak = -1e300;
     for (std::size_t i = 0; i < built.frequencies.size(); ++i) {
-        c.targetDb.push_back(db(targetResponse(target, built.frequencies[i])));
-        c.builtDb.push_back(db(built.values[i]) - levelDb);
+        c.targetDb.push_back(decibels(targetResponse(target, built.frequencies[i])));
+        c.builtDb.push_back(decibels(built.values[i]) - levelDb);
         c.builtPhaseDeg.push_back(std::arg(built.values[i]) * 180 / pi);
         peak = std::max(peak, c.targetDb.back());
     }

@@ -1,3 +1,4 @@
+#include "core/simulation/simulation_helpers.h"
 #include "core/simulation/monte_carlo.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@
 namespace quarnel::core::simulation {
 
 namespace {
-
-std::string upper(std::string text) {
-    for (auto& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-double db(std::complex<double> value) { return 20 * std::log10(std::max(std::abs(value), 1e-300)); }
 
 bool inPassband(const Target& t, double f) {
     switch (t.band) {
@@ -60,7 +53,7 @@ Mask maskFor(const Target& target, const std::vector<double>& frequencies,
     std::vector<double> loss(n);
     double peak = -1e300;
     for (std::size_t i = 0; i < n; ++i) {
-        loss[i] = db(targetResponse(target, frequencies[i]));
+        loss[i] = decibels(targetResponse(target, frequencies[i]));
         peak = std::max(peak, loss[i]);
     }
     for (auto& l : loss)
@@ -97,7 +90,7 @@ MaskCheck checkMask(const Mask& mask, const std::vector<double>& responseDb, dou
 
 std::optional<Tolerances> parseTolerances(const std::string& text, std::string& error) {
     Tolerances t;
-    const std::string u = upper(text);
+    const std::string u = upperCase(text);
     std::size_t start = 0;
     while (start <= u.size()) {
         const auto comma = u.find(',', start);
@@ -159,7 +152,7 @@ MonteCarloResult runMonteCarlo(const SpiceDeck& deck, const Target& target, cons
     result.mask = maskFor(target, result.frequencies, options.mask);
     result.peakDb = -1e300;
     for (double f : result.frequencies)
-        result.peakDb = std::max(result.peakDb, db(targetResponse(target, f)));
+        result.peakDb = std::max(result.peakDb, decibels(targetResponse(target, f)));
 
     // The built circuit, loaded once; each run alters its parts.
     const SpiceDeck built = builtDeck(deck, options.build);
@@ -200,7 +193,7 @@ MonteCarloResult runMonteCarlo(const SpiceDeck& deck, const Target& target, cons
         if (outcome.failure) return outcome.failure;
         responseDb.resize(outcome.response.values.size());
         for (std::size_t i = 0; i < responseDb.size(); ++i)
-            responseDb[i] = db(outcome.response.values[i]) - level;
+            responseDb[i] = decibels(outcome.response.values[i]) - level;
         return std::nullopt;
     };
     if (auto problem = simulate(result.nominalDb)) {

@@ -1,3 +1,4 @@
+#include "core/simulation/simulation_helpers.h"
 #include "core/simulation/spice_deck.h"
 
 #include <cctype>
@@ -9,12 +10,6 @@
 namespace quarnel::core::simulation {
 
 namespace {
-
-std::string upper(std::string text) {
-    for (auto& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -35,7 +30,7 @@ std::string lineLabel(std::size_t index) { return "Line " + std::to_string(index
 
 // The node of "VM(n)", "V(n)" or "VM( n )" in the words of a .PRINT card.
 std::string printedNode(const std::string& cardText) {
-    const std::string u = upper(cardText);
+    const std::string u = upperCase(cardText);
     const auto open = u.find('(', u.find("V"));
     const auto close = u.find(')', open);
     if (open == std::string::npos || close == std::string::npos) return {};
@@ -56,7 +51,7 @@ std::optional<double> spiceNumber(const std::string& text) {
     char* end = nullptr;
     const double mantissa = std::strtod(begin, &end);
     if (end == begin) return std::nullopt;
-    const std::string suffix = upper(std::string(end));
+    const std::string suffix = upperCase(std::string(end));
     double scale = 1;
     if (suffix.rfind("MEG", 0) == 0) {
         scale = 1e6;
@@ -105,11 +100,11 @@ ParsedDeck parseSpiceDeck(const std::vector<std::string>& lines) {
         const char letter =
             static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
         if (letter == '.') {
-            const std::string keyword = upper(w.front());
+            const std::string keyword = upperCase(w.front());
             if (keyword == ".END") break;
             if (keyword == ".AC") {
                 AcSweep sweep;
-                const std::string spacing = w.size() > 1 ? upper(w[1]) : "";
+                const std::string spacing = w.size() > 1 ? upperCase(w[1]) : "";
                 const auto number = [&w](std::size_t k) {
                     return w.size() > k ? spiceNumber(w[k]).value_or(-1.0) : -1.0;
                 };

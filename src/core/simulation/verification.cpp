@@ -18,27 +18,20 @@ Verification verifyCircuit(const SpiceDeck& deck, const Target& target,
             v.failure = failure;
             return v;
         }
-        const std::string node = outputNodeOf(deck);
-        if (auto problem = session->load(deckLines(deck))) {
-            v.failure = problem;
+        // The circuit file as written, then as built, over the same sweep.
+        const auto run = [&](const SpiceDeck& d, AcResponse& into) {
+            if (auto problem = session->load(deckLines(d))) {
+                v.failure = problem;
+                return false;
+            }
+            auto outcome = session->runAc(v.sweep, outputNodeOf(deck));
+            if (outcome.failure) v.failure = outcome.failure;
+            into = std::move(outcome.response);
+            return !outcome.failure;
+        };
+        if (!run(deck, v.designedResponse) ||
+            !run(builtDeck(deck, options.build), v.builtResponse))
             return v;
-        }
-        auto designed = session->runAc(v.sweep, node);
-        if (designed.failure) {
-            v.failure = designed.failure;
-            return v;
-        }
-        v.designedResponse = std::move(designed.response);
-        if (auto problem = session->load(deckLines(builtDeck(deck, options.build)))) {
-            v.failure = problem;
-            return v;
-        }
-        auto built = session->runAc(v.sweep, node);
-        if (built.failure) {
-            v.failure = built.failure;
-            return v;
-        }
-        v.builtResponse = std::move(built.response);
     }
     const double level = flatLevelDb(target, v.designedResponse);
     v.designed = compare(target, v.designedResponse, level);

@@ -186,27 +186,25 @@ void AsBuilt::showVerification(const sim::Verification& v, const sim::VerifyOpti
     histogram_->setEnabled(v.monteCarlo.has_value());
 }
 
-void AsBuilt::showOverlay() {
-    if (!plot_ || !verification_) return;
-    const auto v = *verification_;
-    const double end = axisEndHz_;
-    plot_->setRequester(wherefrom, [v, end](core::plot::CanvasSize size) {
-        return sim::asBuiltMagnitudePlot(v, end, size);
-    });
+void AsBuilt::showInPlot(std::function<core::plot::DrawingList(core::plot::CanvasSize)> redraw) {
+    plot_->setRequester(wherefrom, std::move(redraw));
     plot_->setEnabled(true);
     plot_->show();
     plot_->raise();
 }
 
+void AsBuilt::showOverlay() {
+    if (!plot_ || !verification_) return;
+    const double end = axisEndHz_;
+    showInPlot([v = *verification_, end](core::plot::CanvasSize size) {
+        return sim::asBuiltMagnitudePlot(v, end, size);
+    });
+}
+
 void AsBuilt::showHistogram() {
     if (!plot_ || !verification_ || !verification_->monteCarlo) return;
-    const auto histogram = sim::marginHistogram(*verification_->monteCarlo);
-    plot_->setRequester(wherefrom, [histogram](core::plot::CanvasSize size) {
-        return sim::marginHistogramPlot(histogram, size);
-    });
-    plot_->setEnabled(true);
-    plot_->show();
-    plot_->raise();
+    showInPlot([histogram = sim::marginHistogram(*verification_->monteCarlo)](
+                   core::plot::CanvasSize size) { return sim::marginHistogramPlot(histogram, size); });
 }
 
 void AsBuilt::startMonteCarlo() {

@@ -7,12 +7,14 @@
 
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/plot/drawing_list.h"
 #include "core/simulation/verification.h"
 #include "gui/widgets/report_box.h"
 
@@ -69,6 +71,7 @@ class AsBuilt : public QWidget {
     void showVerification(const core::simulation::Verification& verification,
                           const core::simulation::VerifyOptions& options);
     void showOverlay();
+    void showInPlot(std::function<core::plot::DrawingList(core::plot::CanvasSize)> redraw);
     void monteCarloDone();
     void setRunning(bool running);
 
