@@ -92,7 +92,9 @@ ParsedDeck parseSpiceDeck(const std::vector<std::string>& lines) {
         }
         cards.emplace_back(i, line);
     }
-    for (const auto& [index, text] : cards) {
+    for (const auto& entry : cards) {
+        const std::size_t index = entry.first;
+        const std::string& text = entry.second;
         const auto fail = [&](const std::string& why) {
             parsed.error = lineLabel(index) + why + " (" + text + ")";
         };
