@@ -75,6 +75,10 @@ std::optional<std::string> parseDesignOptions(const std::vector<std::string>& ar
             if (!needValue(o.topology) || o.topology.empty()) return "--topology needs a name";
         } else if (arg == "--realised") {
             o.realised = true;
+        } else if (arg == "--verify") {
+            o.verify = true;
+        } else if (const auto problem = parseVerifyOption(args, i, o.verifyArguments)) {
+            if (!problem->empty()) return *problem;
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option " + arg;
         } else if (needsParFile && o.parFile.empty()) {
@@ -84,6 +88,7 @@ std::optional<std::string> parseDesignOptions(const std::vector<std::string>& ar
         }
     }
     if (needsParFile && o.parFile.empty()) return "design needs a parameter file (.par)";
+    finishVerifyArguments(o.verifyArguments);
     return std::nullopt;
 }
 

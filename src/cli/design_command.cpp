@@ -7,6 +7,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/plot_output.h"
+#include "cli/verify_command.h"
 #include "core/analysis/fir_analysis.h"
 #include "core/app/active_driver.h"
 #include "core/app/continue_design.h"
@@ -189,6 +190,9 @@ class DesignWalk {
             err_ << "quarnel-cli design: " << problem << "\n";
             return 1;
         }
+        if (options_.verify) {
+            if (const int status = verify(run.design, run.circuit)) return status;
+        }
         if (!options_.saveName) return 0;
         const auto saved =
             core::results::saveResultsDesign(folder_, run.design, *options_.saveName, run.circuit);
@@ -197,6 +201,21 @@ class DesignWalk {
             return 1;
         }
         return 0;
+    }
+
+    // --verify: the circuit the save menu writes, simulated as built against the design.
+    int verify(const core::design::Design& design,
+               const std::optional<core::synthesis::Circuit>& circuit) {
+        if (!circuit || !core::isAnalog(design.kind)) {
+            err_ << "quarnel-cli design: --verify needs a synthesised active or passive "
+                    "circuit\n";
+            return 1;
+        }
+        VerifyArguments arguments = options_.verifyArguments;
+        if (!arguments.options.mask.stopbandDb && run_.start.analog.as > 0)
+            arguments.options.mask.stopbandDb = run_.start.analog.as;
+        return runVerification(core::splitLines(core::synthesis::cirText(design, *circuit)),
+                               core::simulation::targetOf(design), arguments, out_, err_);
     }
 
     // --quant BITS: the word length typed for "Q&uantization" before the analysis runs.

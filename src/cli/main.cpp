@@ -15,6 +15,7 @@
 #include "cli/swsim_command.h"
 #include "cli/symbolic_command.h"
 #include "cli/tcheb_command.h"
+#include "cli/verify_command.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr const char* usage =
     "  design PARFILE [--workdir DIR] [--save NAME] [--gain STAGE=G ...]\n"
     "         [--quant BITS] [--plot KIND=FILE ...] [--transform SECTION=K ...]\n"
     "         [--realised]\n"
+    "         [--verify [verify options]]\n"
     "      Opens the parameter file as the main window would and presses \"&Continue\":\n"
     "      validation messages go to standard error (exit status 2); otherwise the\n"
     "      specification files are written to the working folder and every design\n"
@@ -44,6 +46,13 @@ constexpr const char* usage =
     "  symbolic FILE.cir [--workdir DIR] [--timeout SECONDS]\n"
     "      Converts the circuit file to netsym cards (\"symin\"), runs netsym into\n"
     "      \"symout\" and prints what the Symbolic Analysis window shows.\n"
+    "  verify FILE.CIR --target TFILE|FILE.TFL [--opamp ideal|gbw=HZ[,rout=OHMS]]\n"
+    "         [--std E96|E24|E12] [--montecarlo N] [--tol R=1%,C=5%,L=5%,GBW=20%]\n"
+    "         [--seed S] [--as DB] [--margin DB] [--table FILE]\n"
+    "      Simulates the circuit file with the ngspice library as built (op-amp model,\n"
+    "      standard values) and prints its worst deviation from the target, the mask\n"
+    "      check and, with --montecarlo or --tol, the yield over tolerance runs.\n"
+    "      \"design ... --verify\" (with the same options) does so at the end of a design.\n"
     "  stdvalues FILE.cir --resistors 1|5|10 [--capacitors] [--inductors] --out FILE\n"
     "      Rewrites a circuit file with standard component values (E96, E24 or E12\n"
     "      resistors; E24 capacitors and inductors).\n"
@@ -120,6 +129,7 @@ int main(int argc, char** argv) {
     if (command == "bode") return quarnel::cli::runBodeCommand(args, std::cout, std::cerr);
     if (command == "laplace") return quarnel::cli::runLaplaceCommand(args, std::cout, std::cerr);
     if (command == "order") return quarnel::cli::runOrderCommand(args, std::cout, std::cerr);
+    if (command == "verify") return quarnel::cli::runVerifyCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     if (command == "swsim") return quarnel::cli::runSwsimCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;

@@ -27,6 +27,7 @@ class QRadioButton;
 namespace quarnel::gui {
 
 class Plotform;
+class AsBuilt;
 
 class Pzvb : public QWidget {
     Q_OBJECT
@@ -67,6 +68,9 @@ class Pzvb : public QWidget {
     // Capacitor design. A message names the files written; false when a file could not be
     // written (the message tells why).
     bool saveDesign(const QString& name);
+    // "As &Built" (synthesised Active and Passive designs): opens the as-built window on the
+    // design's circuit file; null (and a message) when there is no circuit to simulate.
+    AsBuilt* openAsBuilt();
 
     // The dialog-driven slots behind the buttons.
     void showDisplayMenu();
@@ -119,6 +123,8 @@ class Pzvb : public QWidget {
     QPushButton* plotMenuButton_ = nullptr;
     QPushButton* saveMenuButton_ = nullptr;
     QPushButton* equalize_ = nullptr;
+    QPushButton* asBuiltButton_ = nullptr;
+    AsBuilt* asBuilt_ = nullptr;
     QPushButton* returnButton_ = nullptr;
     QPushButton* quitButton_ = nullptr;
 
