@@ -4,6 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "cli/plot_output.h"
+#include "core/simulation/as_built_plots.h"
+#include "core/simulation/monte_carlo.h"
 #include "core/simulation/spice_deck.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/tfl_file.h"
@@ -93,6 +96,25 @@ int runVerification(const std::vector<std::string>& cirLines, const sim::Target&
             return 1;
         }
     }
+    DrawingRequests drawings;
+    if (verify.plotFile) {
+        drawings.emplace_back(
+            sim::asBuiltMagnitudePlot(verification, verification.sweep.stopHz, drawingCanvas),
+            *verify.plotFile);
+    }
+    if (verify.histogramFile) {
+        if (!verification.monteCarlo) {
+            err << "quarnel-cli verify: --histogram needs a Monte Carlo run (--montecarlo N)\n";
+            return 1;
+        }
+        drawings.emplace_back(
+            sim::marginHistogramPlot(sim::marginHistogram(*verification.monteCarlo), drawingCanvas),
+            *verify.histogramFile);
+    }
+    if (const auto problem = writeDrawings(drawings); !problem.empty()) {
+        err << "quarnel-cli verify: " << problem << "\n";
+        return 1;
+    }
     if (verification.failure) {
         err << *verification.failure << "\n";
         return 1;
@@ -111,6 +133,10 @@ int runVerifyCommand(const std::vector<std::string>& args, std::ostream& out, st
             }
         } else if (args[i] == "--target" && i + 1 < args.size()) {
             targetFile = args[++i];
+        } else if (args[i] == "--plot" && i + 1 < args.size()) {
+            verify.plotFile = args[++i];
+        } else if (args[i] == "--histogram" && i + 1 < args.size()) {
+            verify.histogramFile = args[++i];
         } else if (!args[i].empty() && args[i][0] != '-' && cirFile.empty()) {
             cirFile = args[i];
         } else {

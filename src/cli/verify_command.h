@@ -19,6 +19,10 @@ struct VerifyArguments {
     std::optional<core::simulation::Tolerances> tolerances;
     std::optional<int> runs;
     std::uint64_t seed = 1;
+    // Images of the verify command (PNG, SVG or BMP by the extension): the simulated magnitude
+    // beside the target (with the Monte Carlo envelope), and the histogram of the mask margins.
+    std::optional<std::string> plotFile;
+    std::optional<std::string> histogramFile;
 };
 
 // Reads the verify option at args[i] (advancing i past its value). nullopt when args[i] is not

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "core/workfiles/tfl_file.h"
 #include "support/run_program.h"
@@ -59,6 +60,36 @@ TEST(VerifyCommand, ReportsDeviationMaskAndYield) {
               "  run 2       meets the mask by .5 dB at 100 Hz\n"
               "  run 3       meets the mask by .5 dB at 100 Hz\n"
               "  run 4       meets the mask by .5 dB at 100 Hz\n");
+}
+
+// --plot and --histogram write the plot window's drawings as images; a histogram needs runs.
+TEST(VerifyCommand, PlotAndHistogramImages) {
+    TempFolder temp;
+    const auto files = writeRcFiles(temp.path());
+    const auto plot = temp.path() / "built.png";
+    const auto histogram = temp.path() / "margins.svg";
+    const auto run = runProgram(QUARNEL_CLI_EXE,
+                                {"verify", files.cir.string(), "--target", files.tfl.string(),
+                                 "--montecarlo", "8", "--tol", "R=5%,C=5%", "--plot",
+                                 plot.string(), "--histogram", histogram.string()},
+                                temp.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream png(plot, std::ios::binary);
+    std::string magic(8, '\0');
+    png.read(magic.data(), 8);
+    EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
+    std::ifstream svg(histogram);
+    const std::string text((std::istreambuf_iterator<char>(svg)), {});
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+
+    const auto refused = runProgram(QUARNEL_CLI_EXE,
+                                    {"verify", files.cir.string(), "--target", files.tfl.string(),
+                                     "--histogram", (temp.path() / "none.png").string()},
+                                    temp.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "quarnel-cli verify: --histogram needs a Monte Carlo run (--montecarlo N)\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "none.png"));
 }
 
 TEST(VerifyCommand, FailuresAreMessagesWithExitStatusOne) {
