@@ -65,6 +65,8 @@ class DesignWalk {
                 return 0;
             case StepKind::PassiveLadder:
                 return passiveLadder();
+            case StepKind::EllipticLadder:
+                return ellipticLadder();
             case StepKind::ActiveSynthesis:
                 return activeSynthesis(step.topology);
             case StepKind::Results:
@@ -91,8 +93,12 @@ class DesignWalk {
 
     // The passive ladder window: the ladder, the transforms in the order given, the report.
     int passiveLadder() {
-        const auto run =
-            core::app::runPassiveDesign(folder_, run_.ladderInput(), units_, options_.transforms);
+        return ladderRun(
+            core::app::runPassiveDesign(folder_, run_.ladderInput(), units_, options_.transforms));
+    }
+
+    // Prints a ladder window's report and messages; its circuit is the design's.
+    int ladderRun(const core::app::PassiveRunResult& run) {
         std::string report;
         for (const auto& line : run.report)
             report += line + "\n";
@@ -102,8 +108,20 @@ class DesignWalk {
             err_ << *run.failure << "\n";
             return 1;
         }
+        if (run.permutation) {
+            err_ << "The permutation synthesis window is not available yet.\n";
+            return 1;
+        }
         run_.circuit = run.circuit;
         return 0;
+    }
+
+    // The elliptic ladder window of the design's parity; different terminations hand on to
+    // the permutation synthesis.
+    int ellipticLadder() {
+        const auto run = core::app::runEllipticDesign(folder_, run_.ellipticInput(), units_,
+                                                      options_.transforms);
+        return ladderRun(run);
     }
 
     // An active synthesis window: every stage committed by "&Continue", with the user's gains.

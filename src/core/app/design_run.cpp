@@ -24,6 +24,10 @@ synthesis::passive::LadderInput DesignRun::ladderInput() const {
     return {design, approximation.passive.value_or(workfiles::PassiveHandoff{})};
 }
 
+synthesis::passive::EllipticInput DesignRun::ellipticInput() const {
+    return {design, start.sourceText, start.loadText};
+}
+
 results::ResultsInput DesignRun::resultsInput() const {
     return {design, results::reportTextsOf(approximation.reports), approximation.iirCoefficients,
             circuit};

@@ -14,6 +14,7 @@
 #include "core/results/analogpz.h"
 #include "core/synthesis/circuit.h"
 #include "core/synthesis/passive/butterandtcheb.h"
+#include "core/synthesis/passive/elliptic_ladder.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
@@ -43,6 +44,7 @@ struct DesignRun {
 
     // What the ladder, results and FIR analysis steps start from.
     synthesis::passive::LadderInput ladderInput() const;
+    synthesis::passive::EllipticInput ellipticInput() const;
     results::ResultsInput resultsInput() const;
 };
 

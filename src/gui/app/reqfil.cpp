@@ -29,7 +29,9 @@
 #include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"
 #include "gui/synthesis/active/synthesis_window.h"
+#include "core/app/elliptic_window.h"
 #include "gui/synthesis/passive/passive_form.h"
+#include "gui/synthesis/passive/ladder_window.h"
 #include "gui/synthesis/stdform1.h"
 #include "gui/widgets/report_box.h"
 
@@ -535,6 +537,9 @@ bool Reqfil::runStep(const core::app::DesignStep& step) {
         case StepKind::PassiveLadder:
             openPassive();
             return false;
+        case StepKind::EllipticLadder:
+            openElliptic();
+            return false;
         case StepKind::ActiveSynthesis:
             if (auto* window = synthesisWindow(step.topology)) {
                 window->startDesign(run_.design);
@@ -589,6 +594,27 @@ void Reqfil::openPassive() {
         walk();
     });
     passive_->run();
+}
+
+void Reqfil::openElliptic() {
+    delete elliptic_;
+    auto model =
+        std::make_unique<core::app::EllipticWindow>(folder_, units_, run_.ellipticInput());
+    auto* ellipticModel = model.get();
+    const bool odd = ellipticModel->parity() == core::app::EllipticParity::Odd;
+    elliptic_ = new LadderSynthesisWindow(std::move(model), folder_, odd ? "Sellip" : "cellip", this);
+    connect(elliptic_, &LadderSynthesisWindow::continued, this, [this] {
+        elliptic_->hide();
+        run_.synthesised(run_.design, elliptic_->ladderModel().result().circuit);
+        walk();
+    });
+    elliptic_->run();
+    if (ellipticModel->handsOnToPermutation()) {
+        elliptic_->hide();
+        showMessage(windowCaption,
+                    QString::fromStdString("The permutation synthesis window is not available yet."));
+        show();
+    }
 }
 
 SynthesisWindow* Reqfil::synthesisWindow(Topology topology) {

@@ -24,6 +24,7 @@ namespace quarnel::gui {
 class Configuration;
 class Editwin;
 class Passive;
+class LadderSynthesisWindow;
 class Plotform;
 class Pzvb;
 class Pzvc;
@@ -85,6 +86,7 @@ class Reqfil : public QMainWindow {
     bool runStep(const core::app::DesignStep& step);
     SynthesisWindow* synthesisWindow(core::Topology topology);
     void openPassive();
+    void openElliptic();
 
     core::workfiles::WorkFolder folder_;
     core::app::SpecModel model_;
@@ -115,6 +117,7 @@ class Reqfil : public QMainWindow {
     Pzvc* pzvc_ = nullptr;
     Pzvb* pzvb_ = nullptr;
     Passive* passive_ = nullptr;
+    LadderSynthesisWindow* elliptic_ = nullptr;  // `Sellip` or `cellip`
     Windowvb* windowvb_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;

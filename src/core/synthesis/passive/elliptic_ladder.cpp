@@ -1,0 +1,766 @@
+#include "core/synthesis/passive/elliptic_ladder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "core/common/engineering_number.h"
+#include "core/common/number_text.h"
+#include "core/common/text_lines.h"
+#include "core/synthesis/netlist.h"
+
+namespace quarnel::core::synthesis::passive {
+namespace {
+
+using design::Design;
+using workfiles::UnitSettings;
+
+// The prototype recursions are tuned to this rounded π (their nome and theta series).
+constexpr double prototypePi = 3.1415926;
+const double lnTenOverTen = std::log(10.0) / 10;
+constexpr double pi = std::numbers::pi;
+
+// Joining resistors: fractions of the termination that join the node a shunt branch hangs
+// from to the node where the ladder goes on. Each stands for a wire.
+struct Joiners {
+    double bandstopShunt = 1e-5;       // dual1 0 bandstop capacitor position
+    double lowpassTankDual = 1e-5;     // dual1 1 lowpass and highpass tanks
+    double highpassTankDual = 1e-5;
+    double bandpassTankDual = 1e-5;    // dual1 1 bandpass tank, plain and transformed
+    double bandstopTankDual = 1e-5;    // dual1 1 bandstop tank, plain and transformed
+    double bandpassKOne = 1e-5;        // dual1 0 bandpass tank transforms
+    double bandpassKBelow = 1e-5;
+    double bandpassKAbove = 1e-5;
+    double bandstopKOne = 1e-5;        // dual1 0 bandstop tank transform
+};
+
+struct LadderFrame {
+    Band band = Band::Lowpass;
+    int dual1 = 0;
+    double r = 50;   // termination, ohms
+    double w1 = 0;   // reference angular frequency, rad/s (file value)
+    double wf1 = 0;  // 2π f1, rad/s
+    double wc = 0;   // 2π fc, rad/s
+    double bw = 0;   // (r - 1) w1, rad/s
+    double w0sq = 0; // r w1²
+    double g = 1;    // stopband scale of the bandstop kinds
+    Joiners joiners;
+};
+
+// Single precision, as the elements are held and written.
+double single(double value) {
+    return static_cast<double>(static_cast<float>(value));
+}
+
+double parallel(double a, double b) {
+    return a * b / (a + b);
+}
+
+class EllipticEmitter {
+  public:
+    EllipticEmitter(const LadderFrame& frame, const UnitSettings& units,
+                    const TransformState& state, LadderResult& result)
+        : f_(frame), units_(units), state_(state), result_(result) {}
+
+    int m = 2;
+    double kforward = 1;
+
+    void line(const std::string& text) { report_ += "\r\n" + text; }
+    std::string& report() { return report_; }
+    std::vector<Element>& elements() { return elements_; }
+    int sections() const { return section_; }
+
+    // Capacitor position of value c (farads, lowpass prototype). `dual` chooses the kind: the
+    // design's dual1, or the opposite one for the closing element of a type-C ladder.
+    void capacitorPosition(double c, int dual) {
+        const double k2 = kforward * kforward;
+        const double r2 = f_.r * f_.r;
+        const std::string n = nextSection();
+        if (dual == 0) {
+            switch (f_.band) {
+                case Band::Lowpass: {
+                    const double cv = single(c * k2);
+                    card('C', m, groundNode, cv);
+                    shuntLines('C', cv, n);
+                    break;
+                }
+                case Band::Highpass: {
+                    const double lv = single(1 / (f_.wc * f_.wc * c) / k2);
+                    card('L', m, groundNode, lv);
+                    shuntLines('L', lv, n);
+                    break;
+                }
+                case Band::Bandpass: {
+                    double lv = f_.bw / (f_.wf1 * c * f_.w0sq) / k2;
+                    double cv = f_.wf1 * c / f_.bw * k2;
+                    if (carryover_) {
+                        cv += carryoverc_;
+                        lv = parallel(lv, carryoverl_);
+                        carryover_ = false;
+                    }
+                    lv = single(lv);
+                    cv = single(cv);
+                    shuntMark_ = {report_.size(), elements_.size(), section_};
+                    lx_ = lv;
+                    cx_ = cv;
+                    shuntResonatorLines(lv, cv, n);
+                    card('L', m, groundNode, lv);
+                    card('C', m, groundNode, cv);
+                    break;
+                }
+                case Band::Bandstop: {
+                    const double x = f_.wf1 * f_.g * f_.bw * c;
+                    const double lv = single(1 / x / k2);
+                    const double cv = single(x / f_.w0sq * k2);
+                    line("       |                          |           C= " + farads(cv));
+                    line("       |-----C--------L-----------|           Section = " + n);
+                    line("       |                          |           L= " + henries(lv));
+                    card('C', m + 1, groundNode, cv);
+                    card('L', m, m + 1, lv);
+                    card('R', m, m + 2, f_.r * f_.joiners.bandstopShunt);
+                    m += 2;
+                    break;
+                }
+            }
+            setCode(EllipticSection::Shunt);
+            return;
+        }
+        switch (f_.band) {
+            case Band::Lowpass: {
+                const double lv = single(c * r2 / k2);
+                seriesLines('L', lv, n);
+                card('L', m, m + 1, lv);
+                m += 1;
+                setCode(EllipticSection::SeriesInductor);
+                break;
+            }
+            case Band::Highpass: {
+                const double cv = single(1 / (f_.wc * f_.wc * c * r2) * k2);
+                seriesLines('C', cv, n);
+                card('C', m, m + 1, cv);
+                m += 1;
+                setCode(EllipticSection::SeriesCapacitor);
+                break;
+            }
+            case Band::Bandpass: {
+                const double cv = single(f_.bw / (f_.wf1 * c * f_.w0sq * r2) * k2);
+                const double lv = single(f_.wf1 * c * r2 / f_.bw / k2);
+                line("       |                          | ");
+                line("       |                          C          C= " + farads(cv));
+                line("       |                          |          Section = " + n);
+                line("       |                          L          L= " + henries(lv));
+                line("       |                          | ");
+                card('C', m, m + 1, cv);
+                card('L', m + 1, m + 2, lv);
+                m += 2;
+                setCode(EllipticSection::SeriesInductor);
+                break;
+            }
+            case Band::Bandstop: {
+                const double x = f_.wf1 * f_.g * f_.bw * c;
+                const double lv = single(x * r2 / f_.w0sq / k2);
+                const double cv = single(1 / (x * r2) * k2);
+                seriesTankLines(lv, cv, n);
+                card('L', m, m + 1, lv);
+                card('C', m, m + 1, cv);
+                m += 1;
+                setCode(EllipticSection::SeriesTank);
+                break;
+            }
+        }
+    }
+
+    // Tank position: tank inductance lt and capacitance ct of the lowpass prototype.
+    void tankPosition(double lt, double ct) {
+        const double k2 = kforward * kforward;
+        const double r2 = f_.r * f_.r;
+        const std::string n = nextSection();
+        const bool twoEdges = f_.band == Band::Bandpass || f_.band == Band::Bandstop;
+        if (!twoEdges) {
+            const double wc2 = f_.wc * f_.wc;
+            const bool low = f_.band == Band::Lowpass;
+            if (f_.dual1 == 0) {
+                const double lv = single((low ? lt : 1 / (wc2 * ct)) / k2);
+                const double cv = single((low ? ct : 1 / (wc2 * lt)) * k2);
+                seriesTankLines(lv, cv, n);
+                card('L', m, m + 1, lv);
+                card('C', m, m + 1, cv);
+                m += 1;
+                setCode(EllipticSection::SeriesTank);
+            } else {
+                const double cv = single((low ? lt / r2 : 1 / (wc2 * ct * r2)) * k2);
+                const double lv = single((low ? ct * r2 : r2 / (wc2 * lt)) / k2);
+                line("       |                          |         C= " + farads(cv));
+                line("       |-------L--------C---------|         Section = " + n);
+                line("       |                          |         L= " + henries(lv));
+                card('C', m, m + 1, cv);
+                card('L', m + 1, groundNode, lv);
+                card('R', m, m + 2,
+                     f_.r * (low ? f_.joiners.lowpassTankDual : f_.joiners.highpassTankDual));
+                m += 2;
+                setCode(EllipticSection::Shunt);
+            }
+            return;
+        }
+        // Four-element branches.
+        double ls = 0, cs = 0, lp = 0, cp = 0;
+        const double wf1 = f_.wf1, bw = f_.bw, w0sq = f_.w0sq;
+        const bool pass = f_.band == Band::Bandpass;
+        const double x = wf1 * f_.g * bw;  // bandstop
+        if (f_.dual1 == 0) {
+            if (pass) {
+                ls = wf1 * lt / bw;
+                cs = bw / (wf1 * lt * w0sq);
+                cp = wf1 * ct / bw;
+                lp = bw / (wf1 * ct * w0sq);
+            } else {
+                ls = 1 / (x * ct);
+                cs = x * ct / w0sq;
+                cp = 1 / (x * lt);
+                lp = x * lt / w0sq;
+            }
+        } else {
+            if (pass) {
+                cs = bw / (wf1 * ct * w0sq * r2);
+                ls = wf1 * ct * r2 / bw;
+                lp = r2 * bw / (wf1 * lt * w0sq);
+                cp = wf1 * lt / (bw * r2);
+            } else {
+                cs = x * lt / (w0sq * r2);
+                ls = r2 / (x * lt);
+                cp = 1 / (x * ct * r2);
+                lp = x * ct * r2 / w0sq;
+            }
+        }
+        ls = single(ls / k2);
+        lp = single(lp / k2);
+        cs = single(cs * k2);
+        cp = single(cp * k2);
+        setCode(f_.dual1 == 0 ? EllipticSection::SeriesPair : EllipticSection::ShuntPair);
+        if (section_ <= maxSections && result_.state.transformed[section_] == 1) {
+            transformedPair(ls, cs, lp, cp, n);
+            return;
+        }
+        const std::string pad = pass ? "" : " ";
+        if (f_.dual1 == 0) {
+            const std::string box = pass ? "       |                |-----------------|   "
+                                         : "       |                |-----------------|    ";
+            line("       |                          | ");
+            line(box);
+            line("       |                |         |       |  " + pad + "Ls= " + henries(ls));
+            line("       |                Ls        |       |  " + pad + "Cp= " + farads(cp));
+            line("       |                |         Lp      Cp " + pad + "Section = " + n);
+            line("       |                Cs        |       |  " + pad + "Lp= " + henries(lp));
+            line("       |                |         |       |  " + pad + "Cs= " + farads(cs));
+            line(box);
+            line("       |                          |          ");
+            card('L', m, m + 1, ls);
+            card('C', m + 1, m + 2, cs);
+            card('C', m, m + 2, cp);
+            card('L', m, m + 2, lp);
+            m += 2;
+            return;
+        }
+        line("       |                          | ");
+        line("       |                          |          ");
+        line(std::string(pass ? "       |   |---Cp---|             |          "
+                              : "       |   |---Lp---|             |           ") +
+             "Cp= " + farads(cp));
+        line("       |   |        |             |          " + pad + "Ls= " + henries(ls));
+        line(std::string(pass ? "       |---|         |--Ls---Cs---|          "
+                              : "       |--|          |--Ls---Cs---|           ") +
+             "Section = " + n);
+        line("       |   |        |             |          " + pad + "Cs= " + farads(cs));
+        line(std::string(pass ? "       |   |---Lp---|             |          "
+                              : "       |   |---Cp---|             |           ") +
+             "Lp= " + henries(lp));
+        line("       |                          |          ");
+        line("       |                          |          ");
+        card('C', m, m + 1, cs);
+        card('L', m + 1, m + 2, ls);
+        card('L', m + 2, groundNode, lp);
+        card('C', m + 2, groundNode, cp);
+        card('R', m, m + 3,
+             f_.r * (pass ? f_.joiners.bandpassTankDual : f_.joiners.bandstopTankDual));
+        m += 3;
+    }
+
+  private:
+    struct ShuntMark {
+        std::size_t reportLength = 0;
+        std::size_t elementCount = 0;
+        int section = 0;
+    };
+
+    std::string nextSection() {
+        ++section_;
+        return numberText(section_);
+    }
+    void setCode(EllipticSection code) {
+        if (section_ <= maxSections)
+            result_.sectioncode[section_] = static_cast<SectionCode>(static_cast<int>(code));
+    }
+    void card(char letter, const NetNode& from, const NetNode& to, double value) {
+        switch (letter) {
+            case 'L':
+                elements_.push_back(inductor(from, to, value, ValueForm::Single));
+                break;
+            case 'C':
+                elements_.push_back(capacitor(from, to, value, ValueForm::Single));
+                break;
+            default:
+                elements_.push_back(resistor(from, to, value, ValueForm::Single));
+                break;
+        }
+    }
+    std::string henries(double value) const {
+        return singleText(value * units_.indmul) + units_.indstring;
+    }
+    std::string farads(double value) const {
+        return singleText(value * units_.capmul) + units_.capstring;
+    }
+
+    void shuntLines(char letter, double value, const std::string& n) {
+        const std::string v = letter == 'L' ? henries(value) : farads(value);
+        const std::string arm = letter == 'L' ? "       |-----------L--------------|         L= "
+                                              : "       |----------C---------------|         C= ";
+        line("       |                          | ");
+        line(arm + v);
+        line("       |                          |         Section = " + n);
+        line("       |                          |");
+    }
+    void seriesLines(char letter, double value, const std::string& n) {
+        const std::string v = letter == 'L' ? henries(value) : farads(value);
+        line("       |                          | ");
+        line(std::string("       |                          ") + letter + "         " + letter +
+             "= " + v);
+        line("       |                          |         Section = " + n);
+        line("       |                          |");
+    }
+    void shuntResonatorLines(double lv, double cv, const std::string& n) {
+        line("       |                          | ");
+        line("       |-----------L--------------|          L= " + henries(lv));
+        line("       |                          |          Section = " + n);
+        line("       |-----------C--------------|          C= " + farads(cv));
+        line("       |                          | ");
+    }
+    void seriesTankLines(double lv, double cv, const std::string& n) {
+        line("       |                          | ");
+        line("       |                    |------------|");
+        line("       |                    |            |  C= " + farads(cv));
+        line("       |                    L            C  Section = " + n);
+        line("       |                    |            |  L= " + henries(lv));
+        line("       |                    |------------|");
+        line("       |                          |  ");
+    }
+    void mergedShuntLines(double lv, double cv) {
+        line("       |                          | ");
+        line("       |-----------C--------------|           C= " + farads(cv));
+        line("       |-----------L--------------|           L= " + henries(lv));
+        line("       |                          | ");
+    }
+    void tankPictureLines(double lv, double cv, const std::string& label) {
+        line("       |                    |------------| ");
+        line("       |                    |            |  C= " + farads(cv));
+        line("       |                    L            C  " + label);
+        line("       |                    |            |  L= " + henries(lv));
+        line("       |                    |------------| ");
+    }
+
+    // The four-element branch as two simple resonators, with the Norton transform of factor
+    // K on one of them for bandpass ladders that begin with a shunt branch.
+    void transformedPair(double ls, double cs, double lp, double cp, const std::string& n) {
+        const double w1 = f_.w1;
+        double a1, a2, a3, a4, z, p, aj, ak;
+        if (f_.dual1 == 0) {
+            a1 = ls * w1, a2 = cs * w1, a3 = lp * w1, a4 = cp * w1;
+            z = a1 * a2 * a3 * a4;
+            p = a3 * a4 + a1 * a2 + a3 * a2;
+            aj = a3;
+            ak = a1 * a2 * a3;
+        } else {
+            a1 = lp * w1, a2 = cp * w1, a3 = ls * w1, a4 = cs * w1;
+            z = a1 * a3 * a2 * a4;
+            p = a1 * a2 + a3 * a4 + a1 * a4;
+            aj = a4;
+            ak = a1 * a2 * a4;
+        }
+        const double v = (p + std::sqrt(p * p - 4 * z)) / 2;
+        const double x1 = single(v * (ak - v * aj) / (z - v * v)) / w1;
+        const double x2 = single((z * aj - v * ak) / (z - v * v)) / w1;
+        const double x3 = single(z * (z - v * v) / (v * (z * aj - v * ak))) / w1;
+        const double x4 = single((z - v * v) / (ak - v * aj)) / w1;
+
+        if (f_.dual1 == 1) {
+            // Two series L-C branches to ground: C x2 with L x3, and C x1 with L x4.
+            const bool pass = f_.band == Band::Bandpass;
+            line("       |------Lp---Cp-------------|          Cp= " + farads(x2));
+            line("       |                          |          Lp= " + henries(x3));
+            line("       |                          |          Section = " + n);
+            line("       |                          |          Cs= " + farads(x1));
+            line("       |------Ls---Cs-------------|          Ls= " + henries(x4));
+            card('C', m, m + 1, x2);
+            card('L', m + 1, groundNode, x3);
+            card('C', m, m + 2, x1);
+            card('L', m + 2, groundNode, x4);
+            card('R', m, m + 3,
+                 f_.r * (pass ? f_.joiners.bandpassTankDual : f_.joiners.bandstopTankDual));
+            m += 3;
+            return;
+        }
+        // Two parallel tanks in series: C x4 with L x1, then C x3 with L x2.
+        const double c1 = x4, l1 = x1, c2 = x3, l2 = x2;
+        double k = 1;
+        if (f_.band == Band::Bandpass) {
+            if (section_ == state_.sect) result_.state.kvalue[section_] = engineeringValue(state_.kBox);
+            k = result_.state.kvalue[section_];
+            if (!(k > 0) || !std::isfinite(k)) k = 1;
+        }
+        // A bandstop ladder has no shunt resonator beside its tanks to take the negative
+        // shunt tank of a Norton transform, so its pairs are always split with K = 1.
+        const bool pass = f_.band == Band::Bandpass;
+        if (k == 1) {
+            tankPictureLines(l1, c1, "Section = " + n);
+            line("       |                          | ");
+            tankPictureLines(l2, c2, "");
+            card('C', m, m + 1, c1);
+            card('L', m, m + 1, l1);
+            card('R', m + 2, m + 1,
+                 f_.r * (pass ? f_.joiners.bandpassKOne : f_.joiners.bandstopKOne));
+            card('C', m + 2, m + 3, c2);
+            card('L', m + 2, m + 3, l2);
+            m += 3;
+            kforward *= k;
+            return;
+        }
+        if (k > 1) {
+            // The input shunt tank (1 - K) C1, L1/(1 - K) is negative; it merges into the shunt
+            // resonator just before (node m), or stands on its own after the source.
+            double mergedC = c1 * (1 - k);
+            double mergedL = l1 / (1 - k);
+            if (shuntMark_.elementCount != 0 && shuntMark_.section == section_ - 1) {
+                elements_.resize(shuntMark_.elementCount);
+                report_.resize(shuntMark_.reportLength);
+                mergedC += cx_;
+                mergedL = parallel(lx_, mergedL);
+            }
+            mergedC = single(mergedC);
+            mergedL = single(mergedL);
+            mergedShuntLines(mergedL, mergedC);
+            card('C', m, groundNode, mergedC);
+            card('L', m, groundNode, mergedL);
+            const double cSeries = single(c1 * k), lSeries = single(l1 / k);
+            const double cOut = single(c1 * k * (k - 1)), lOut = single(l1 / (k * (k - 1)));
+            const double cTwo = single(c2 * k * k), lTwo = single(l2 / (k * k));
+            tankPictureLines(lSeries, cSeries, "Section = " + n);
+            mergedShuntLines(lOut, cOut);
+            tankPictureLines(lTwo, cTwo, "");
+            card('C', m, m + 1, cSeries);
+            card('L', m, m + 1, lSeries);
+            card('C', m + 1, groundNode, cOut);
+            card('L', m + 1, groundNode, lOut);
+            card('R', m + 1, m + 2, f_.r * f_.joiners.bandpassKAbove);
+            card('C', m + 2, m + 3, cTwo);
+            card('L', m + 2, m + 3, lTwo);
+            m += 3;
+            kforward *= k;
+            return;
+        }
+        // K < 1: the Norton transform of tank 2; its negative output tank is carried over to
+        // the next shunt resonator.
+        const double cIn = single(c2 * (1 - k)), lIn = single(l2 / (1 - k));
+        const double cTwo = single(c2 * k), lTwo = single(l2 / k);
+        tankPictureLines(l1, c1, "Section = " + n);
+        mergedShuntLines(lIn, cIn);
+        tankPictureLines(lTwo, cTwo, "");
+        card('C', m, m + 1, c1);
+        card('L', m, m + 1, l1);
+        card('C', m + 1, groundNode, cIn);
+        card('L', m + 1, groundNode, lIn);
+        card('R', m + 1, m + 2, f_.r * f_.joiners.bandpassKBelow);
+        card('C', m + 2, m + 3, cTwo);
+        card('L', m + 2, m + 3, lTwo);
+        carryoverc_ = c2 * k * (k - 1);
+        carryoverl_ = l2 / (k * (k - 1));
+        carryover_ = true;
+        m += 3;
+        kforward *= k;
+    }
+
+    const LadderFrame& f_;
+    const UnitSettings& units_;
+    const TransformState& state_;
+    LadderResult& result_;
+    std::string report_;
+    std::vector<Element> elements_;
+    int section_ = 0;
+    bool carryover_ = false;
+    double carryoverc_ = 0, carryoverl_ = 0;
+    double lx_ = 0, cx_ = 0;
+    ShuntMark shuntMark_;
+};
+
+std::string bandText(Band band) {
+    switch (band) {
+        case Band::Lowpass:
+            return " LOWPASS ";
+        case Band::Bandpass:
+            return " BANDPASS ";
+        case Band::Bandstop:
+            return " BANDSTOP ";
+        case Band::Highpass:
+            return " HIGHPASS ";
+    }
+    return " ";
+}
+
+std::string frequencyText(const Design& d) {
+    if (hasTwoEdges(d.band)) return numberText(d.fl) + " TO " + numberText(d.fh) + " HERTZ ";
+    return numberText(d.lowpassF1) + " HERTZ ";
+}
+
+LadderFrame frameOf(const Design& d, double g, const Joiners& joiners) {
+    LadderFrame f;
+    f.band = d.band;
+    f.dual1 = d.dual1 == 1 ? 1 : 0;
+    f.r = d.terminationOrFs;
+    f.w1 = d.denorm;
+    f.wf1 = 2 * pi * d.fl;
+    f.wc = 2 * pi * d.lowpassF1;
+    f.bw = (d.bandRatio - 1) * d.denorm;
+    f.w0sq = d.bandRatio * d.denorm * d.denorm;
+    f.g = g;
+    f.joiners = joiners;
+    return f;
+}
+
+// Common start of `odd` and `even`: the result frame and the source card.
+LadderResult startResult(const TransformState& state) {
+    LadderResult result;
+    result.showWindow = true;
+    result.state = state;
+    if (state.sect >= 1 && state.sect <= maxSections)
+        result.state.transformed[state.sect] = state.alt;
+    return result;
+}
+
+void finishResult(LadderResult& result, EllipticEmitter& e, const Design& d,
+                  const std::string& comment, int blanks, bool outputLine) {
+    const double r = d.terminationOrFs;
+    result.sections = e.sections();
+    result.kforward = e.kforward;
+    const double load = r / (e.kforward * e.kforward);
+    if (outputLine) e.line("                 OUTPUT");
+    e.line(std::string(static_cast<std::size_t>(blanks), ' ') + singleText(load) + " ohms");
+    e.elements().push_back(resistor(e.m, groundNode, load, ValueForm::Single));
+    result.report = std::move(e.report());
+    result.circuit = {comment, std::move(e.elements())};
+    result.defaultNet = defaultNetLines(result.circuit);
+    if (result.report.find(" -") != std::string::npos) result.message = negativeNumbersMessage;
+}
+
+}  // namespace
+
+OddPrototype oddPrototype(int nprime, double fpKHz, double fsKHz, double asDb, double r) {
+    const double PI = prototypePi;
+    const int np = nprime;
+    const int mOrder = 2 * np + 1;
+    OddPrototype out;
+    out.zeros = np;
+    std::vector<double> a(np + 2, 0), pp(np + 2, 0), q(np + 2, 0), o(2 * np + 2, 0), nn(np + 2, 0);
+
+    // Modular ratio S = M K'/K from two arithmetic-geometric means. The mean of |FS - FP|
+    // and FS + FP starts far apart when the stopband edge is close to the passband edge (high
+    // orders): it runs until converged, not for a fixed six steps, or the zeros of a
+    // fifteenth-order ladder move by half a percent.
+    const double d5 = std::sqrt(fsKHz * fpKHz);
+    double am = 2 * d5;
+    double s = 0;
+    for (int pass = 1; pass <= 2; ++pass) {
+        double b = fsKHz + fpKHz;
+        for (int i = 0; i < 64; ++i) {
+            const double c = std::sqrt(am * b);
+            b = (am + b) / 2;
+            if (1e8 * (b - c) < b) break;
+            am = c;
+        }
+        if (pass == 1) {
+            s = mOrder / b;
+            am = std::abs(fsKHz - fpKHz);
+        } else {
+            s *= b;
+        }
+    }
+    const double nome = std::exp(-PI / s);
+
+    // Passband ripple from the stopband loss; the tangent t0 of the parameter.
+    const double e = std::exp(asDb * lnTenOverTen / 2);
+    double t = std::exp(PI * s);
+    const double ripple =
+        std::log(1 + (e * e - 1) / std::pow(t / 4 + 1 / t, 2)) / lnTenOverTen;
+    out.rippleDb = ripple;
+    t = t / (2 * (e + std::sqrt(e * e - 1)));
+    t = std::log(t + std::sqrt(t * t + 1)) / (2 * s);
+    const double t0 = std::tan(t);
+
+    // Theta series of the zero ratios.
+    nn[np] = t0;
+    const double t2 = t0 * t0;
+    for (int k = 1; k <= 2 * np; ++k)
+        o[k] = 1;
+    double p = nome;
+    int j = 1;
+    for (int it = 0; it < 1024; ++it) {
+        o[j] = o[j] * (1 - p) / (1 + p);
+        if (j >= mOrder - 1) {
+            p *= nome;
+            const double ee = std::pow((1 - p) / (1 + p), 2);
+            nn[np] = nn[np] * (t2 + ee) / (1 + t2 * ee);
+            j = 0;
+        }
+        p *= nome;
+        if (p < 2.5e-19) break;
+        ++j;
+    }
+    for (int k = 1; k <= np; ++k) {
+        o[k] = o[k] * o[mOrder - k];
+        o[mOrder - k] = o[k];
+    }
+    for (int k = 1; k <= np; ++k) {
+        q[k] = o[2 * k] * (1 - std::pow(o[k], 4)) / o[k];
+        pp[k] = nn[np] * o[k];
+    }
+    a[1] = 1 / pp[np];
+    for (int k = 1; k <= np - 1; ++k) {
+        a[k + 1] = (a[k] - pp[np - k]) / (1 + a[k] * pp[np - k]);
+        nn[np - k] = nn[np + 1 - k] + nn[np] * q[k] / (1 + pp[k] * pp[k]);
+    }
+    for (int k = 1; k <= np; ++k) {
+        pp[k] = ((1 + a[k] * a[k]) * nn[k] / q[k] - a[k] / o[k]) / 2;
+        a[k] = a[k] * o[k];
+        q[k] = o[k] * o[k];
+    }
+    pp[np + 1] = pp[np];
+    a[np + 1] = a[np];
+    q[np + 1] = q[np];
+
+    // Zero shifting of the remaining sections (Amstutz's extraction recursion).
+    if (np > 1) {
+        for (int st = 1; st <= 2; ++st) {
+            for (int jj = st + 2; jj <= np + 1; jj += 2) {
+                for (int k = st; k <= jj - 2; k += 2) {
+                    const double d = a[k] - a[jj];
+                    const double u = 1 / (d / (pp[k] * (q[jj] - q[k])) - 1);
+                    pp[jj] = (pp[jj] - pp[k]) * u * u - pp[k] * (1 + 2 * u);
+                    a[jj] = d * u;
+                }
+            }
+        }
+    }
+
+    // Denormalise to R and f0 = 1000·D5 Hz.
+    const double w = 0.0005 / (PI * d5);
+    const double lscale = w * r, cscale = w / r;
+    out.shuntC.assign(np + 2, 0);
+    out.tankL.assign(np + 1, 0);
+    out.tankC.assign(np + 1, 0);
+    out.zeroKHz.assign(np + 1, 0);
+    for (int k = 1; k <= np; ++k) {
+        out.shuntC[k] = cscale * a[k];
+        out.tankC[k] = cscale * pp[k] * q[k];
+        out.tankL[k] = lscale / pp[k];
+        out.zeroKHz[k] = d5 / o[k];
+    }
+    out.shuntC[np + 1] = cscale * a[np + 1];
+    return out;
+}
+
+LadderResult odd(const EllipticInput& input, const UnitSettings& units,
+                 const TransformState& state, EllipticExtras& extras) {
+    const Design& d = input.design;
+    LadderResult result = startResult(state);
+    const std::string comment = "; ELLIPTIC " + bandText(d.band) + frequencyText(d);
+    const double r = d.terminationOrFs;
+    const double g = d.frequencyScale;
+    const LadderFrame frame = frameOf(d, g, Joiners{});
+    EllipticEmitter e(frame, units, state, result);
+    e.line(std::string(15, ' ') + numberText(r) + " ohms");
+    e.elements().push_back(
+        resistor(NetNode::literalNode(1), NetNode::literalNode(2), r, ValueForm::Single));
+
+    const int nprime = hasTwoEdges(d.band) ? (d.order() / 2 - 1) / 2 : (d.order() - 1) / 2;
+    if (nprime < 1) {
+        result.failure = "The odd-order elliptic ladder needs an order of at least 3.";
+        return result;
+    }
+    if (!(g > 1)) {
+        result.failure = "The elliptic ladder needs a stopband edge above the passband edge.";
+        return result;
+    }
+    const double fp = d.denorm / (2000 * prototypePi);
+    const OddPrototype proto = oddPrototype(nprime, fp, g * fp, d.ellipticAs, r);
+    e.line("                INPUT");
+
+    if (input.sourceText != input.loadText) {
+        // Unequal terminations: the permutation synthesis takes over from the source card.
+        extras.permutation = true;
+        result.report = std::move(e.report());
+        result.circuit = {comment, std::move(e.elements())};
+        result.defaultNet = defaultNetLines(result.circuit);
+        return result;
+    }
+
+    const int np = nprime;
+    for (int k = 1; k <= np; k += 2) {
+        e.capacitorPosition(proto.shuntC[k], frame.dual1);
+        e.tankPosition(proto.tankL[k], proto.tankC[k]);
+    }
+    e.capacitorPosition(proto.shuntC[np + 1], frame.dual1);
+    for (int j = np - np % 2; j >= 2; j -= 2) {
+        e.tankPosition(proto.tankL[j], proto.tankC[j]);
+        e.capacitorPosition(proto.shuntC[j], frame.dual1);
+    }
+    finishResult(result, e, d, comment, 15, true);
+    return result;
+}
+
+LadderResult even(const EllipticInput&, const UnitSettings&, const TransformState& state,
+                  EllipticExtras&) {
+    LadderResult result = startResult(state);
+    result.failure = "The even-order elliptic ladder is not available yet.";
+    return result;
+}
+
+namespace {
+
+LadderResult writeLadder(const workfiles::WorkFolder& folder, LadderResult result) {
+    if (result.failure) return result;
+    if (nonFiniteNumberLine(joinLines(result.defaultNet)) != 0) {
+        LadderResult failed;
+        failed.failure =
+            "The elliptic ladder cannot be computed for this design: its element values are "
+            "not finite numbers.";
+        return failed;
+    }
+    DefaultNetFile file(folder, result.circuit.comment);
+    std::vector<Element> body(result.circuit.elements.begin(), result.circuit.elements.end());
+    file.append(body);
+    return result;
+}
+
+}  // namespace
+
+LadderResult runOdd(const workfiles::WorkFolder& folder, const EllipticInput& input,
+                    const UnitSettings& units, const TransformState& state,
+                    EllipticExtras& extras) {
+    return writeLadder(folder, odd(input, units, state, extras));
+}
+
+LadderResult runEven(const workfiles::WorkFolder& folder, const EllipticInput& input,
+                     const UnitSettings& units, const TransformState& state,
+                     EllipticExtras& extras) {
+    return writeLadder(folder, even(input, units, state, extras));
+}
+
+}  // namespace quarnel::core::synthesis::passive
