@@ -121,6 +121,7 @@ class DesignWalk {
     int ellipticLadder() {
         const auto run = core::app::runEllipticDesign(folder_, run_.ellipticInput(), units_,
                                                       options_.transforms);
+        run_.ellipticLadderFinished(run.elliptic);
         return ladderRun(run);
     }
 

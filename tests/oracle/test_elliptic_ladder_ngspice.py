@@ -29,9 +29,10 @@ TOLERANCE_DB = 0.05
 # prototype order 13 and 15 that begin with a shunt branch have inductors of a few hundred
 # microhenries in resonators whose group delay near the band edge is long, so that loss
 # alone takes 0.05 to 0.07 dB off the edge of the passband (with the resistors at 1E-12 ohm
-# the same decks match within 0.01 dB). They get twice the tolerance.
+# the same decks match within 0.01 dB); so does the even order 12. They get twice the
+# tolerance.
 LOSSY_TOLERANCE_DB = 0.1
-LOSSY = {(13, 2, False), (15, 2, False)}
+LOSSY = {(12, 2, False), (13, 2, False), (15, 2, False)}
 RANGE_DB = 70.0
 
 
@@ -106,10 +107,6 @@ def check_ladder(workdir, result, band, factor=1.0, tolerance=TOLERANCE_DB):
             f"no notch within 0.5 % of the zero at {fz} Hz (notches {notches})")
 
 
-def prototype_order(order, band):
-    return order
-
-
 # (order as typed: the prototype order, doubled by the bandpass and bandstop designs; band,
 # source, load, first component series)
 CASES = [
@@ -126,15 +123,9 @@ def case_id(case):
     return text + (f"-S{case[5]}K{case[6]}" if len(case) > 5 else "")
 
 
-def skip_unbuilt(case):
-    if prototype_order(case[0], case[1]) % 2 == 0:
-        pytest.skip("the even-order ladder is not built yet")
-
-
 @pytest.mark.parametrize("case", CASES, ids=[case_id(c) for c in CASES])
 def test_elliptic_ladder_matches_design(tmp_path, run_program, case):
     program("quarnel-cli")
-    skip_unbuilt(case)
     workdir, result = run_design(tmp_path, run_program, case, [])
     lossy = (case[0], case[1], case[4]) in LOSSY
     check_ladder(workdir, result, case[1], tolerance=LOSSY_TOLERANCE_DB if lossy else TOLERANCE_DB)
@@ -156,7 +147,6 @@ TRANSFORMED = [
 @pytest.mark.parametrize("case", TRANSFORMED, ids=[case_id(c) for c in TRANSFORMED])
 def test_transformed_elliptic_ladder_matches_design(tmp_path, run_program, case):
     program("quarnel-cli")
-    skip_unbuilt(case)
     order, band, source, load, series, section, k = case
     workdir, result = run_design(tmp_path, run_program, case[:5], [(section, k)])
     check_ladder(workdir, result, band, k)

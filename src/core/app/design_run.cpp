@@ -24,6 +24,13 @@ synthesis::passive::LadderInput DesignRun::ladderInput() const {
     return {design, approximation.passive.value_or(workfiles::PassiveHandoff{})};
 }
 
+void DesignRun::ellipticLadderFinished(const synthesis::passive::EllipticExtras& extras) {
+    if (!extras.designFile) return;
+    design = *extras.designFile;
+    for (auto& [name, text] : approximation.reports)
+        if (name == "rational") text = extras.rational;
+}
+
 synthesis::passive::EllipticInput DesignRun::ellipticInput() const {
     return {design, start.sourceText, start.loadText};
 }

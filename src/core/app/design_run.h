@@ -42,6 +42,10 @@ struct DesignRun {
     // A synthesis window finished the design: its design (gain as committed) and circuit.
     void synthesised(const design::Design& finished, synthesis::Circuit made);
 
+    // The even-order elliptic ladder realises the type-C function, which it wrote to TFILE
+    // and "rational": the results window shows that function (nothing for odd orders).
+    void ellipticLadderFinished(const synthesis::passive::EllipticExtras& extras);
+
     // What the ladder, results and FIR analysis steps start from.
     synthesis::passive::LadderInput ladderInput() const;
     synthesis::passive::EllipticInput ellipticInput() const;

@@ -59,6 +59,7 @@ PassiveRunResult runEllipticDesign(const workfiles::WorkFolder& folder,
     if (!result.failure && !window.handsOnToPermutation() && !transforms.empty())
         result = runLadderDesign(window, transforms);
     result.permutation = window.handsOnToPermutation();
+    result.elliptic = window.extras();
     return result;
 }
 

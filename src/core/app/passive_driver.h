@@ -27,6 +27,7 @@ struct PassiveRunResult {
     synthesis::Circuit circuit;          // the circuit written to DEFAULT.NET
     double kforward = 1;                 // product of the K factors in the final ladder
     bool permutation = false;  // elliptic ladder with different terminations: Amstutz follows
+    synthesis::passive::EllipticExtras elliptic;  // the type-C function of an even order
 };
 
 // The same walk on any ladder window model (its first run, then the transforms).

@@ -603,8 +603,9 @@ void Reqfil::openElliptic() {
     auto* ellipticModel = model.get();
     const bool odd = ellipticModel->parity() == core::app::EllipticParity::Odd;
     elliptic_ = new LadderSynthesisWindow(std::move(model), folder_, odd ? "Sellip" : "cellip", this);
-    connect(elliptic_, &LadderSynthesisWindow::continued, this, [this] {
+    connect(elliptic_, &LadderSynthesisWindow::continued, this, [this, ellipticModel] {
         elliptic_->hide();
+        run_.ellipticLadderFinished(ellipticModel->extras());
         run_.synthesised(run_.design, elliptic_->ladderModel().result().circuit);
         walk();
     });

@@ -8,7 +8,11 @@
 #include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/common/text_lines.h"
+#include "core/design/band_transforms.h"
+#include "core/design/pole_ordering.h"
 #include "core/synthesis/netlist.h"
+#include "core/workfiles/design_file.h"
+#include "core/workfiles/spec_files.h"
 
 namespace quarnel::core::synthesis::passive {
 namespace {
@@ -725,10 +729,290 @@ LadderResult odd(const EllipticInput& input, const UnitSettings& units,
     return result;
 }
 
-LadderResult even(const EllipticInput&, const UnitSettings&, const TransformState& state,
-                  EllipticExtras&) {
+EvenPrototype evenPrototype(int h, double apDb, double asDb) {
+    const double PI = prototypePi;
+    EvenPrototype out;
+    out.h = h;
+    const int n2 = 2 * h;
+    std::vector<double> e(n2 + 1, 1), pr(h + 2, 0), pim(h + 2, 0), g(h + 2, 0), d(h + 2, 0),
+        a(h + 2, 0), sv(h + 2, 0), du(h + 2, 0), c(h + 2, 0);
+
+    // 1-2. Loss constants, the modulus parameter u and the tangent w of the ripple parameter.
+    const double dd = std::exp(lnTenOverTen * asDb) - 1;
+    const double pp = std::exp(lnTenOverTen * apDb) - 1;
+    double t = std::sqrt(dd / pp) + std::sqrt(dd / pp - 1);
+    const double u = PI * PI / (2 * std::log(2 * t));
+    t = t / (std::sqrt(dd) + std::sqrt(dd + 1));
+    double v = std::tan(u * std::log(t + std::sqrt(t * t + 1)) / PI);
+    double w = v;
+    v = v * v;
+
+    // 3-4. Theta series of the zero and pole parameters.
+    const double y0 = std::exp(-u);
+    double z = y0;
+    int j = h - 1;
+    for (int it = 0; it < 1024; ++it) {
+        if (j == h) {
+            const double b = std::pow((1 - z) / (1 + z), 2);
+            w = w * (v + b) / (1 + v * b);
+        }
+        if (j >= 1) e[j] = e[j] * (1 - z) / (1 + z);
+        z *= y0;
+        if (z < 2.5e-19) break;
+        --j;
+        if (j == 0) j = n2;
+    }
+    e[h] = 0;
+    e[n2] = e[n2] * e[n2];
+    for (int k = 1; k <= h - 1; ++k) {
+        e[k] = -e[k] * e[n2 - k];
+        e[n2 - k] = -e[k];
+    }
+
+    // 5. Poles of the unmodified function.
+    const double bsum = std::sqrt(w * w + 1 / (w * w) + e[n2] * e[n2] + 1 / (e[n2] * e[n2]));
+    for (int k = 1; k <= h - 1; k += 2) {
+        const int jj = (k + 1) / 2;
+        const double yy = w * e[k] + 1 / (w * e[k]);
+        const double zz = e[n2] * e[k];
+        pr[jj] = e[h - k] * (1 / zz - zz) / yy;
+        pim[jj] = -bsum / yy;
+        pr[h - jj + 1] = pr[jj];
+        pim[h - jj + 1] = -pim[jj];
+        if (2 * jj != h) {
+            pr[jj + 1] = -w;
+            pim[jj + 1] = 0;
+        }
+    }
+
+    // 6. Type C: the zero pair next to the band edge moves to infinity.
+    const double aD = -e[1], aE = -e[1];
+    const double f = std::sqrt((e[n2] + aE) / (1 + e[n2] * aD));
+    v = std::sqrt((1 + e[n2] * aE) / (e[n2] + aD));
+    for (int k = 2; k <= h; ++k) {
+        d[k] = (e[2 * k - 1] + aD) / (1 + e[2 * k - 1] * aE);
+        g[k] = std::sqrt(1 / d[k]);
+    }
+
+    // 7. Poles of the type-C function.
+    sv[1] = 0;
+    for (int k = 1; k <= h; ++k) {
+        const double ek = e[2 * k - 1];
+        const double x = (w * w + ek * ek) / (1 + std::pow(w * ek, 2));
+        const double bb = (1 + aE * aD) * pim[k] + aE + aD * x;
+        const double yy = aE * aE + 2 * aE * pim[k] + x;
+        const double zz = 1 + 2 * aD * pim[k] + aD * aD * x;
+        const double uu = std::sqrt(yy / zz);
+        const double tt = bb / zz;
+        pr[k] = std::sqrt((uu - tt) / 2);
+        pim[k] = std::sqrt((uu + tt) / 2);
+        sv[1] += pr[k];
+    }
+    a[1] = 0;
+    d[1] = 0;
+
+    // 8-9. Residue terms at the zeros and the first element values.
+    for (int jz = 2; jz <= h; ++jz) {
+        du[jz] = 0;
+        c[jz] = 0;
+        int sign = 1;
+        for (int k = 1; k <= h; ++k) {
+            du[jz] += 1 / (pr[k] + std::pow(g[jz] - pim[k], 2) / pr[k]) +
+                      1 / (pr[k] + std::pow(g[jz] + pim[k], 2) / pr[k]);
+            sign = -sign;
+            const double x = (g[jz] - sign * pim[k]) / pr[k];
+            c[jz] = (c[jz] + x) / (1 - c[jz] * x);
+        }
+    }
+    d[h + 1] = d[h];
+    g[h + 1] = g[h];
+    du[h + 1] = du[h];
+    c[h + 1] = c[h];
+    for (int k = 1; k <= h - 1; k += 2)
+        c[h + 1 - k] = -1 / c[h + 1 - k];
+    for (int k = 2; k <= h + 1; ++k) {
+        sv[k] = (1 + c[k] * c[k]) * du[k] / (4 * d[k]) - c[k] * g[k] / 2;
+        a[k] = c[k] / g[k];
+    }
+
+    // 10. Zero shifting of the remaining sections.
+    for (int p = 1; p <= 2; ++p) {
+        for (int jj = p + 2; jj <= h + 1; jj += 2) {
+            for (int k = p; k <= jj - 2; k += 2) {
+                const double q = a[k] - a[jj];
+                const double r = 1 / (q / (sv[k] * (d[jj] - d[k])) - 1);
+                sv[jj] = (sv[jj] - sv[k]) * r * r - sv[k] * (2 * r + 1);
+                a[jj] = q * r;
+            }
+        }
+    }
+
+    out.f = f;
+    out.wx = v / f;
+    out.a = a;
+    out.s = sv;
+    out.g = g;
+    out.closing = sv[1];
+    double gain = 1;
+    for (int k = 1; k <= h; ++k) {
+        const std::complex<double> p(-pr[k] / f, pim[k] / f);
+        out.poles.push_back(p);
+        out.poles.push_back(std::conj(p));
+        gain *= std::norm(p);
+    }
+    double gprod = 1;
+    for (int k = 2; k <= h; ++k) {
+        out.zeros.push_back(g[k] / f);
+        gain /= std::pow(g[k] / f, 2);
+        gprod *= (std::pow(out.wx * f / g[k], 2) - 1) / (std::pow(g[k] / f, 2) - 1);
+    }
+    out.gain = gain;
+    out.b = pp / (gprod * gprod);
+    return out;
+}
+
+namespace {
+
+// The type-C function in design layout: normalised ("tfile2") and in the band (TFILE).
+std::pair<Design, Design> typeCDesigns(const Design& frame, const EvenPrototype& proto) {
+    design::PoleZeroSet pz;
+    for (double z : proto.zeros) {
+        pz.zeros.emplace_back(0, z);
+        pz.zeros.emplace_back(0, -z);
+    }
+    pz.poles = proto.poles;
+    pz.gain = proto.gain;
+    Design lowpass = frame;
+    lowpass.zeros = pz.zeros;
+    lowpass.poles = pz.poles;
+    lowpass.gain = pz.gain;
+    lowpass.frequencyScale = proto.wx;
+    design::PoleZeroSet banded = pz;
+    switch (frame.band) {
+        case Band::Lowpass:
+            break;
+        case Band::Highpass:
+            banded = design::lowpassToHighpass(pz);
+            break;
+        case Band::Bandpass:
+            banded = design::lowpassToBandpass(pz, frame.bandRatio);
+            break;
+        case Band::Bandstop:
+            banded = design::lowpassToBandstop(pz, frame.bandRatio, proto.wx);
+            break;
+    }
+    banded = design::orderPolesAndZeros(banded);
+    Design inBand = lowpass;
+    inBand.zeros = banded.zeros;
+    inBand.poles = banded.poles;
+    inBand.gain = banded.gain;
+    return {workfiles::asWritten(lowpass), workfiles::asWritten(inBand)};
+}
+
+std::string rationalText(const EvenPrototype& proto) {
+    std::vector<std::string> lines{"    wo(i)             wz(i)"};
+    for (double z : proto.zeros)
+        lines.push_back("  " + singleText(proto.wx / z) + "       " + singleText(z));
+    lines.push_back("   wx = " + numberText(proto.wx));
+    lines.push_back("   B = " + numberText(proto.b));
+    const char* fixed[] = {
+        "   Magnitude squared equation for elliptic type-C is ",
+        "                                   1                                   ",
+        "    ----------------------------------------------------------------------",
+        "                   B * ( (w'^2) * (wo1^2 - w'^2) * (wo2^2 - w'^2) .....)^2",
+        "        1   +     -------------------------------------------------------",
+        "                       (          (wz1^2 - w'^2) * (wz2^2 - w'^2) .....)^2",
+        " For a normalized function with 1 ohm load resistance and R1 ohm source resistance,     ",
+        " if the Magnitude squared equation is represented as ",
+        "                       1           ",
+        "   --------------------------------------------",
+        "                      F(s) * F(-s)",
+        "        1   +  --------------------------------",
+        "                  (1/B)*( P(s) * P(-s) )",
+        " where E(s) * E(-s) =  [ 1/B* P(s) * P(-s)] + (F(s) * F(-s)) ; ",
+        " and E(s) is the denominator of the transfer function, then the input impedance is "
+        "derived from   ",
+        "    E(s) * E(-s) - [ 4/(1+R1)^2) ] * P(s) * P(-s)      |  Zin - R1  | ^2   ",
+        "    ---------------------------------------------  =   |  --------- |  ",
+        "                   E(s) * E(-s)                        |  Zin + R1  |      ",
+        "  or   ",
+        "          R1*E(s) + R1*M(s)          ",
+        "   Zin =  -----------------    where M(s)*M(-s) =  E(s)*E(-s) - [ 4/(1+R1)^2) ] * "
+        "P(s)*P(-s)            ",
+        "             E(s) - M(s)       ",
+        "                 ",
+        "                 ",
+    };
+    for (const char* line : fixed)
+        lines.emplace_back(line);
+    return joinLines(lines);
+}
+
+}  // namespace
+
+LadderResult even(const EllipticInput& input, const UnitSettings& units,
+                  const TransformState& state, EllipticExtras& extras) {
+    const Design& d = input.design;
     LadderResult result = startResult(state);
-    result.failure = "The even-order elliptic ladder is not available yet.";
+    const int h = (hasTwoEdges(d.band) ? d.order() / 2 : d.order()) / 2;
+    if (h < 2) {
+        result.failure = "The even-order elliptic ladder needs an order of at least 4.";
+        return result;
+    }
+    if (!(d.ellipticAp > 0) || !(d.ellipticAs > d.ellipticAp)) {
+        result.failure = "The even-order elliptic ladder needs 0 < Ap < As.";
+        return result;
+    }
+    const EvenPrototype proto = evenPrototype(h, d.ellipticAp, d.ellipticAs);
+    const std::string comment = "; ELLIPTIC " + bandText(d.band) + frequencyText(d);
+    const double r = d.terminationOrFs;
+    // Every joining resistor is R/100000, as in the odd-order ladder. At R/1000 (0.05 ohm in a
+    // 50-ohm ladder) the resistors in the main line of ladders of order 8 and more, whose
+    // inner impedances near the band edge drop to a fraction of an ohm, take 0.1 to 0.4 dB
+    // off the passband edge.
+    const Joiners joiners;
+    const LadderFrame frame = frameOf(d, proto.wx, joiners);
+    EllipticEmitter e(frame, units, state, result);
+    e.line(std::string(17, ' ') + numberText(r) + " ohms");
+    e.elements().push_back(
+        resistor(NetNode::literalNode(1), NetNode::literalNode(2), r, ValueForm::Single));
+    e.line("                  INPUT  ");
+
+    // Element values at the passband edge w1 and the termination R.
+    const double w1 = d.denorm, f = proto.f;
+    const auto capacitor = [&](int k) { return f * proto.a[k] * r / w1 / (r * r); };
+    const auto tank = [&](int k) {
+        e.tankPosition(f * r / (proto.s[k] * w1),
+                       proto.s[k] * f / (r * w1 * proto.g[k] * proto.g[k]));
+    };
+    for (int k = 2; k <= h; k += 2) {
+        e.capacitorPosition(capacitor(k), frame.dual1);
+        tank(k);
+    }
+    e.capacitorPosition(capacitor(h + 1), frame.dual1);
+    for (int k = (h + 1) % 2 == 0 ? h + 2 : h + 1;;) {
+        k -= 2;
+        if (k < 3) break;
+        tank(k);
+        e.capacitorPosition(capacitor(k), frame.dual1);
+    }
+    e.capacitorPosition(f / (proto.closing * r * w1), 1 - frame.dual1);
+
+    auto [lowpass, inBand] = typeCDesigns(d, proto);
+    extras.prototypeFile = lowpass;
+    extras.designFile = inBand;
+    extras.rational = rationalText(proto);
+
+    if (input.sourceText != input.loadText) {
+        // The ladder stays in DEFAULT.NET without its load; the permutation synthesis follows.
+        extras.permutation = true;
+        result.sections = e.sections();
+        result.report = std::move(e.report());
+        result.circuit = {comment, std::move(e.elements())};
+        result.defaultNet = defaultNetLines(result.circuit);
+        return result;
+    }
+    finishResult(result, e, d, comment, 17, false);
     return result;
 }
 
@@ -760,7 +1044,12 @@ LadderResult runOdd(const workfiles::WorkFolder& folder, const EllipticInput& in
 LadderResult runEven(const workfiles::WorkFolder& folder, const EllipticInput& input,
                      const UnitSettings& units, const TransformState& state,
                      EllipticExtras& extras) {
-    return writeLadder(folder, even(input, units, state, extras));
+    LadderResult result = writeLadder(folder, even(input, units, state, extras));
+    if (result.failure) return result;
+    folder.writeText("rational", extras.rational);
+    workfiles::writeDesignFile(folder, *extras.prototypeFile, workfiles::prototypeFileName);
+    workfiles::writeDesignFile(folder, *extras.designFile, workfiles::designFileName);
+    return result;
 }
 
 }  // namespace quarnel::core::synthesis::passive

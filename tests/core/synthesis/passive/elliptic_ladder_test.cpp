@@ -125,3 +125,115 @@ TEST(OddEllipticLadder, TerminationTextsThatDifferGoToPermutation) {
 
 }  // namespace
 }  // namespace quarnel::core::synthesis::passive
+
+namespace quarnel::core::synthesis::passive {
+namespace {
+
+// The type-C zeros of Ap = 0.5 dB, As = 40 dB (normalised to the passband edge), and the
+// ladder of order 4 at w1 = 1 rad/s and 1 ohm checked by nodal analysis: 0 dB at zero
+// frequency (the peak of 1/2 between equal terminations), Ap down at w1, at least As down
+// beyond the stopband edge wx, and a notch at its zero.
+TEST(EvenEllipticLadder, TypeCZerosAndTheOrderFourLadder) {
+    // clang-format off
+    const struct { int h; std::vector<double> zeros; } rows[] = {
+        {2, {2.006}}, {3, {1.480, 1.185}}, {4, {1.392, 1.100, 1.043}},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        const auto proto = evenPrototype(row.h, 0.5, 40);
+        ASSERT_EQ(proto.zeros.size(), row.zeros.size());
+        for (std::size_t i = 0; i < row.zeros.size(); ++i)
+            EXPECT_NEAR(proto.zeros[i], row.zeros[i], 0.001) << row.h;
+    }
+
+    design::Design d = lowpassFrame(4, 1 / 6.283185308, 0, 40, 1);
+    d.ellipticAp = 0.5;
+    EllipticInput in{d, "1", "1"};
+    EllipticExtras extras;
+    const auto result = even(in, {}, {}, extras);
+    ASSERT_FALSE(result.failure);
+    // Shunt C, series tank, shunt C, series L.
+    EXPECT_EQ(topology(result.circuit), "R 1 2|C 2 0|L 2 3|C 2 3|C 3 0|L 3 4|R 4 0");
+    const double f1 = 1 / (2 * M_PI);
+    const auto gainDb = [&](double w) {
+        return db(std::abs(ladderGain(result.circuit, w * f1)) * 2);
+    };
+    EXPECT_NEAR(gainDb(1e-4), 0, 0.001);
+    EXPECT_NEAR(gainDb(1), -0.5, 0.005);
+    const double wx = extras.prototypeFile->frequencyScale;
+    for (double w = wx; w < 20 * wx; w *= 1.01)
+        EXPECT_LE(gainDb(w), -40 + 0.01) << w;
+    EXPECT_LT(gainDb(2.006), -80);
+    // The files hold the function the ladder realises: 2h poles and 2(h - 1) zeros.
+    EXPECT_EQ(extras.designFile->poles.size(), 4u);
+    EXPECT_EQ(extras.designFile->zeros.size(), 2u);
+    EXPECT_NE(extras.rational.find("   wx = "), std::string::npos);
+}
+
+TEST(EvenEllipticLadder, LadderOrderEndsInTheClosingElement) {
+    // clang-format off
+    const struct { int order; int dual1; const char* codes; } rows[] = {
+        // capacitor positions 6, tanks 4, closing series inductor 5 (shunt capacitor 6)
+        {4, 0, "6 4 6 5"},
+        {6, 0, "6 4 6 4 6 5"},
+        {8, 0, "6 4 6 4 6 4 6 5"},
+        {4, 1, "5 6 5 6"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        design::Design d = lowpassFrame(row.order, 1000, 0, 40, 50, row.dual1);
+        d.ellipticAp = 0.5;
+        EllipticExtras extras;
+        const auto result = even({d, "50", "50"}, {}, {}, extras);
+        std::string codes;
+        for (int s = 1; s <= result.sections; ++s)
+            codes += (s > 1 ? " " : "") + std::to_string(static_cast<int>(result.sectioncode[s]));
+        EXPECT_EQ(codes, row.codes) << row.order << " " << row.dual1;
+    }
+}
+
+}  // namespace
+}  // namespace quarnel::core::synthesis::passive
+
+namespace quarnel::core::synthesis::passive {
+namespace {
+
+// Every band and placement, odd and even prototype orders, compared with the transfer function
+// the design file holds (for even orders the type-C function the ladder wrote) by nodal
+// analysis of the netlist. Pins the joining resistors too: at R/1000 the ladders of order 8
+// and more lose 0.1 dB and more at the band edge.
+TEST(EllipticLadder, EveryBandAndPlacementRealisesItsDesignFile) {
+    for (const Band band : {Band::Lowpass, Band::Highpass, Band::Bandpass, Band::Bandstop}) {
+        for (const int order : {3, 4, 9, 10}) {
+            for (const int dual1 : {0, 1}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(band)) + " order " +
+                             std::to_string(order) + " dual1 " + std::to_string(dual1));
+                test::PassiveCase c;
+                c.family = Family::Elliptic;
+                c.band = band;
+                c.order = order;
+                c.dual1 = dual1;
+                c.asDb = 40;
+                const auto outcome = design::approximate(test::analogRequest(c));
+                ASSERT_FALSE(outcome.failure);
+                EllipticExtras extras;
+                const EllipticInput in{outcome.design, "50", "50"};
+                const auto result = order % 2 == 1 ? odd(in, {}, {}, extras)
+                                                   : even(in, {}, {}, extras);
+                ASSERT_FALSE(result.failure);
+                const auto& d = extras.designFile ? *extras.designFile : outcome.design;
+                double worst = 0;
+                for (double f = 50; f < 4000; f *= 1.003) {
+                    const double target = test::designMagnitude(d, f);
+                    if (db(target) < -60) continue;
+                    const double ladder = 2 * std::abs(ladderGain(result.circuit, f));
+                    worst = std::max(worst, std::abs(db(ladder / target)));
+                }
+                EXPECT_LT(worst, 0.02);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quarnel::core::synthesis::passive
