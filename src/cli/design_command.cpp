@@ -108,10 +108,8 @@ class DesignWalk {
             err_ << *run.failure << "\n";
             return 1;
         }
-        if (run.permutation) {
-            err_ << "The permutation synthesis window is not available yet.\n";
-            return 1;
-        }
+        for (const auto& message : run.messages)
+            err_ << message << "\n";
         run_.circuit = run.circuit;
         return 0;
     }
@@ -122,7 +120,33 @@ class DesignWalk {
         const auto run = core::app::runEllipticDesign(folder_, run_.ellipticInput(), units_,
                                                       options_.transforms);
         run_.ellipticLadderFinished(run.elliptic);
+        if (run.permutation && run.permutationRun) printEquations(*run.permutationRun);
         return ladderRun(run);
+    }
+
+    // The `Synthesis` equations window of a permutation synthesis.
+    void printEquations(const core::synthesis::passive::PermutationResult& p) {
+        const auto& e = p.equations;
+        std::string text;
+        const auto row = [&](const std::string& label, const std::string& value) {
+            text += label + " " + value + "\n";
+        };
+        row("R1 =", e.r1);
+        row("R2 =", e.r2);
+        row("wx =", e.wx);
+        row("B =", e.b);
+        row("F(s) =", e.fFactored);
+        row("F(s) =", e.fExpanded);
+        row("P(s) =", e.pFactored);
+        row("E(s) =", e.eFactored);
+        row("E(s) =", e.eExpanded);
+        row("M(s)M(-s) =", e.mm);
+        row("M(s) =", e.m);
+        std::string order;
+        for (const auto& w : e.extractionOrder)
+            order += (order.empty() ? "" : ", ") + w;
+        row("Order of Extraction", order);
+        printBlock(out_, "Synthesis", text);
     }
 
     // An active synthesis window: every stage committed by "&Continue", with the user's gains.

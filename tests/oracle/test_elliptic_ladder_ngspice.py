@@ -34,6 +34,10 @@ TOLERANCE_DB = 0.05
 LOSSY_TOLERANCE_DB = 0.1
 LOSSY = {(12, 2, False), (13, 2, False), (15, 2, False)}
 RANGE_DB = 70.0
+# Below 20 dB under the peak (the stopband, checked against As on its own) the simulated level
+# may differ by this much from the design: single-precision element values move a response
+# 60 dB down by a few hundredths of a dB.
+DEEP_DB, DEEP_TOLERANCE_DB = -20.0, 0.25
 
 
 def parameter_file(order, band, source, load, series):
@@ -79,12 +83,17 @@ def check_ladder(workdir, result, band, factor=1.0, tolerance=TOLERANCE_DB):
     level = 0.5 / factor
     targets = [level * target_magnitude(design, f) for f, _ in rows]
     peak = max(targets)
-    worst = 0.0
+    worst = deep = 0.0
     for (f, simulated), target in zip(rows, targets):
         if target <= 0 or 20 * math.log10(target / peak) < -RANGE_DB:
             continue
-        worst = max(worst, abs(20 * math.log10(max(simulated, 1e-300) / target)))
+        error = abs(20 * math.log10(max(simulated, 1e-300) / target))
+        if 20 * math.log10(target / peak) < DEEP_DB:
+            deep = max(deep, error)
+        else:
+            worst = max(worst, error)
     assert worst <= tolerance, f"simulated response differs from TFILE by {worst:.3f} dB"
+    assert deep <= DEEP_TOLERANCE_DB, f"simulated stopband differs from TFILE by {deep:.3f} dB"
     # Stopband: every simulated point where the design is down by As or more stays there.
     for (f, simulated), target in zip(rows, targets):
         if target > 0 and 20 * math.log10(target / peak) <= -AS_DB:
@@ -150,3 +159,35 @@ def test_transformed_elliptic_ladder_matches_design(tmp_path, run_program, case)
     order, band, source, load, series, section, k = case
     workdir, result = run_design(tmp_path, run_program, case[:5], [(section, k)])
     check_ladder(workdir, result, band, k)
+
+
+# Unequal terminations go to the permutation synthesis: source 50·ratio ohms, load 50 ohms ("50.0"
+# for the ratio 1, which counts as different). Its ladder passes |H| times the mismatch: with the
+# series-first form (source q·R) V(load)/V(source) = |H|/(1 + q); the shunt-first form is the
+# dual network with source R/q, which passes q/(1 + q)·|H|. The main window takes unequal
+# terminations up to order 9; "50" and "50.0" are equal values and pass at any order (the
+# extraction loses its accuracy from order 13 on, so the grid stops at 11).
+UNEVEN = [
+    (order, band, source, "50.0" if source == "50" else "50", series)
+    for band in BANDS
+    for order in (3, 4, 5, 6, 7, 8, 9, 10, 11)
+    for source in ("5", "12.5", "25", "50")
+    for series in (False, True)
+    if order <= 9 or source == "50"
+]
+
+
+def uneven_level(source, series):
+    q = float(source) / 50.0
+    return (1 + q) / 2 if series else (1 + q) / (2 * q)
+
+
+@pytest.mark.parametrize("case", UNEVEN, ids=[case_id(c) for c in UNEVEN])
+def test_permutation_ladder_matches_design(tmp_path, run_program, case):
+    program("quarnel-cli")
+    order, band, source, load, series = case
+    workdir, result = run_design(tmp_path, run_program, case, [])
+    assert (workdir / "uneven.cir").exists(), result.stderr
+    assert (workdir / "files" / "synthesis.cir").exists(), result.stderr
+    # check_ladder divides the half-level target by the factor; the mismatch level replaces it.
+    check_ladder(workdir, result, band, uneven_level(source, series))

@@ -32,7 +32,7 @@ void DesignRun::ellipticLadderFinished(const synthesis::passive::EllipticExtras&
 }
 
 synthesis::passive::EllipticInput DesignRun::ellipticInput() const {
-    return {design, start.sourceText, start.loadText};
+    return {design, start.sourceText, start.loadText, approximation.prototype};
 }
 
 results::ResultsInput DesignRun::resultsInput() const {

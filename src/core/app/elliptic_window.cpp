@@ -34,4 +34,12 @@ TransformHost::DesignFacts EllipticWindow::designFacts() const {
     return {elliptic_.design.dual1, elliptic_.design.band, Family::Elliptic};
 }
 
+const LadderResult& AmstutzWindow::run() {
+    permutation_ = synthesis::passive::runAmstutz(folder_, input_, units_, state_);
+    result_ = permutation_.ladder;
+    if (permutation_.stopped) result_.failure = synthesis::passive::notPassiveMessage;
+    if (!result_.failure) state_ = result_.state;
+    return result_;
+}
+
 }  // namespace quarnel::core::app

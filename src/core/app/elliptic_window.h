@@ -8,6 +8,7 @@
 
 #include "core/app/passive_window.h"
 #include "core/synthesis/passive/elliptic_ladder.h"
+#include "core/synthesis/passive/permutation_synthesis.h"
 
 namespace quarnel::core::app {
 
@@ -41,6 +42,35 @@ class EllipticWindow : public PassiveWindow {
     synthesis::passive::EllipticInput elliptic_;
     synthesis::passive::EllipticExtras extras_;
     EllipticParity parity_;
+};
+
+}  // namespace quarnel::core::app
+
+namespace quarnel::core::app {
+
+// The model of `Amstutz` ("Permutation Synthesis"): the permutation synthesis of the normalised
+// lowpass function, with the section box and transforms of the ladder windows; its equations
+// are those of the `Synthesis` window.
+class AmstutzWindow : public PassiveWindow {
+  public:
+    AmstutzWindow(workfiles::WorkFolder folder, workfiles::UnitSettings units,
+                  synthesis::passive::PermutationInput input)
+        : PassiveWindow(std::move(folder), std::move(units)), input_(std::move(input)) {}
+
+    // The green "Continue": the synthesis (first run and every rerun). Writes DEFAULT.NET,
+    // "uneven.cir" and "files/synthesis.cir".
+    const LadderResult& run() override;
+    std::string caption() const override { return synthesis::passive::permutationCaption; }
+    TransformCaller caller() const override { return TransformCaller::Amstutz; }
+    DesignFacts designFacts() const override {
+        return {input_.prototype.dual1, input_.prototype.band, Family::Elliptic};
+    }
+
+    const synthesis::passive::PermutationResult& permutation() const { return permutation_; }
+
+  private:
+    synthesis::passive::PermutationInput input_;
+    synthesis::passive::PermutationResult permutation_;
 };
 
 }  // namespace quarnel::core::app

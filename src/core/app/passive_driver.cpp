@@ -60,7 +60,21 @@ PassiveRunResult runEllipticDesign(const workfiles::WorkFolder& folder,
         result = runLadderDesign(window, transforms);
     result.permutation = window.handsOnToPermutation();
     result.elliptic = window.extras();
-    return result;
+    if (result.failure || !result.permutation) return result;
+
+    // `Amstutz` on "tfile2": the approximation's, or the type-C function the even ladder wrote.
+    synthesis::passive::PermutationInput permutationInput{
+        result.elliptic.prototypeFile.value_or(input.prototype), input.sourceText,
+        input.loadText};
+    AmstutzWindow amstutz(folder, units, permutationInput);
+    PassiveRunResult run = runLadderDesign(amstutz, transforms);
+    run.permutation = true;
+    run.elliptic = result.elliptic;
+    run.permutationRun = amstutz.permutation();
+    run.messages = amstutz.permutation().messages;
+    // The negative-values message is the ladder's own.
+    std::erase(run.messages, std::string(synthesis::passive::permutationNegativeMessage));
+    return run;
 }
 
 }  // namespace quarnel::core::app

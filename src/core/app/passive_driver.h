@@ -10,6 +10,7 @@
 
 #include "core/app/ladder_window_model.h"
 #include "core/synthesis/passive/elliptic_ladder.h"
+#include "core/synthesis/passive/permutation_synthesis.h"
 #include "core/synthesis/circuit.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
@@ -28,6 +29,9 @@ struct PassiveRunResult {
     double kforward = 1;                 // product of the K factors in the final ladder
     bool permutation = false;  // elliptic ladder with different terminations: Amstutz follows
     synthesis::passive::EllipticExtras elliptic;  // the type-C function of an even order
+    // The permutation synthesis that followed (`Amstutz`), when the terminations differ.
+    std::optional<synthesis::passive::PermutationResult> permutationRun;
+    std::vector<std::string> messages;  // further message boxes (R1 above R2, ...)
 };
 
 // The same walk on any ladder window model (its first run, then the transforms).
@@ -44,8 +48,8 @@ PassiveRunResult runPassiveDesign(const workfiles::WorkFolder& folder, const Lad
                                   const std::vector<std::pair<int, double>>& transforms);
 
 // The elliptic ladder window of the design's parity (`Sellip` or `cellip`) driven the same way.
-// When the terminations differ the ladder window hands on at once (`permutation`), and no
-// transform is applied.
+// When the terminations differ the ladder window hands on (`permutation`) to `Amstutz`, which
+// runs on the normalised lowpass function and takes the transforms instead.
 PassiveRunResult runEllipticDesign(const workfiles::WorkFolder& folder,
                                    const synthesis::passive::EllipticInput& input,
                                    const workfiles::UnitSettings& units,

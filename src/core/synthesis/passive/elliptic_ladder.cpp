@@ -1016,6 +1016,31 @@ LadderResult even(const EllipticInput& input, const UnitSettings& units,
     return result;
 }
 
+LadderResult trapLadderCircuit(const Design& frame, const TrapLadder& ladder, double q,
+                               const UnitSettings& units, const TransformState& state) {
+    LadderResult result = startResult(state);
+    const double r = frame.terminationOrFs;
+    const int dual1 = frame.dual1 == 1 ? 1 : 0;
+    const LadderFrame f = frameOf(frame, frame.frequencyScale, Joiners{});
+    EllipticEmitter e(f, units, state, result);
+    const double source = dual1 == 1 ? q * r : r / q;
+    e.line(dual1 == 1 ? "                   INPUT" : "                   OUTPUT");
+    e.line(std::string(17, ' ') + numberText(source) + " ohms");
+    e.elements().push_back(
+        resistor(NetNode::literalNode(1), NetNode::literalNode(2), source, ValueForm::Single));
+    const double r2 = r * r;
+    // Series inductor l: the dual1 1 capacitor position of value l/R² (its dual a shunt
+    // capacitor l/R²); trap (L, C) to ground: the dual1 1 tank of lt = C R², ct = L/R².
+    for (std::size_t i = 0; i < ladder.seriesL.size(); ++i) {
+        e.capacitorPosition(ladder.seriesL[i] / r2, dual1);
+        if (i < ladder.trapL.size()) e.tankPosition(ladder.trapC[i] * r2, ladder.trapL[i] / r2);
+    }
+    if (ladder.lastShuntC > 0) e.capacitorPosition(ladder.lastShuntC, 1 - dual1);
+    const std::string comment = "; ELLIPTIC " + bandText(frame.band) + frequencyText(frame);
+    finishResult(result, e, frame, comment, 17, false);
+    return result;
+}
+
 namespace {
 
 LadderResult writeLadder(const workfiles::WorkFolder& folder, LadderResult result) {

@@ -82,6 +82,7 @@ struct EllipticInput {
     design::Design design;
     std::string sourceText;
     std::string loadText;
+    design::Design prototype;  // "tfile2" of the approximation (odd orders' permutation input)
 };
 
 // Extra outputs of an elliptic run.
@@ -107,5 +108,21 @@ LadderResult runOdd(const workfiles::WorkFolder& folder, const EllipticInput& in
 LadderResult runEven(const workfiles::WorkFolder& folder, const EllipticInput& input,
                      const workfiles::UnitSettings& units, const TransformState& state,
                      EllipticExtras& extras);
+
+// A lowpass ladder made by the permutation synthesis, denormalised (henries, farads): from the
+// source, series inductor i then trap i (a series L-C to ground), for every trap; the last trap
+// is absent (odd orders) or a plain shunt capacitor (even orders).
+struct TrapLadder {
+    std::vector<double> seriesL;
+    std::vector<double> trapL, trapC;  // one fewer than seriesL
+    double lastShuntC = 0;            // even orders; 0 when absent
+};
+
+// The trap ladder in the band of the design frame, as a circuit and report with the section
+// kinds and tank transforms of the elliptic ladders. dual1 1: the ladder as it is, source q·R;
+// dual1 0: its dual (shunt capacitors and series tanks), source R/q, the report starting
+// with "OUTPUT". Load R (the frame's termination).
+LadderResult trapLadderCircuit(const design::Design& frame, const TrapLadder& ladder, double q,
+                               const workfiles::UnitSettings& units, const TransformState& state);
 
 }  // namespace quarnel::core::synthesis::passive
