@@ -31,6 +31,7 @@
 #include "gui/synthesis/active/synthesis_window.h"
 #include "core/app/elliptic_window.h"
 #include "gui/synthesis/passive/passive_form.h"
+#include "gui/synthesis/passive/amstutz_form.h"
 #include "gui/synthesis/passive/ladder_window.h"
 #include "gui/synthesis/stdform1.h"
 #include "gui/widgets/report_box.h"
@@ -611,10 +612,25 @@ void Reqfil::openElliptic() {
     });
     elliptic_->run();
     if (ellipticModel->handsOnToPermutation()) {
+        // Different terminations: `Amstutz` on the normalised lowpass function.
         elliptic_->hide();
-        showMessage(windowCaption,
-                    QString::fromStdString("The permutation synthesis window is not available yet."));
-        show();
+        run_.ellipticLadderFinished(ellipticModel->extras());
+        const auto& input = ellipticModel->ellipticInput();
+        core::synthesis::passive::PermutationInput permutation{
+            ellipticModel->extras().prototypeFile.value_or(input.prototype), input.sourceText,
+            input.loadText};
+        delete amstutz_;
+        amstutz_ = new Amstutz(folder_, units_, std::move(permutation), this);
+        connect(amstutz_, &LadderSynthesisWindow::continued, this, [this] {
+            amstutz_->hide();
+            run_.synthesised(run_.design, amstutz_->ladderModel().result().circuit);
+            walk();
+        });
+        amstutz_->run();
+        for (const auto& message : amstutz_->model().permutation().messages)
+            if (message != core::synthesis::passive::permutationNegativeMessage)
+                showMessage(QString::fromStdString(core::synthesis::passive::permutationCaption),
+                            QString::fromStdString(message));
     }
 }
 

@@ -25,6 +25,7 @@ class Configuration;
 class Editwin;
 class Passive;
 class LadderSynthesisWindow;
+class Amstutz;
 class Plotform;
 class Pzvb;
 class Pzvc;
@@ -118,6 +119,7 @@ class Reqfil : public QMainWindow {
     Pzvb* pzvb_ = nullptr;
     Passive* passive_ = nullptr;
     LadderSynthesisWindow* elliptic_ = nullptr;  // `Sellip` or `cellip`
+    Amstutz* amstutz_ = nullptr;                 // `Amstutz`, when the terminations differ
     Windowvb* windowvb_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;

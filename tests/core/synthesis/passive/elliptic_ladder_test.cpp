@@ -69,7 +69,7 @@ TEST(OddEllipticLadder, LowpassMeetsItsEdgesAndPlacesItsZeros) {
     // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.order);
-        EllipticInput in{lowpassFrame(row.order, 1000, 1.5, 40, 50), "50", "50"};
+        EllipticInput in{lowpassFrame(row.order, 1000, 1.5, 40, 50), "50", "50", {}};
         EllipticExtras extras;
         const auto result = odd(in, {}, {}, extras);
         ASSERT_FALSE(result.failure);
@@ -90,7 +90,7 @@ TEST(OddEllipticLadder, LowpassMeetsItsEdgesAndPlacesItsZeros) {
 }
 
 TEST(OddEllipticLadder, SeventhOrderPlacesTanksOneThreeThenTwo) {
-    EllipticInput in{lowpassFrame(7, 1000, 1.5, 60, 50), "50", "50"};
+    EllipticInput in{lowpassFrame(7, 1000, 1.5, 60, 50), "50", "50", {}};
     EllipticExtras extras;
     const auto result = odd(in, {}, {}, extras);
     // C1, tank 1, C3, tank 3, C4, tank 2, C2: seven sections, tanks at 2, 4, 6.
@@ -112,7 +112,7 @@ TEST(OddEllipticLadder, TerminationTextsThatDifferGoToPermutation) {
     };
     // clang-format on
     for (const auto& row : rows) {
-        EllipticInput in{lowpassFrame(5, 1000, 1.5, 40, 50), row.source, row.load};
+        EllipticInput in{lowpassFrame(5, 1000, 1.5, 40, 50), row.source, row.load, {}};
         EllipticExtras extras;
         const auto result = odd(in, {}, {}, extras);
         EXPECT_EQ(extras.permutation, row.permutation) << row.load;
@@ -148,7 +148,7 @@ TEST(EvenEllipticLadder, TypeCZerosAndTheOrderFourLadder) {
 
     design::Design d = lowpassFrame(4, 1 / 6.283185308, 0, 40, 1);
     d.ellipticAp = 0.5;
-    EllipticInput in{d, "1", "1"};
+    EllipticInput in{d, "1", "1", {}};
     EllipticExtras extras;
     const auto result = even(in, {}, {}, extras);
     ASSERT_FALSE(result.failure);
@@ -184,7 +184,7 @@ TEST(EvenEllipticLadder, LadderOrderEndsInTheClosingElement) {
         design::Design d = lowpassFrame(row.order, 1000, 0, 40, 50, row.dual1);
         d.ellipticAp = 0.5;
         EllipticExtras extras;
-        const auto result = even({d, "50", "50"}, {}, {}, extras);
+        const auto result = even({d, "50", "50", {}}, {}, {}, extras);
         std::string codes;
         for (int s = 1; s <= result.sections; ++s)
             codes += (s > 1 ? " " : "") + std::to_string(static_cast<int>(result.sectioncode[s]));
@@ -217,7 +217,7 @@ TEST(EllipticLadder, EveryBandAndPlacementRealisesItsDesignFile) {
                 const auto outcome = design::approximate(test::analogRequest(c));
                 ASSERT_FALSE(outcome.failure);
                 EllipticExtras extras;
-                const EllipticInput in{outcome.design, "50", "50"};
+                const EllipticInput in{outcome.design, "50", "50", {}};
                 const auto result = order % 2 == 1 ? odd(in, {}, {}, extras)
                                                    : even(in, {}, {}, extras);
                 ASSERT_FALSE(result.failure);
