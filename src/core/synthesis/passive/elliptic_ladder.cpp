@@ -505,20 +505,6 @@ class EllipticEmitter {
     ShuntMark shuntMark_;
 };
 
-std::string bandText(Band band) {
-    switch (band) {
-        case Band::Lowpass:
-            return " LOWPASS ";
-        case Band::Bandpass:
-            return " BANDPASS ";
-        case Band::Bandstop:
-            return " BANDSTOP ";
-        case Band::Highpass:
-            return " HIGHPASS ";
-    }
-    return " ";
-}
-
 std::string frequencyText(const Design& d) {
     if (hasTwoEdges(d.band)) return numberText(d.fl) + " TO " + numberText(d.fh) + " HERTZ ";
     return numberText(d.lowpassF1) + " HERTZ ";
@@ -684,7 +670,7 @@ LadderResult odd(const EllipticInput& input, const UnitSettings& units,
                  const TransformState& state, EllipticExtras& extras) {
     const Design& d = input.design;
     LadderResult result = startResult(state);
-    const std::string comment = "; ELLIPTIC " + bandText(d.band) + frequencyText(d);
+    const std::string comment = "; ELLIPTIC " + netlistBandText(d.band) + frequencyText(d);
     const double r = d.terminationOrFs;
     const double g = d.frequencyScale;
     const LadderFrame frame = frameOf(d, g, Joiners{});
@@ -964,7 +950,7 @@ LadderResult even(const EllipticInput& input, const UnitSettings& units,
         return result;
     }
     const EvenPrototype proto = evenPrototype(h, d.ellipticAp, d.ellipticAs);
-    const std::string comment = "; ELLIPTIC " + bandText(d.band) + frequencyText(d);
+    const std::string comment = "; ELLIPTIC " + netlistBandText(d.band) + frequencyText(d);
     const double r = d.terminationOrFs;
     // Every joining resistor is R/100000, as in the odd-order ladder. At R/1000 (0.05 ohm in a
     // 50-ohm ladder) the resistors in the main line of ladders of order 8 and more, whose
@@ -1036,7 +1022,7 @@ LadderResult trapLadderCircuit(const Design& frame, const TrapLadder& ladder, do
         if (i < ladder.trapL.size()) e.tankPosition(ladder.trapC[i] * r2, ladder.trapL[i] / r2);
     }
     if (ladder.lastShuntC > 0) e.capacitorPosition(ladder.lastShuntC, 1 - dual1);
-    const std::string comment = "; ELLIPTIC " + bandText(frame.band) + frequencyText(frame);
+    const std::string comment = "; ELLIPTIC " + netlistBandText(frame.band) + frequencyText(frame);
     finishResult(result, e, frame, comment, 17, false);
     return result;
 }
