@@ -560,10 +560,9 @@ OddPrototype oddPrototype(int nprime, double fpKHz, double fsKHz, double asDb, d
     out.zeros = np;
     std::vector<double> a(np + 2, 0), pp(np + 2, 0), q(np + 2, 0), o(2 * np + 2, 0), nn(np + 2, 0);
 
-    // Modular ratio S = M K'/K from two arithmetic-geometric means. The mean of |FS - FP|
-    // and FS + FP starts far apart when the stopband edge is close to the passband edge (high
-    // orders): it runs until converged, not for a fixed six steps, or the zeros of a
-    // fifteenth-order ladder move by half a percent.
+    // Modular ratio S = M K'/K from two arithmetic-geometric means. Each runs until it has
+    // converged: the mean of |FS - FP| and FS + FP starts far apart when the stopband edge is
+    // close to the passband edge (high orders) and can need more than six steps.
     const double d5 = std::sqrt(fsKHz * fpKHz);
     double am = 2 * d5;
     double s = 0;
