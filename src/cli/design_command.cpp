@@ -77,6 +77,8 @@ class DesignWalk {
                 return 0;
             case StepKind::PassiveLadder:
                 return passiveLadder();
+            case StepKind::EllipticLadder:
+                return ellipticLadder();
             case StepKind::ActiveSynthesis:
                 return activeSynthesis(step.topology);
             case StepKind::SwitchedCapacitorSynthesis:
@@ -107,8 +109,12 @@ class DesignWalk {
 
     // The passive ladder window: the ladder, the transforms in the order given, the report.
     int passiveLadder() {
-        const auto run =
-            core::app::runPassiveDesign(folder_, run_.ladderInput(), units_, options_.transforms);
+        return ladderRun(
+            core::app::runPassiveDesign(folder_, run_.ladderInput(), units_, options_.transforms));
+    }
+
+    // Prints a ladder window's report and messages; its circuit is the design's.
+    int ladderRun(const core::app::PassiveRunResult& run) {
         std::string report;
         for (const auto& line : run.report)
             report += line + "\n";
@@ -118,8 +124,45 @@ class DesignWalk {
             err_ << *run.failure << "\n";
             return 1;
         }
+        for (const auto& message : run.messages)
+            err_ << message << "\n";
         run_.circuit = run.circuit;
         return 0;
+    }
+
+    // The elliptic ladder window of the design's parity; different terminations hand on to
+    // the permutation synthesis.
+    int ellipticLadder() {
+        const auto run = core::app::runEllipticDesign(folder_, run_.ellipticInput(), units_,
+                                                      options_.transforms);
+        run_.ellipticLadderFinished(run.elliptic);
+        if (run.permutation && run.permutationRun) printEquations(*run.permutationRun);
+        return ladderRun(run);
+    }
+
+    // The `Synthesis` equations window of a permutation synthesis.
+    void printEquations(const core::synthesis::passive::PermutationResult& p) {
+        const auto& e = p.equations;
+        std::string text;
+        const auto row = [&](const std::string& label, const std::string& value) {
+            text += label + " " + value + "\n";
+        };
+        row("R1 =", e.r1);
+        row("R2 =", e.r2);
+        row("wx =", e.wx);
+        row("B =", e.b);
+        row("F(s) =", e.fFactored);
+        row("F(s) =", e.fExpanded);
+        row("P(s) =", e.pFactored);
+        row("E(s) =", e.eFactored);
+        row("E(s) =", e.eExpanded);
+        row("M(s)M(-s) =", e.mm);
+        row("M(s) =", e.m);
+        std::string order;
+        for (const auto& w : e.extractionOrder)
+            order += (order.empty() ? "" : ", ") + w;
+        row("Order of Extraction", order);
+        printBlock(out_, "Synthesis", text);
     }
 
     // An active synthesis window: every stage committed by "&Continue", with the user's gains.

@@ -21,8 +21,8 @@ bool ladderFamily(Family family) {
 
 bool DesignPlan::synthesises() const {
     for (const auto& s : steps)
-        if (s.kind == StepKind::PassiveLadder || s.kind == StepKind::ActiveSynthesis ||
-            s.kind == StepKind::SwitchedCapacitorSynthesis)
+        if (s.kind == StepKind::PassiveLadder || s.kind == StepKind::EllipticLadder ||
+            s.kind == StepKind::ActiveSynthesis || s.kind == StepKind::SwitchedCapacitorSynthesis)
             return true;
     return false;
 }
@@ -62,11 +62,7 @@ DesignPlan planDesign(const SpecModel& model) {
     const bool ladder = ladderFamily(model.family());
     switch (model.kind()) {
         case Kind::Passive:
-            if (!ladder) {
-                s.push_back(unavailable("The elliptic ladder windows are not available yet."));
-                return plan;
-            }
-            s.push_back(step(StepKind::PassiveLadder));
+            s.push_back(step(ladder ? StepKind::PassiveLadder : StepKind::EllipticLadder));
             break;
         case Kind::Active:
             // The ladder follows every analog Butterworth and Tchebyscheff design; an active

@@ -3,7 +3,8 @@
 //
 //   FIR equiripple    design window → FIR analysis
 //   FIR window        design window → FIR analysis
-//   analog, passive   approximation → ladder window (Butterworth, Tchebyscheff) → results
+//   analog, passive   approximation → ladder window (Butterworth, Tchebyscheff; elliptic by
+//                     the parity of its prototype order) → results
 //   analog, active    approximation → silent ladder (Butterworth, Tchebyscheff) →
 //                     synthesis window of the topology (none for Skip Synthesis) → results
 //   digital IIR       approximation → results (with the DSP coefficient file)
@@ -25,6 +26,7 @@ enum class StepKind {
     Approximation,    // analog specification → design files (TFILE, tfile2, tfile1, reports)
     SilentLadder,     // the Butterworth/Tchebyscheff ladder behind an active design
     PassiveLadder,    // the "Passive" ladder window
+    EllipticLadder,   // the "Elliptical - Odd Order" or "Elliptical - Even Order" window
     ActiveSynthesis,  // the active synthesis window of `topology`
     SwitchedCapacitorSynthesis,  // the "Switched Capacitor" window (DEFAULT.SW)
     Results,          // the results window

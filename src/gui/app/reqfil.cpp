@@ -40,7 +40,10 @@
 #include "gui/tools/rf/lcmatch.h"
 #include "gui/tools/rf/rpad.h"
 #include "gui/synthesis/active/synthesis_window.h"
+#include "core/app/elliptic_window.h"
 #include "gui/synthesis/passive/passive_form.h"
+#include "gui/synthesis/passive/amstutz_form.h"
+#include "gui/synthesis/passive/ladder_window.h"
 #include "gui/synthesis/stdform1.h"
 #include "gui/tools/math/frm_calculator.h"
 #include "gui/tools/math/rooter.h"
@@ -633,6 +636,9 @@ bool Reqfil::runStep(const core::app::DesignStep& step) {
         case StepKind::PassiveLadder:
             openPassive();
             return false;
+        case StepKind::EllipticLadder:
+            openElliptic();
+            return false;
         case StepKind::ActiveSynthesis:
             if (auto* window = synthesisWindow(step.topology)) {
                 window->startDesign(run_.design);
@@ -694,6 +700,43 @@ void Reqfil::openPassive() {
         walk();
     });
     passive_->run();
+}
+
+void Reqfil::openElliptic() {
+    delete elliptic_;
+    auto model =
+        std::make_unique<core::app::EllipticWindow>(folder_, units_, run_.ellipticInput());
+    auto* ellipticModel = model.get();
+    const bool odd = ellipticModel->parity() == core::app::EllipticParity::Odd;
+    elliptic_ = new LadderSynthesisWindow(std::move(model), folder_, odd ? "Sellip" : "cellip", this);
+    connect(elliptic_, &LadderSynthesisWindow::continued, this, [this, ellipticModel] {
+        elliptic_->hide();
+        run_.ellipticLadderFinished(ellipticModel->extras());
+        run_.synthesised(run_.design, elliptic_->ladderModel().result().circuit);
+        walk();
+    });
+    elliptic_->run();
+    if (ellipticModel->handsOnToPermutation()) {
+        // Different terminations: `Amstutz` on the normalised lowpass function.
+        elliptic_->hide();
+        run_.ellipticLadderFinished(ellipticModel->extras());
+        const auto& input = ellipticModel->ellipticInput();
+        core::synthesis::passive::PermutationInput permutation{
+            ellipticModel->extras().prototypeFile.value_or(input.prototype), input.sourceText,
+            input.loadText};
+        delete amstutz_;
+        amstutz_ = new Amstutz(folder_, units_, std::move(permutation), this);
+        connect(amstutz_, &LadderSynthesisWindow::continued, this, [this] {
+            amstutz_->hide();
+            run_.synthesised(run_.design, amstutz_->ladderModel().result().circuit);
+            walk();
+        });
+        amstutz_->run();
+        for (const auto& message : amstutz_->model().permutation().messages)
+            if (message != core::synthesis::passive::permutationNegativeMessage)
+                showMessage(QString::fromStdString(core::synthesis::passive::permutationCaption),
+                            QString::fromStdString(message));
+    }
 }
 
 SynthesisWindow* Reqfil::synthesisWindow(Topology topology) {

@@ -29,6 +29,8 @@ class FrmCalculator;
 class Levyvb1;
 class Firwinvb;
 class Passive;
+class LadderSynthesisWindow;
+class Amstutz;
 class Plotform;
 class Pzvb;
 class Pzvc;
@@ -99,6 +101,7 @@ class Reqfil : public QMainWindow {
     // "&Recommend" and "Calculate Filter Order": the order window with this window's
     // attenuations and sampling frequency.
     void openOrderEstimation();
+    void openElliptic();
 
     core::workfiles::WorkFolder folder_;
     core::app::SpecModel model_;
@@ -129,6 +132,8 @@ class Reqfil : public QMainWindow {
     Pzvc* pzvc_ = nullptr;
     Pzvb* pzvb_ = nullptr;
     Passive* passive_ = nullptr;
+    LadderSynthesisWindow* elliptic_ = nullptr;  // `Sellip` or `cellip`
+    Amstutz* amstutz_ = nullptr;                 // `Amstutz`, when the terminations differ
     Windowvb* windowvb_ = nullptr;
     Rooter* rooter_ = nullptr;
     Tcheb* tcheb_ = nullptr;

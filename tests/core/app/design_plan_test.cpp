@@ -38,6 +38,9 @@ std::string describe(const DesignPlan& plan) {
             case StepKind::PassiveLadder:
                 text += "ladder window";
                 break;
+            case StepKind::EllipticLadder:
+                text += "elliptic ladder window";
+                break;
             case StepKind::ActiveSynthesis:
                 text += quarnel::core::app::synthesisCaption(step.topology);
                 break;
@@ -70,8 +73,7 @@ const std::string firWindow = "window method > FIR analysis";
 const std::string digitalIir = "approximation > results";
 const std::string switchedCapacitor = "approximation > Switched Capacitor > results";
 const std::string passiveLadder = "approximation > ladder window > results";
-const std::string passiveElliptic =
-    "approximation > \"The elliptic ladder windows are not available yet.\"";
+const std::string passiveElliptic = "approximation > elliptic ladder window > results";
 
 std::string activePlan(Family family, Topology topology) {
     const bool ladder = family == Family::Butterworth || family == Family::Tchebyscheff;
@@ -150,7 +152,7 @@ TEST(DesignPlan, EveryCombinationOfChoices) {
                             // A circuit to save comes only from a synthesis window.
                             const auto expected = expectedPlan(m);
                             EXPECT_EQ(plan.synthesises(),
-                                      expected.find("> ladder window >") != std::string::npos ||
+                                      expected.find("ladder window >") != std::string::npos ||
                                           opensSynthesisWindow(expected));
                             ++combinations;
                         }
