@@ -83,7 +83,9 @@ class EllipticEmitter {
         const std::string n = nextSection();
         if (dual == 0) {
             switch (f_.band) {
-                case Band::Lowpass: {
+                case Band::Lowpass:
+                case Band::Approximation:  // not a ladder band
+                {
                     const double cv = single(c * k2);
                     card('C', m, groundNode, cv);
                     shuntLines('C', cv, n);
@@ -131,7 +133,9 @@ class EllipticEmitter {
             return;
         }
         switch (f_.band) {
-            case Band::Lowpass: {
+            case Band::Lowpass:
+            case Band::Approximation:  // not a ladder band
+            {
                 const double lv = single(c * r2 / k2);
                 seriesLines('L', lv, n);
                 card('L', m, m + 1, lv);
@@ -875,6 +879,7 @@ std::pair<Design, Design> typeCDesigns(const Design& frame, const EvenPrototype&
     design::PoleZeroSet banded = pz;
     switch (frame.band) {
         case Band::Lowpass:
+        case Band::Approximation:  // not a ladder band
             break;
         case Band::Highpass:
             banded = design::lowpassToHighpass(pz);
