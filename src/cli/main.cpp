@@ -7,6 +7,7 @@
 #include "cli/design_command.h"
 #include "cli/laplace_command.h"
 #include "cli/order_command.h"
+#include "cli/pll_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/symbolic_command.h"
 
@@ -42,6 +43,14 @@ constexpr const char* usage =
     "          [--time T] [--plot FILE]\n"
     "      Expands the analog function into partial fractions and prints its impulse\n"
     "      (or step) response as a time function and 101 samples over 0..T seconds.\n"
+    "  pll PLL.PAR [--filter N] [--set FIELD=VALUE ...] [--response GROUP]\n"
+    "      [--low F] [--high F] [--time T] [--tolerance P] [--impulse] [--plot KIND=FILE ...]\n"
+    "      Loads a phase-locked loop file (pll.par or *.pll), applies the overrides\n"
+    "      (fields vref r n kd kvco r1..r4 c1..c3; fn, damping and bandwidth size R1\n"
+    "      and R2) and prints the loop figures; --response Vo/Vr|V1/Vr|V2/Vm|V3/Vm|\n"
+    "      Vo/Vm|V2/Vr|F(s) adds its equations, frequency table, step (or impulse)\n"
+    "      response and the settling lines; --plot draws db, linear, phase, impulse,\n"
+    "      step, filterdb, openphase or opengain.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -68,6 +77,7 @@ int main(int argc, char** argv) {
         return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
     if (command == "bode") return quarnel::cli::runBodeCommand(args, std::cout, std::cerr);
     if (command == "laplace") return quarnel::cli::runLaplaceCommand(args, std::cout, std::cerr);
+    if (command == "pll") return quarnel::cli::runPllCommand(args, std::cout, std::cerr);
     if (command == "order") return quarnel::cli::runOrderCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
