@@ -289,7 +289,9 @@ std::vector<std::string> timeResponseReport(const ResponseCoefficients& c, PlotK
     for (std::size_t k = 0; k + 1 < r.samples.size(); ++k) {
         std::string t = s(r.times[k]);
         t = t.size() < 11 ? padToColumn(t, 11) : t + " ";
-        text.push_back(t + s(r.samples[k]));
+        // A growing (unstable) response leaves the single-precision range within the window.
+        const bool fits = std::isfinite(static_cast<float>(r.samples[k]));
+        text.push_back(t + (fits ? s(r.samples[k]) : std::string(sampleOverflowText)));
     }
     return text;
 }
@@ -343,7 +345,9 @@ SettlingEstimate settlingEstimate(const PllParameters& p, bool stable, double to
         time = seriesNotBelow(time);
         out.step = timeResponse(c.coefficients, PlotKind::Step, time);
         const auto& y = out.step.samples;
-        if (out.step.failure || y.size() < 101 || out.repetitions == settlingWindowRepetitions) break;
+        if (out.step.failure || y.size() < 101 || out.repetitions == settlingWindowRepetitions ||
+            !std::isfinite(y[100]))
+            break;
         const double last = y[100];
         const auto near = [&](int k) { return std::fabs(y[k - 1] - last) <= settledFraction * std::fabs(last); };
         bool early = true, late = true;

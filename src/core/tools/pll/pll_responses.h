@@ -85,7 +85,8 @@ analysis::InverseLaplaceResult timeResponse(const ResponseCoefficients& c, PlotK
                                             double time);
 
 // The report of a time response in the equation window (coefficients, poles, expansion, the
-// time function and the table of 100 samples).
+// time function and the table of 100 samples). A sample beyond the single-precision range (an
+// unstable loop over a long window) reads "Overflow".
 std::vector<std::string> timeResponseReport(const ResponseCoefficients& c, PlotKind kind,
                                             const analysis::InverseLaplaceResult& result);
 
@@ -103,6 +104,7 @@ std::optional<Settling> settlingFromSamples(const std::vector<double>& samples, 
 std::string settlingTimeText(const std::optional<Settling>& s);
 std::string overshootText(const std::optional<Settling>& s);
 inline constexpr const char* unstableText = "Unstable";
+inline constexpr const char* sampleOverflowText = "Overflow";
 
 // The automatic time window: from 5/|σ| (σ the slowest decaying root of Δ), raised to the
 // 1-2-5 series from 1e-10 s; divided by 10 while samples 10..20 already sit within 1 % of the

@@ -293,6 +293,27 @@ TEST(PllTime, StepReportOfTheWorkedLoop) {
     EXPECT_NE(function.find("*COS( 4443."), std::string::npos) << function;
 }
 
+TEST(PllTime, UnstableLoopTableReadsOverflowInsteadOfInf) {
+    // A charge-pump loop crossing over far above its zero: the step grows without bound.
+    PllParameters p = activeLoop();
+    p.filter = LoopFilter::Passive2;
+    p.kd = 1e-3;
+    p.kvco = 1e8;
+    p.r1 = 2200;
+    p.r2 = 4700;
+    p.c1 = 1e-9;
+    p.c2 = 1e-8;
+    p.c3 = 2.2e-10;
+    const auto e = settlingEstimate(p, false, 10, 0.02);
+    const auto c = responseCoefficients(p, ResponseGroup::VoVr).coefficients;
+    const auto text = timeResponseReport(c, PlotKind::Step, timeResponse(c, PlotKind::Step, e.time));
+    std::string joined;
+    for (const auto& line : text)
+        joined += line + "\n";
+    EXPECT_EQ(nonFiniteNumberLine(joined), 0u);
+    EXPECT_NE(joined.find("Overflow"), std::string::npos);
+}
+
 TEST(PllFirstLoad, HighFrequencyIsTheNextSeriesValueAboveTheBandwidth) {
     PllParameters p = activeLoop();
     const auto f = firstLoad(p);  // bandwidth 2058 Hz
