@@ -23,6 +23,7 @@
 #include "core/app/parameter_file.h"
 #include "gui/analysis/bode.h"
 #include "gui/analysis/levyvb1.h"
+#include "gui/tools/pll/pll.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
@@ -144,6 +145,8 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     connect(bode_, &Bode::returnToMain, this, &QWidget::show);
     levyvb1_ = new Levyvb1(folder_, plotform_, this);
     connect(levyvb1_, &Levyvb1::returnToMain, this, &QWidget::show);
+    pll_ = new Pll(folder_, plotform_, this);
+    connect(pll_, &Pll::returnToMain, this, &QWidget::show);
     connect(configuration_, &Configuration::returned, this, [this] {
         units_ = configuration_->units();
         setEnabled(true);
@@ -375,7 +378,11 @@ void Reqfil::buildMenus() {
             hide();
         });
     }
-    pending("Phase Locked Loop", {"Phase Locked Loop"});
+    auto* loop = menuBar()->addMenu("Phase Locked Loop");
+    connect(loop->addAction("Phase Locked Loop"), &QAction::triggered, this, [this, openHiding] {
+        pll_->load();
+        openHiding(pll_);
+    });
     pending("Microstrip", {"Microstrip Impedance Calculator", "Stripline Impedance Calculator",
                            "Broadside Coupled Stripline Impedance Calculator",
                            "Asymmetric Stripline Impedance Calculator",

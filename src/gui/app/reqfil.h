@@ -25,6 +25,7 @@ class Bode;
 class Configuration;
 class Editwin;
 class Levyvb1;
+class Pll;
 class Passive;
 class Plotform;
 class Pzvb;
@@ -125,6 +126,7 @@ class Reqfil : public QMainWindow {
     Reqfilvb* reqfilvb_ = nullptr;
     Bode* bode_ = nullptr;
     Levyvb1* levyvb1_ = nullptr;
+    Pll* pll_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     bool refreshing_ = false;
     bool designUnsaved_ = false;

@@ -139,6 +139,68 @@ std::vector<std::string> loopFilterComponents(LoopFilter filter) {
     return {};
 }
 
+std::vector<std::string> loopFilterSchematic(LoopFilter filter) {
+    switch (filter) {
+        case LoopFilter::Passive1:
+            return {"        R1",
+                    " in ---/\\/\\/---+------ out",
+                    "                |",
+                    "                > R2",
+                    "                <",
+                    "                |",
+                    "               === C1",
+                    "                |",
+                    "               GND"};
+        case LoopFilter::Passive2:
+            return {" Icp              R2",
+                    " in ---+------+---/\\/\\/---+------ out",
+                    "       |      |           |",
+                    "      === C1  > R1       === C3",
+                    "       |      <           |",
+                    "       |     === C2       |",
+                    "       |      |           |",
+                    "      GND    GND         GND"};
+        case LoopFilter::Active1:
+            return {"                 R2      C1",
+                    "            +---/\\/\\/---||---+",
+                    "        R1  |                |",
+                    " in ---/\\/\\/---+----|-\\           |",
+                    "                    |  >-------+--- out",
+                    "              +----|+/",
+                    "              |",
+                    "   reference --+"};
+        case LoopFilter::Active2:
+            return {"                          R3      C2",
+                    "                     +---/\\/\\/---||---+",
+                    "       R1       R2   |                |",
+                    " in --/\\/\\/--+--/\\/\\/--+----|-\\           |",
+                    "             |            |  >-------+--- out",
+                    "            === C1   +----|+/",
+                    "             |       |",
+                    "            GND     GND"};
+        case LoopFilter::Active3:
+            return {"                          R3      C2",
+                    "                     +---/\\/\\/---||---+",
+                    "       R1       R2   |                |       R4",
+                    " in --/\\/\\/--+--/\\/\\/--+----|-\\           |    /\\/\\/--+--- out",
+                    "             |            |  >-------+---+         |",
+                    "            === C1   +----|+/                     === C3",
+                    "             |       |                             |",
+                    "            GND     GND                           GND"};
+        case LoopFilter::Active4:
+            return {"                +------||------+",
+                    "                |      C1      |",
+                    "                +--/\\/\\/--||---+",
+                    "        R1      |   R2   C2    |        R3",
+                    " in ---/\\/\\/----+----|-\\         |    /\\/\\/--+--- out",
+                    "                     |  >------+---+         |",
+                    "                +----|+/                    === C3",
+                    "                |                            |",
+                    "               GND                          GND"};
+    }
+    return {};
+}
+
 bool isSecondOrderLoop(LoopFilter filter) {
     return filter == LoopFilter::Passive1 || filter == LoopFilter::Active1;
 }

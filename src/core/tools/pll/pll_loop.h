@@ -35,6 +35,8 @@ inline constexpr int loopFilterCount = 6;
 std::string loopFilterCaption(LoopFilter filter);
 // The component fields a filter uses ("R1", "C3", …), in field order R1..R4, C1..C3.
 std::vector<std::string> loopFilterComponents(LoopFilter filter);
+// The filter's circuit as fixed text lines for the window's schematic area.
+std::vector<std::string> loopFilterSchematic(LoopFilter filter);
 // The two filters with natural frequency, damping and bandwidth fields.
 bool isSecondOrderLoop(LoopFilter filter);
 
