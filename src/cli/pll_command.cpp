@@ -107,9 +107,16 @@ int runPllCommand(const std::vector<std::string>& args, std::ostream& out, std::
         if (!text) return fail("unknown field " + name + " in --set");
         *text = value;
         // Leaving one of the loop-figure fields sizes the components.
-        if (name == "fn") applySynthesis(fields, SynthesisField::NaturalFrequency);
-        if (name == "damping") applySynthesis(fields, SynthesisField::Damping);
-        if (name == "bandwidth") applySynthesis(fields, SynthesisField::Bandwidth);
+        std::optional<SynthesisField> synthesis;
+        if (name == "fn") synthesis = SynthesisField::NaturalFrequency;
+        if (name == "damping") synthesis = SynthesisField::Damping;
+        if (name == "bandwidth") synthesis = SynthesisField::Bandwidth;
+        if (synthesis) {
+            if (const auto message = applySynthesis(fields, *synthesis).message) {
+                err << *message << "\n";
+                return 2;
+            }
+        }
     }
 
     const auto shown = pllDisplay(fields);

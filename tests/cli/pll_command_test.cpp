@@ -94,6 +94,8 @@ TEST(PllCommand, RefusedInput) {
         {{"pll", file, "--set", "q=1"}, 1, "quarnel-cli pll: unknown field q in --set\n"},
         {{"pll", file, "--response", "Vx/Vr"}, 1,
          "quarnel-cli pll: --response needs Vo/Vr, V1/Vr, V2/Vm, V3/Vm, Vo/Vm, V2/Vr or F(s)\n"},
+        {{"pll", file, "--filter", "1", "--set", "damping=0.1"}, 2,
+         "This damping is too low for this natural frequency: R2 would be negative\n"},
         {{"pll", file, "--set", "n=0", "--response", "Vo/Vr"}, 2,
          "The closed loop has no characteristic polynomial: check N and the loop filter\n"},
         {{"pll", file, "--response", "Vo/Vr", "--low", "5000", "--high", "5000"}, 2,

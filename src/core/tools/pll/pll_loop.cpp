@@ -105,6 +105,11 @@ std::optional<LoopSynthesis> resistors(const PllParameters& p, double omegaN, do
         s.r1 = k / (p.n * omegaN * omegaN * c1) - s.r2;
     }
     if (!finite(s.r1) || !finite(s.r2)) return std::nullopt;
+    if (s.r2 < 0 || s.r1 < 0) {
+        LoopSynthesis refused;
+        refused.refusal = s.r2 < 0 ? negativeR2Message : negativeR1Message;
+        return refused;
+    }
     if (p.c1 == 0) s.c1 = c1;
     return s;
 }
@@ -353,7 +358,8 @@ std::optional<LoopSynthesis> synthesizeFromNaturalFrequency(const PllParameters&
     const double k = p.kd * p.kvco;
     auto s = resistors(p, omegaN, t.damping, c1);
     if (!s) return std::nullopt;
-    s->bandwidth = bandwidthFromNaturalFrequency(p.filter, t.damping, omegaN, p.n, k) / pllTwoPi;
+    if (!s->refusal)
+        s->bandwidth = bandwidthFromNaturalFrequency(p.filter, t.damping, omegaN, p.n, k) / pllTwoPi;
     return s;
 }
 
@@ -365,13 +371,14 @@ std::optional<LoopSynthesis> synthesizeFromDamping(const PllParameters& p, const
         const double omegaN = pllTwoPi * t.bandwidth / activeBandwidthRatio(t.damping);
         if (!(omegaN > 0)) return std::nullopt;
         auto s = resistors(p, omegaN, t.damping, c1);
-        if (s) s->naturalFrequency = omegaN / pllTwoPi;
+        if (s && !s->refusal) s->naturalFrequency = omegaN / pllTwoPi;
         return s;
     }
     const double omegaN = 2 * pllPi * t.naturalFrequency;
     if (!(omegaN > 0)) return std::nullopt;
     auto s = resistors(p, omegaN, t.damping, c1);
-    if (s) s->bandwidth = bandwidthFromNaturalFrequency(p.filter, t.damping, omegaN, p.n, k) / pllTwoPi;
+    if (s && !s->refusal)
+        s->bandwidth = bandwidthFromNaturalFrequency(p.filter, t.damping, omegaN, p.n, k) / pllTwoPi;
     return s;
 }
 
@@ -395,7 +402,7 @@ std::optional<LoopSynthesis> synthesizeFromBandwidth(const PllParameters& p, con
     }
     if (!(omegaN > 0) || !finite(omegaN)) return std::nullopt;
     auto s = resistors(p, omegaN, t.damping, c1);
-    if (s) s->naturalFrequency = omegaN / pllTwoPi;
+    if (s && !s->refusal) s->naturalFrequency = omegaN / pllTwoPi;
     return s;
 }
 

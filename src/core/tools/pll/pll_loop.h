@@ -122,6 +122,9 @@ double passiveBandwidthRatio(double damping, double omegaN, double n, double k);
 // What the synthesis on leaving the natural-frequency, damping or bandwidth field fills in:
 // the new R1 and R2 (ohms), C1 when it was 0 (then 1e-8 F), and the figure it recomputed.
 struct LoopSynthesis {
+    // Set when the wanted loop needs a negative resistor (a passive lag loop cannot be damped
+    // less than ωn·N/(2K)); nothing else is valid then.
+    std::optional<std::string> refusal;
     double r1 = 0;
     double r2 = 0;
     std::optional<double> c1;                // set when C1 was 0
@@ -135,6 +138,11 @@ struct LoopTargets {
     double damping = 0;
     double bandwidth = 0;  // Hz
 };
+
+inline constexpr const char* negativeR2Message =
+    "This damping is too low for this natural frequency: R2 would be negative";
+inline constexpr const char* negativeR1Message =
+    "This natural frequency is too high for this C1: R1 would be negative";
 
 // The passive bandwidth iteration stops after this many steps when it has not settled.
 inline constexpr int bandwidthIterationCap = 200;

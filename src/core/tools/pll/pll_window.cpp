@@ -20,7 +20,7 @@ PllDisplay pllDisplay(const PllFields& fields) {
     return d;
 }
 
-bool applySynthesis(PllFields& fields, SynthesisField field) {
+SynthesisOutcome applySynthesis(PllFields& fields, SynthesisField field) {
     const auto p = parametersFromFields(fields);
     const LoopTargets t{numericValue(fields.naturalFrequency), numericValue(fields.damping),
                         numericValue(fields.bandwidth)};
@@ -30,13 +30,14 @@ bool applySynthesis(PllFields& fields, SynthesisField field) {
         case SynthesisField::Damping: s = synthesizeFromDamping(p, t); break;
         case SynthesisField::Bandwidth: s = synthesizeFromBandwidth(p, t); break;
     }
-    if (!s) return false;
+    if (!s) return {};
+    if (s->refusal) return {false, s->refusal};
     fields.r1 = fieldSingle(s->r1);
     fields.r2 = fieldSingle(s->r2);
     if (s->c1) fields.c1 = fieldSingle(*s->c1);
     if (s->naturalFrequency) fields.naturalFrequency = fieldSingle(*s->naturalFrequency);
     if (s->bandwidth) fields.bandwidth = fieldSingle(*s->bandwidth);
-    return true;
+    return {true, std::nullopt};
 }
 
 PlotMenuResult continuePlotMenu(const PllFields& fields, const PlotMenuRequest& request) {

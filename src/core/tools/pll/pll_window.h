@@ -31,10 +31,15 @@ PllDisplay pllDisplay(const PllFields& fields);
 enum class SynthesisField { NaturalFrequency, Damping, Bandwidth };
 
 // Runs the synthesis of the field on the fields' values and writes what it computed back
-// (R1, R2, C1 when it was 0, and the recomputed fn or bandwidth). Returns false when the
+// (R1, R2, C1 when it was 0, and the recomputed fn or bandwidth). `ran` is false when the
 // synthesis does not run (ζ ≤ 0, fn ≤ 0, a loop other than the two second-order ones, K or
-// N of 0); the fields are then unchanged.
-bool applySynthesis(PllFields& fields, SynthesisField field);
+// N of 0) and `message` is set when the wanted loop needs a negative resistor; the fields are
+// unchanged in both cases.
+struct SynthesisOutcome {
+    bool ran = false;
+    std::optional<std::string> message;
+};
+SynthesisOutcome applySynthesis(PllFields& fields, SynthesisField field);
 
 // "&Continue" of the plot menu: the selected option evaluated for the loop of the fields.
 struct PlotMenuRequest {

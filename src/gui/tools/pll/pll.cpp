@@ -253,7 +253,9 @@ void Pll::analyze() {
 
 void Pll::synthesize(SynthesisField which) {
     PllFields f = fields();
-    if (!applySynthesis(f, which)) return;
+    const auto outcome = applySynthesis(f, which);
+    if (outcome.message) dialogs.showMessage(QString::fromStdString(*outcome.message));
+    if (!outcome.ran) return;
     filling_ = true;
     for (const char* name : {"r1text", "r2text", "c1text", "wntext", "w3dbtext"}) {
         for (const auto& row : fieldRows)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -130,8 +131,34 @@ INSTANTIATE_TEST_SUITE_P(Loops, PllSynthesisRoundTrip, ::testing::Values(
     RoundTrip{LoopFilter::Active1, 50000, 2.0},
     RoundTrip{LoopFilter::Passive1, 1000, 0.707},
     RoundTrip{LoopFilter::Passive1, 300, 1.1},
-    RoundTrip{LoopFilter::Passive1, 5000, 0.9}));
+    RoundTrip{LoopFilter::Passive1, 200, 2.0}),
+    [](const auto& info) {
+        std::string name = loopFilterCaption(info.param.filter) + "_" + std::to_string(info.index);
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
 // clang-format on
+
+TEST(PllSynthesis, PassiveLoopBelowItsLeastDampingIsRefused) {
+    // The lag loop's ζ = (ωn/2)(τ2 + N/K) cannot fall below ωn·N/(2K) = 1.57 at 5 kHz with
+    // K = 1e6, N = 100: a lower damping needs a negative R2.
+    PllParameters p = activeLoop();
+    p.filter = LoopFilter::Passive1;
+    for (const auto& s : {synthesizeFromNaturalFrequency(p, {5000, 1.5, 0}),
+                          synthesizeFromDamping(p, {5000, 1.5, 0}),
+                          synthesizeFromBandwidth(p, {5000, 0.1, 9000})}) {
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->refusal);
+        EXPECT_EQ(*s->refusal, negativeR2Message);
+        EXPECT_FALSE(s->bandwidth);
+    }
+    EXPECT_FALSE(synthesizeFromNaturalFrequency(p, {5000, 1.6, 0})->refusal);
+    // A natural frequency too high for C1 leaves no room for R1 = K/(N·ωn²·C1) − R2.
+    p.c1 = 1e-6;
+    const auto s = synthesizeFromNaturalFrequency(p, {1000, 2.0, 0});
+    ASSERT_TRUE(s && s->refusal);
+    EXPECT_EQ(*s->refusal, negativeR1Message);
+}
 
 TEST(PllSynthesis, DampingKeepsTheActiveBandwidthAndThePassiveFrequency) {
     const auto a = synthesizeFromDamping(activeLoop(), {1000, 0.5, 2000});

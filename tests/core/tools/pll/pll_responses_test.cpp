@@ -240,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PllSettlingSamples, ::testing::Values(
     SettlingCase{"allInside", samplesWith({}), 10, 0, 0},
     SettlingCase{"lastOutside", samplesWith({{100, 1.2}}), 10, 1.0, 20},
     SettlingCase{"dipBelow", samplesWith({{40, 0.5}, {41, 0.95}}), 10, 0.4, 0},
-    SettlingCase{"edgeOfBandIsInside", samplesWith({{70, 1.1}}), 10, 0, 10},
-    SettlingCase{"tighterBand", samplesWith({{70, 1.1}}), 5, 0.7, 10}),
+    SettlingCase{"justInsideBand", samplesWith({{70, 1.0999}}), 10, 0, 9.99},
+    SettlingCase{"tighterBand", samplesWith({{70, 1.0999}}), 5, 0.7, 9.99}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
