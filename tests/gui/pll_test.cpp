@@ -18,27 +18,21 @@
 #include "gui/plot/plotform.h"
 #include "gui/tools/pll/pll.h"
 #include "support/temp_folder.h"
+#include "support/widget_helpers.h"
 
 using quarnel::core::workfiles::WorkFolder;
 using namespace quarnel::gui;
 
 namespace {
 
-template <typename T>
-T* child(QObject& w, const QString& name) {
-    auto* found = w.findChild<T*>(name);
-    if (!found) qFatal("no child %s", qPrintable(name));
-    return found;
-}
-
-void type(QWidget& w, const QString& name, const QString& text) {
+void type(QWidget& w, const char* name, const QString& text) {
     auto* edit = child<QLineEdit>(w, name);
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
 }
 
-void leave(QWidget& w, const QString& name) {
+void leave(QWidget& w, const char* name) {
     emit child<QLineEdit>(w, name)->editingFinished();
 }
 

@@ -7,35 +7,10 @@
 #include <complex>
 
 #include "core/tools/pll/pll_file.h"
+#include "core/tools/pll/pll_test_loops.h"
 
 namespace quarnel::core::tools::pll {
 namespace {
-
-// A 1 kHz, ζ = 0.707 integrator loop: K = 1e6, N = 100, C1 = 10 nF (the worked loop of the
-// menu's settling example).
-PllParameters activeLoop() {
-    PllParameters p;
-    p.filter = LoopFilter::Active1;
-    p.vref = 100000;
-    p.r = 1;
-    p.kd = 1;
-    p.kvco = 1e6;
-    p.n = 100;
-    p.c1 = 1e-8;
-    p.r1 = 25330;
-    p.r2 = 22505;
-    return p;
-}
-
-PllParameters withFilter(LoopFilter f) {
-    PllParameters p = activeLoop();
-    p.filter = f;
-    p.r3 = 10000;
-    p.r4 = 1000;
-    p.c2 = 1e-8;
-    p.c3 = 1e-9;
-    return p;
-}
 
 TEST(PllLoopFigures, IntegratorLoopIsOneKilohertzAtDampingPoint707) {
     const auto fig = loopFigures(activeLoop());

@@ -9,25 +9,10 @@
 #include "core/common/number_text.h"
 #include "core/common/polynomial.h"
 #include "core/common/text_columns.h"
+#include "core/tools/pll/pll_test_loops.h"
 
 namespace quarnel::core::tools::pll {
 namespace {
-
-PllParameters activeLoop() {
-    PllParameters p;
-    p.filter = LoopFilter::Active1;
-    p.kd = 1;
-    p.kvco = 1e6;
-    p.n = 100;
-    p.c1 = 1e-8;
-    p.r1 = 25330;
-    p.r2 = 22505;
-    p.r3 = 10000;
-    p.r4 = 1000;
-    p.c2 = 1e-8;
-    p.c3 = 1e-9;
-    return p;
-}
 
 bool hasLine(const std::vector<std::string>& text, const std::string& line) {
     return std::find(text.begin(), text.end(), line) != text.end();
