@@ -111,6 +111,11 @@ class PllTest : public QObject {
         pll.load();
         pll.show();
         shot(pll, "pll_window.png");
+        // Retyping Kvco runs the analysis: margins and the reference attenuation appear.
+        type(pll, "kvcotext", "1000000");
+        QCOMPARE(child<QLineEdit>(pll, "pmtext")->text(), QString("65.5257 degrees at 1553.649 Hz"));
+        QCOMPARE(child<QLineEdit>(pll, "sideband")->text(), QString("1.027167 dB"));
+        shot(pll, "pll_window_analysed.png");
         child<QPushButton>(pll, "Command4")->click();
         Pll2* menu = pll.plotMenu();
         QVERIFY(menu->isVisible());

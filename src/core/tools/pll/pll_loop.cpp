@@ -166,14 +166,14 @@ std::vector<std::string> loopFilterSchematic(LoopFilter filter) {
                     "       |      |           |",
                     "      GND    GND         GND"};
         case LoopFilter::Active1:
-            return {"                 R2      C1",
-                    "            +---/\\/\\/---||---+",
-                    "        R1  |                |",
-                    " in ---/\\/\\/---+----|-\\           |",
+            return {"                   R2      C1",
+                    "              +---/\\/\\/---||---+",
+                    "        R1    |                |",
+                    " in ---/\\/\\/--+-----|-\\        |",
                     "                    |  >-------+--- out",
-                    "              +----|+/",
+                    "              +-----|+/",
                     "              |",
-                    "   reference --+"};
+                    "    reference-+"};
         case LoopFilter::Active2:
             return {"                          R3      C2",
                     "                     +---/\\/\\/---||---+",
