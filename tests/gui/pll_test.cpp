@@ -116,6 +116,13 @@ class PllTest : public QObject {
         QCOMPARE(child<QLineEdit>(pll, "pmtext")->text(), QString("65.5257 degrees at 1553.649 Hz"));
         QCOMPARE(child<QLineEdit>(pll, "sideband")->text(), QString("1.027167 dB"));
         shot(pll, "pll_window_analysed.png");
+        // A third-order filter shows its own components and no loop figures.
+        child<QRadioButton>(pll, "filter5")->click();
+        QVERIFY(child<QLineEdit>(pll, "r4Text")->isVisibleTo(&pll));
+        QVERIFY(!child<QLineEdit>(pll, "wntext")->isVisibleTo(&pll));
+        QVERIFY(child<QLineEdit>(pll, "gmtext")->text().contains(" dB at "));
+        shot(pll, "pll_window_active3.png");
+        child<QRadioButton>(pll, "filter3")->click();
         child<QPushButton>(pll, "Command4")->click();
         Pll2* menu = pll.plotMenu();
         QVERIFY(menu->isVisible());

@@ -22,7 +22,7 @@ struct PllFields {
     std::string kvco = "1000000";
     std::string r1 = "25330";
     std::string r2 = "22505";
-    std::string r3 = "10000";
+    std::string r3 = "47000";
     std::string r4 = "1000";
     std::string c1 = "1E-08";
     std::string c2 = "1E-08";

@@ -147,15 +147,15 @@ std::vector<std::string> loopFilterComponents(LoopFilter filter) {
 std::vector<std::string> loopFilterSchematic(LoopFilter filter) {
     switch (filter) {
         case LoopFilter::Passive1:
-            return {"        R1",
+            return {"         R1",
                     " in ---/\\/\\/---+------ out",
-                    "                |",
-                    "                > R2",
-                    "                <",
-                    "                |",
-                    "               === C1",
-                    "                |",
-                    "               GND"};
+                    "               |",
+                    "               > R2",
+                    "               <",
+                    "               |",
+                    "              === C1",
+                    "               |",
+                    "              GND"};
         case LoopFilter::Passive2:
             return {" Icp              R2",
                     " in ---+------+---/\\/\\/---+------ out",
@@ -166,7 +166,7 @@ std::vector<std::string> loopFilterSchematic(LoopFilter filter) {
                     "       |      |           |",
                     "      GND    GND         GND"};
         case LoopFilter::Active1:
-            return {"                   R2      C1",
+            return {"                   R2     C1",
                     "              +---/\\/\\/---||---+",
                     "        R1    |                |",
                     " in ---/\\/\\/--+-----|-\\        |",
@@ -175,33 +175,34 @@ std::vector<std::string> loopFilterSchematic(LoopFilter filter) {
                     "              |",
                     "    reference-+"};
         case LoopFilter::Active2:
-            return {"                          R3      C2",
-                    "                     +---/\\/\\/---||---+",
-                    "       R1       R2   |                |",
-                    " in --/\\/\\/--+--/\\/\\/--+----|-\\           |",
-                    "             |            |  >-------+--- out",
-                    "            === C1   +----|+/",
-                    "             |       |",
-                    "            GND     GND"};
+            return {"                            R3     C2",
+                    "                       +---/\\/\\/---||---+",
+                    "       R1        R2    |                |",
+                    " in --/\\/\\/--+--/\\/\\/--+----|-\\         |",
+                    "             |              |  >--------+--- out",
+                    "            === C1     +----|+/",
+                    "             |         |",
+                    "            GND       GND"};
         case LoopFilter::Active3:
-            return {"                          R3      C2",
-                    "                     +---/\\/\\/---||---+",
-                    "       R1       R2   |                |       R4",
-                    " in --/\\/\\/--+--/\\/\\/--+----|-\\           |    /\\/\\/--+--- out",
-                    "             |            |  >-------+---+         |",
-                    "            === C1   +----|+/                     === C3",
-                    "             |       |                             |",
-                    "            GND     GND                           GND"};
+            return {"                            R3     C2",
+                    "                       +---/\\/\\/---||---+",
+                    "       R1        R2    |                |",
+                    " in --/\\/\\/--+--/\\/\\/--+----|-\\         |    R4",
+                    "             |              |  >--------+--/\\/\\/--+--- out",
+                    "            === C1     +----|+/                  === C3",
+                    "             |         |                          |",
+                    "            GND       GND                        GND"};
         case LoopFilter::Active4:
-            return {"                +------||------+",
-                    "                |      C1      |",
-                    "                +--/\\/\\/--||---+",
-                    "        R1      |   R2   C2    |        R3",
-                    " in ---/\\/\\/----+----|-\\         |    /\\/\\/--+--- out",
-                    "                     |  >------+---+         |",
-                    "                +----|+/                    === C3",
-                    "                |                            |",
-                    "               GND                          GND"};
+            return {"                  +----||----+",
+                    "                  |    C1    |",
+                    "              +---+--/\\/\\/---+--||--+",
+                    "        R1    |       R2        C2  |",
+                    " in ---/\\/\\/--+-----|-\\             |   R3",
+                    "                    |  >------------+--/\\/\\/--+--- out",
+                    "              +-----|+/                       |",
+                    "              |                              === C3",
+                    "    reference-+                               |",
+                    "                                             GND"};
     }
     return {};
 }
