@@ -11,6 +11,7 @@
 #include "cli/laplace_command.h"
 #include "cli/order_command.h"
 #include "cli/sine_command.h"
+#include "cli/pll_command.h"
 #include "cli/stdvalues_command.h"
 #include "cli/swsim_command.h"
 #include "cli/symbolic_command.h"
@@ -96,6 +97,14 @@ constexpr const char* usage =
     "      Simulates a switched-capacitor netlist (sinusoidal steady state) and prints\n"
     "      one line per frequency of its INFREQ range (or N points over it): frequency\n"
     "      in Hz, VM, VDB, VP (degrees).\n"
+    "  pll PLL.PAR [--filter N] [--set FIELD=VALUE ...] [--response GROUP]\n"
+    "      [--low F] [--high F] [--time T] [--tolerance P] [--impulse] [--plot KIND=FILE ...]\n"
+    "      Loads a phase-locked loop file (pll.par or *.pll), applies the overrides\n"
+    "      (fields vref r n kd kvco r1..r4 c1..c3; fn, damping and bandwidth size R1\n"
+    "      and R2) and prints the loop figures; --response Vo/Vr|V1/Vr|V2/Vm|V3/Vm|\n"
+    "      Vo/Vm|V2/Vr|F(s) adds its equations, frequency table, step (or impulse)\n"
+    "      response and the settling lines; --plot draws db, linear, phase, impulse,\n"
+    "      step, filterdb, openphase or opengain.\n"
     "  --help\n"
     "      Shows this text.\n"
     "\n"
@@ -131,6 +140,7 @@ int main(int argc, char** argv) {
     if (command == "tcheb") return quarnel::cli::runTchebCommand(args, std::cout, std::cerr);
     if (command == "bode") return quarnel::cli::runBodeCommand(args, std::cout, std::cerr);
     if (command == "laplace") return quarnel::cli::runLaplaceCommand(args, std::cout, std::cerr);
+    if (command == "pll") return quarnel::cli::runPllCommand(args, std::cout, std::cerr);
     if (command == "order") return quarnel::cli::runOrderCommand(args, std::cout, std::cerr);
     if (command == "verify") return quarnel::cli::runVerifyCommand(args, std::cout, std::cerr);
     if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);

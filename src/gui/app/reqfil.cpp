@@ -26,6 +26,7 @@
 #include "gui/analysis/bode.h"
 #include "gui/analysis/levyvb1.h"
 #include "core/app/sine_window.h"
+#include "gui/tools/pll/pll.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
@@ -184,6 +185,8 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
         show();
         raise();
     });
+    pll_ = new Pll(folder_, plotform_, this);
+    connect(pll_, &Pll::returnToMain, this, &QWidget::show);
     connect(configuration_, &Configuration::returned, this, [this] {
         units_ = configuration_->units();
         setEnabled(true);
@@ -428,7 +431,11 @@ void Reqfil::buildMenus() {
             hide();
         });
     }
-    pending("Phase Locked Loop", {"Phase Locked Loop"});
+    auto* loop = menuBar()->addMenu("Phase Locked Loop");
+    connect(loop->addAction("Phase Locked Loop"), &QAction::triggered, this, [this, openHiding] {
+        pll_->load();
+        openHiding(pll_);
+    });
     auto* microstrip = pending("Microstrip", {"Microstrip Impedance Calculator", "Stripline Impedance Calculator",
                            "Broadside Coupled Stripline Impedance Calculator",
                            "Asymmetric Stripline Impedance Calculator",

@@ -28,6 +28,7 @@ class Editwin;
 class FrmCalculator;
 class Levyvb1;
 class Firwinvb;
+class Pll;
 class Passive;
 class LadderSynthesisWindow;
 class Amstutz;
@@ -143,6 +144,7 @@ class Reqfil : public QMainWindow {
     Levyvb1* levyvb1_ = nullptr;
     Firwinvb* firwinvb_ = nullptr;
     Dspsynth* dspsynth_ = nullptr;
+    Pll* pll_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
     SynthesisWindow* sw14_ = nullptr;
     bool refreshing_ = false;
