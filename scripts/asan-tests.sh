@@ -13,6 +13,8 @@ cmake --build build-asan -j "$(nproc)" --target core_tests cli_tests netsym_test
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+# The simulation tests load the ngspice library, which keeps its own allocations to the end.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-ngspice.supp}
 build-asan/tests/core_tests --gtest_brief=1 ${CORE_FILTER:+--gtest_filter="$CORE_FILTER"}
 build-asan/tests/cli/cli_tests --gtest_brief=1 ${CLI_FILTER:+--gtest_filter="$CLI_FILTER"}
 build-asan/tests/netsym_tests --gtest_brief=1

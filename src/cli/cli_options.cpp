@@ -78,6 +78,12 @@ std::optional<std::string> parseDesignOptions(const std::vector<std::string>& ar
             o.equalize = order;
         } else if (arg == "--topology") {
             if (!needValue(o.topology) || o.topology.empty()) return "--topology needs a name";
+        } else if (arg == "--realised") {
+            o.realised = true;
+        } else if (arg == "--verify") {
+            o.verify = true;
+        } else if (const auto problem = parseVerifyOption(args, i, o.verifyArguments)) {
+            if (!problem->empty()) return *problem;
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option " + arg;
         } else if (needsParFile && o.parFile.empty()) {
@@ -87,6 +93,7 @@ std::optional<std::string> parseDesignOptions(const std::vector<std::string>& ar
         }
     }
     if (needsParFile && o.parFile.empty()) return "design needs a parameter file (.par)";
+    finishVerifyArguments(o.verifyArguments);
     return std::nullopt;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/verify_command.h"
+
 namespace quarnel::cli {
 
 struct DesignOptions {
@@ -18,6 +20,9 @@ struct DesignOptions {
     std::vector<std::pair<int, double>> transforms;          // --transform SECTION=K
     std::string topology;                                    // --topology NAME (synthesize)
     std::optional<int> equalize;                             // --equalize M
+    bool realised = false;  // --realised: magnitude plots overlay the simulated circuit
+    bool verify = false;                                     // --verify
+    VerifyArguments verifyArguments;                         // --opamp, --std, --montecarlo ...
 };
 
 // Parses the arguments after "design" (and after "synthesize", which takes no parameter

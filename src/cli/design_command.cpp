@@ -1,13 +1,14 @@
 #include "cli/design_command.h"
 
 #include <exception>
+#include <functional>
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 #include "cli/cli_options.h"
 #include "cli/open_folder.h"
 #include "cli/plot_output.h"
+#include "cli/verify_command.h"
 #include "core/analysis/fir_analysis.h"
 #include "core/app/active_driver.h"
 #include "core/app/continue_design.h"
@@ -15,12 +16,15 @@
 #include "core/app/design_run.h"
 #include "core/app/parameter_file.h"
 #include "core/app/passive_driver.h"
+#include "core/app/sc_synthesis.h"
 #include "core/app/spec_model.h"
 #include "core/common/text_lines.h"
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
+#include "core/fir/window_design.h"
 #include "core/results/analogpz.h"
 #include "core/results/group_delay_equalizer.h"
+#include "core/results/realised_response.h"
 #include "core/results/results_save.h"
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/default_folder.h"
@@ -75,12 +79,18 @@ class DesignWalk {
                 return 0;
             case StepKind::PassiveLadder:
                 return passiveLadder();
+            case StepKind::EllipticLadder:
+                return ellipticLadder();
             case StepKind::ActiveSynthesis:
                 return activeSynthesis(step.topology);
+            case StepKind::SwitchedCapacitorSynthesis:
+                return switchedCapacitor();
             case StepKind::Results:
                 return results();
             case StepKind::FirEquiripple:
                 return equiripple();
+            case StepKind::FirWindowMethod:
+                return windowMethod();
             case StepKind::FirAnalysis:
                 return firAnalysis();
             case StepKind::Unavailable:
@@ -101,8 +111,12 @@ class DesignWalk {
 
     // The passive ladder window: the ladder, the transforms in the order given, the report.
     int passiveLadder() {
-        const auto run =
-            core::app::runPassiveDesign(folder_, run_.ladderInput(), units_, options_.transforms);
+        return ladderRun(
+            core::app::runPassiveDesign(folder_, run_.ladderInput(), units_, options_.transforms));
+    }
+
+    // Prints a ladder window's report and messages; its circuit is the design's.
+    int ladderRun(const core::app::PassiveRunResult& run) {
         std::string report;
         for (const auto& line : run.report)
             report += line + "\n";
@@ -112,18 +126,66 @@ class DesignWalk {
             err_ << *run.failure << "\n";
             return 1;
         }
+        for (const auto& message : run.messages)
+            err_ << message << "\n";
         run_.circuit = run.circuit;
         return 0;
     }
 
+    // The elliptic ladder window of the design's parity; different terminations hand on to
+    // the permutation synthesis.
+    int ellipticLadder() {
+        const auto run = core::app::runEllipticDesign(folder_, run_.ellipticInput(), units_,
+                                                      options_.transforms);
+        run_.ellipticLadderFinished(run.elliptic);
+        if (run.permutation && run.permutationRun) printEquations(*run.permutationRun);
+        return ladderRun(run);
+    }
+
+    // The `Synthesis` equations window of a permutation synthesis.
+    void printEquations(const core::synthesis::passive::PermutationResult& p) {
+        const auto& e = p.equations;
+        std::string text;
+        const auto row = [&](const std::string& label, const std::string& value) {
+            text += label + " " + value + "\n";
+        };
+        row("R1 =", e.r1);
+        row("R2 =", e.r2);
+        row("wx =", e.wx);
+        row("B =", e.b);
+        row("F(s) =", e.fFactored);
+        row("F(s) =", e.fExpanded);
+        row("P(s) =", e.pFactored);
+        row("E(s) =", e.eFactored);
+        row("E(s) =", e.eExpanded);
+        row("M(s)M(-s) =", e.mm);
+        row("M(s) =", e.m);
+        std::string order;
+        for (const auto& w : e.extractionOrder)
+            order += (order.empty() ? "" : ", ") + w;
+        row("Order of Extraction", order);
+        printBlock(out_, "Synthesis", text);
+    }
+
     // An active synthesis window: every stage committed by "&Continue", with the user's gains.
     int activeSynthesis(core::Topology topology) {
-        const auto run = core::app::runActiveDesign(folder_, run_.design, options_.gains, topology);
+        return synthesised(core::app::runActiveDesign(folder_, run_.design, options_.gains, topology),
+                           core::app::synthesisCaption(topology));
+    }
+
+    // The switched-capacitor window, the same way.
+    int switchedCapacitor() {
+        return synthesised(core::app::runScDesign(folder_, run_.design, options_.gains),
+                           core::app::scCaption);
+    }
+
+    // A synthesis window's texts: per stage its report and its table.
+    int synthesised(const core::app::ActiveRunResult& run, const std::string& caption) {
         if (run.failure) {
             err_ << *run.failure << "\n";
             return 1;
         }
-        const std::string heading = "== " + core::app::synthesisCaption(topology) + " ==\n";
+        const std::string heading = "== " + caption + " ==\n";
         for (std::size_t i = 0; i < run.stageReports.size(); ++i) {
             out_ << heading << run.stageReports[i];
             if (!run.stageReports[i].empty() && run.stageReports[i].back() != '\n') out_ << "\n";
@@ -171,11 +233,26 @@ class DesignWalk {
         }
         for (const auto& message : run.dspMessages)
             err_ << message << "\n";
-        if (const auto problem =
-                writeResultsPlots(options_.plots, folder_, run.design, run.results);
+        auto results = run.results;
+        if (options_.realised && !options_.plots.empty()) {
+            // The magnitude plots show the circuit as simulated beside the design.
+            if (kind != core::Kind::SwitchedCapacitor || !run.circuit) {
+                err_ << "quarnel-cli design: --realised needs a switched-capacitor design\n";
+                return 1;
+            }
+            if (const auto problem =
+                    core::results::addRealisedResponse(results, run.design, *run.circuit)) {
+                err_ << "quarnel-cli design: " << *problem << "\n";
+                return 1;
+            }
+        }
+        if (const auto problem = writeResultsPlots(options_.plots, folder_, run.design, results);
             !problem.empty()) {
             err_ << "quarnel-cli design: " << problem << "\n";
             return 1;
+        }
+        if (options_.verify) {
+            if (const int status = verify(run.design, run.circuit)) return status;
         }
         if (!options_.saveName) return 0;
         const auto saved =
@@ -187,34 +264,65 @@ class DesignWalk {
         return 0;
     }
 
-    // FIR equiripple: the design window's report.
-    int equiripple() {
-        if (options_.quantBits) {
-            quantText_ = std::to_string(*options_.quantBits);
-            const auto answer = core::analysis::quantizationAnswer(quantText_);
-            if (!answer.message.empty()) {
-                err_ << answer.message << "\n";
-                return 1;
-            }
-        }
-        const auto& designed = run_.equiripple =
-            core::fir::runEquiripple(folder_, run_.start.equiripple);
-        printBlock(out_, "FIR Equiripple", designed.report);
-        if (!designed.errorMessage.empty()) {
-            err_ << designed.errorMessage << "\n";
+    // --verify: the circuit the save menu writes, simulated as built against the design.
+    int verify(const core::design::Design& design,
+               const std::optional<core::synthesis::Circuit>& circuit) {
+        if (!circuit || !core::isAnalog(design.kind)) {
+            err_ << "quarnel-cli design: --verify needs a synthesised active or passive "
+                    "circuit\n";
             return 1;
         }
-        if (!designed.fileError.empty()) {
-            err_ << designed.fileError << "\n";
+        VerifyArguments arguments = options_.verifyArguments;
+        if (!arguments.options.mask.stopbandDb && run_.start.analog.as > 0)
+            arguments.options.mask.stopbandDb = run_.start.analog.as;
+        return runVerification(core::splitLines(core::synthesis::cirText(design, *circuit)),
+                               core::simulation::targetOf(design), arguments, out_, err_);
+    }
+
+    // --quant BITS: the word length typed for "Q&uantization" before the analysis runs.
+    int quantization() {
+        if (!options_.quantBits) return 0;
+        quantText_ = std::to_string(*options_.quantBits);
+        const auto answer = core::analysis::quantizationAnswer(quantText_);
+        if (answer.message.empty()) return 0;
+        err_ << answer.message << "\n";
+        return 1;
+    }
+
+    // A FIR design window's report, and its failure (no taps) or file error.
+    int firDesignWindow(const std::string& caption, const std::string& report,
+                        const std::string& errorMessage, const std::string& fileError) {
+        printBlock(out_, caption, report);
+        for (const auto& problem : {errorMessage, fileError}) {
+            if (problem.empty()) continue;
+            err_ << problem << "\n";
             return 1;
         }
         return 0;
     }
 
+    // FIR equiripple: the design window's report.
+    int equiripple() {
+        if (const int status = quantization()) return status;
+        const auto& designed = run_.equiripple =
+            core::fir::runEquiripple(folder_, run_.start.equiripple);
+        return firDesignWindow("FIR Equiripple", designed.report, designed.errorMessage,
+                               designed.fileError);
+    }
+
+    // FIR window method: the design window's report.
+    int windowMethod() {
+        if (const int status = quantization()) return status;
+        const auto& designed = run_.windowDesign =
+            core::fir::runWindowDesign(folder_, run_.start.window);
+        return firDesignWindow("FIR Window", designed.report, designed.errorMessage,
+                               designed.fileError);
+    }
+
     // The FIR analysis window's texts.
     int firAnalysis() {
         const auto analysis = core::analysis::runFirAnalysis(
-            folder_, run_.equiripple.filter, core::analysis::wordLengthFromText(quantText_));
+            folder_, run_.firFilter(), core::analysis::wordLengthFromText(quantText_));
         if (!analysis.errorMessage.empty()) {
             err_ << analysis.errorMessage << "\n";
             return 1;
@@ -257,40 +365,37 @@ std::optional<core::Topology> topologyNamed(const std::string& name) {
 
 }  // namespace
 
-int runSynthesizeCommand(const std::vector<std::string>& args, std::ostream& out,
-                         std::ostream& err) {
-    DesignOptions options;
-    if (const auto problem = parseDesignOptions(args, options, false)) {
-        err << "quarnel-cli synthesize: " << *problem << "\n";
-        return 1;
-    }
-    const auto topology = topologyNamed(options.topology);
-    if (!topology) {
-        err << "quarnel-cli synthesize: --topology needs one of mfb, statevariable, vcvs, highq, "
-               "singleopamp\n";
-        return 1;
-    }
-    auto open = openFolder(options.workdir, "synthesize", err);
+int withWorkFolder(const std::string& workdir, const std::string& command, std::ostream& err,
+                   const std::function<int(const core::workfiles::WorkFolder&)>& body) {
+    const auto open = openFolder(workdir, command, err);
     if (!open) return 1;
-    const auto& folder = open->folder;
     try {
-        const auto design = core::workfiles::readDesignFile(folder);
-        if (!design || !core::isAnalog(design->kind)) {
-            err << "quarnel-cli synthesize: the working folder holds no analog design (TFILE)\n";
-            return 1;
-        }
-        const auto units =
-            core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder));
-        core::app::ContinueResult start;
-        start.plan.steps = {{core::app::StepKind::ActiveSynthesis, *topology, {}},
-                            {core::app::StepKind::Results, core::Topology::SkipSynthesis, {}}};
-        DesignWalk walk(folder, options, units, start, out, err);
-        walk.startFrom(*design, core::results::readReportTexts(folder));
-        return walk.run();
+        return body(open->folder);
     } catch (const std::exception& e) {
-        err << "quarnel-cli synthesize: " << e.what() << "\n";
+        err << "quarnel-cli " << command << ": " << e.what() << "\n";
         return 1;
     }
+}
+
+int continueAndWalk(const core::workfiles::WorkFolder& folder, const DesignOptions& options,
+                    core::app::SpecModel& model, std::ostream& out, std::ostream& err) {
+    // The unit configuration, as the main window reads it at start-up.
+    const auto units =
+        core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder));
+    const auto result = core::app::pressContinue(model, folder);
+    if (!result.messages.empty()) {
+        for (const auto& message : result.messages)
+            err << message.message << "\n";
+        return 2;
+    }
+    if (options.saveName && result.path != DesignPath::Analog) {
+        // The FIR analysis window has no save menu; its coefficients are in dspfilter.asm.
+        err << "quarnel-cli design: --save is not available for FIR designs (the FIR "
+               "analysis window has no save menu; the coefficients are in dspfilter.asm in "
+               "the working folder)\n";
+        return 1;
+    }
+    return DesignWalk(folder, options, units, result, out, err).run();
 }
 
 int runDesignCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -304,33 +409,41 @@ int runDesignCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "quarnel-cli design: cannot read " << options.parFile << "\n";
         return 1;
     }
-    auto open = openFolder(options.workdir, "design", err);
-    if (!open) return 1;
-    const auto& folder = open->folder;
-    try {
-        // Start-up as the main window does it: the unit configuration, then the file.
-        const auto units =
-            core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder));
+    return withWorkFolder(options.workdir, "design", err, [&](const auto& folder) {
         core::app::SpecModel model;
         core::app::applyParameterFile(model, *lines);
-        const auto result = core::app::pressContinue(model, folder);
-        if (!result.messages.empty()) {
-            for (const auto& message : result.messages)
-                err << message.message << "\n";
-            return 2;
-        }
-        if (options.saveName && result.path != DesignPath::Analog) {
-            // The FIR analysis window has no save menu; its coefficients are in dspfilter.asm.
-            err << "quarnel-cli design: --save is not available for FIR designs (the FIR "
-                   "analysis window has no save menu; the coefficients are in dspfilter.asm in "
-                   "the working folder)\n";
-            return 1;
-        }
-        return DesignWalk(folder, options, units, result, out, err).run();
-    } catch (const std::exception& e) {
-        err << "quarnel-cli design: " << e.what() << "\n";
+        return continueAndWalk(folder, options, model, out, err);
+    });
+}
+
+int runSynthesizeCommand(const std::vector<std::string>& args, std::ostream& out,
+                         std::ostream& err) {
+    DesignOptions options;
+    if (const auto problem = parseDesignOptions(args, options, false)) {
+        err << "quarnel-cli synthesize: " << *problem << "\n";
         return 1;
     }
+    const auto topology = topologyNamed(options.topology);
+    if (!topology) {
+        err << "quarnel-cli synthesize: --topology needs one of mfb, statevariable, vcvs, highq, "
+               "singleopamp\n";
+        return 1;
+    }
+    return withWorkFolder(options.workdir, "synthesize", err, [&](const auto& folder) {
+        const auto design = core::workfiles::readDesignFile(folder);
+        if (!design || !core::isAnalog(design->kind)) {
+            err << "quarnel-cli synthesize: the working folder holds no analog design (TFILE)\n";
+            return 1;
+        }
+        const auto units =
+            core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder));
+        core::app::ContinueResult start;
+        start.plan.steps = {{core::app::StepKind::ActiveSynthesis, *topology, {}},
+                            {core::app::StepKind::Results, core::Topology::SkipSynthesis, {}}};
+        DesignWalk walk(folder, options, units, start, out, err);
+        walk.startFrom(*design, core::results::readReportTexts(folder));
+        return walk.run();
+    });
 }
 
 }  // namespace quarnel::cli

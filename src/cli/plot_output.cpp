@@ -67,4 +67,18 @@ std::string writeFirPlots(const PlotRequests& plots, const core::analysis::FirAn
     return entry ? entry(plots, analysis) : error;
 }
 
+std::string writeDrawings(const DrawingRequests& drawings) {
+    if (drawings.empty()) return {};
+    std::string error;
+    const auto entry = plotEntry<QuarnelDrawingsFn>("quarnelWriteDrawings", &error);
+    return entry ? entry(drawings) : error;
+}
+
+std::string writeResponsePlots(const PlotRequests& plots, const core::plot::ResponsePlotData& data) {
+    if (plots.empty()) return {};
+    std::string error;
+    const auto entry = plotEntry<QuarnelResponsePlotsFn>("quarnelWriteResponsePlots", &error);
+    return entry ? entry(plots, data) : error;
+}
+
 }  // namespace quarnel::cli

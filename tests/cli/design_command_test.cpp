@@ -1,6 +1,7 @@
 // quarnel-cli design: whole standard output, standard error and exit status of a few runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "core/app/parameter_file.h"
@@ -131,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Folders, DesignSave, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(DesignCommand, SwitchedCapacitorSaysItsSynthesisIsNotAvailable) {
+// A switched-capacitor design runs the window with every stage committed and saves its
+// netlist; swsim reads it back and reproduces the design's response.
+TEST(DesignCommand, SwitchedCapacitorSynthesisSavesANetlistThatSwsimSimulates) {
     TempFolder temp;
     SpecModel m;
     m.selectKind(Kind::SwitchedCapacitor);
@@ -139,11 +142,63 @@ TEST(DesignCommand, SwitchedCapacitorSaysItsSynthesisIsNotAvailable) {
     m.editText(1, "1000");
     m.editText(5, "8000");
     const auto work = temp.path() / "w";
-    const auto run = cli(temp, {"design", writePar(temp, m), "--workdir", work.string()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "The switched-capacitor synthesis window is not available yet.\n");
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(WorkFolder(work).exists("TFILE"));  // the approximation ran
+    const auto run = cli(temp, {"design", writePar(temp, m), "--workdir", work.string(), "--gain",
+                                "2=2", "--save", "lp4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto count = [&run](const std::string& text) {
+        std::size_t n = 0;
+        for (auto at = run.out.find(text); at != std::string::npos; at = run.out.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("== Switched Capacitor ==\n THE QUADRATIC FUNCTION FOR STAGE"), 2u);
+    EXPECT_EQ(count("== Results: Show Quadratics =="), 1u);
+    const WorkFolder folder(work);
+    EXPECT_FALSE(folder.exists("DEFAULT.SW"));  // moved to the saved name
+    const auto saved = folder.filesDir() / "lp4.SW";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+
+    const auto sim = cli(temp, {"swsim", saved.string(), "--points", "3"});
+    ASSERT_EQ(sim.status, 0) << sim.err;
+    std::istringstream lines(sim.out);
+    std::string header, dc, edge, top;
+    std::getline(lines, header);
+    std::getline(lines, dc);
+    std::getline(lines, edge);
+    EXPECT_EQ(header, "FREQUENCY VM(22) VDB(22) VP(22)");
+    // The Butterworth response at 0 and 1000 Hz, doubled by the gain of stage 2: 6.02 dB and
+    // 3.01 dB (within the 1/A error of the amplifiers).
+    double f = 0, vm = 0, vdb = 0;
+    std::istringstream(dc) >> f >> vm >> vdb;
+    EXPECT_EQ(f, 0);
+    EXPECT_NEAR(vm, 2, 1e-4);
+    std::istringstream(edge) >> f >> vm >> vdb;
+    EXPECT_EQ(f, 1000);
+    EXPECT_NEAR(vdb, 6.0206 - 3.0103, 1e-3);
+}
+
+TEST(DesignCommand, SwsimRefusesBrokenNetlistsNamingTheLine) {
+    TempFolder temp;
+    const auto path = temp.path() / "bad.SW";
+    quarnel::core::workfiles::writeTextAt(
+        path, "TITLE: X\r\nTIMING;\r\nPERIOD 1E-4;\r\nCLOCK CLK 1 (0 1/2);\r\nEND;\r\n"
+              "CIRCUIT;\r\nS1 ( 1 2 ) CLK;\r\nL1 ( 2 0 ) 1;\r\nEND;\r\n");
+    // clang-format off
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"swsim", path.string()}, "quarnel-cli swsim: " + path.string() + " line 8: unknown element L1\n"},
+        {{"swsim", (temp.path() / "none.SW").string()}, "quarnel-cli swsim: cannot read " + (temp.path() / "none.SW").string() + "\n"},
+        {{"swsim", path.string(), "--points", "0"}, "quarnel-cli swsim: --points needs a whole number from 1 to 1000000\n"},
+        {{"swsim", path.string(), "--plot", "phase=x.png"}, "quarnel-cli swsim: --plot draws logmag or linmag\n"},
+        {{"swsim"}, "quarnel-cli swsim: swsim needs a switched-capacitor netlist (.SW)\n"},
+    };
+    // clang-format on
+    for (const auto& [args, err] : cases) {
+        const auto run = cli(temp, args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, err);
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 // Multipliers in the parameter file's fields and in numeric options read as their values:
@@ -223,6 +278,16 @@ TEST(DesignCommand, RefusedWindowRequestsEndWithTheWindowsText) {
              {0, "3"}, {1, "1000"}, {2, "2000"}, {5, "50"}, {6, "50"}}) {
         ladder.editText(field, text);
     }
+    SpecModel window;  // the same taps by the window method
+    window.selectKind(Kind::Digital);
+    window.selectFirMethod(quarnel::core::FirMethod::Window);
+    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+             {0, "31"}, {1, "1000"}, {5, "8000"}}) {
+        window.editText(field, text);
+    }
+    const auto windowPar = writePar(temp, window);
+    const auto windowCopy = (temp.path() / "window.par").string();
+    std::filesystem::copy_file(windowPar, windowCopy);
     const auto firPar = writePar(temp, fir);
     const auto firCopy = (temp.path() / "fir.par").string();
     std::filesystem::copy_file(firPar, firCopy);
@@ -232,6 +297,11 @@ TEST(DesignCommand, RefusedWindowRequestsEndWithTheWindowsText) {
     const struct { std::vector<std::string> args; std::string errEnd; } cases[] = {
         {{"design", firCopy, "--workdir", work, "--quant", "40"},
          "Quantization Bits Must Be In The Range Of 4-32 Bits\n"},
+        {{"design", windowCopy, "--workdir", work, "--quant", "3"},
+         "Quantization Bits Must Be In The Range Of 4-32 Bits\n"},
+        {{"design", windowCopy, "--workdir", work, "--save", "fir1"},
+         "quarnel-cli design: --save is not available for FIR designs (the FIR analysis window "
+         "has no save menu; the coefficients are in dspfilter.asm in the working folder)\n"},
         {{"design", ladderPar, "--workdir", work, "--transform", "1=0.5"},
          "Section 1. No transforms are available for this section.\n"},
         {{"design", ladderPar, "--workdir", work, "--transform", "2=0"}, "Error in K value\n"},
@@ -265,6 +335,9 @@ TEST(DesignCommand, UsageErrorsExitWithOne) {
         {{"design", "a.par", "--transform", "1=1kHz"},   1, "quarnel-cli design: --transform needs SECTION=K"},
         {{"design", "a.par", "--bogus"},                 1, "quarnel-cli design: unknown option --bogus"},
         {{"frobnicate"},                                 1, "quarnel-cli: unknown command frobnicate"},
+        {{"sine"},                                       1, "quarnel-cli sine: needs the frequency in Hz"},
+        {{"sine", "1000", "--bogus"},                    1, "quarnel-cli sine: unexpected argument --bogus"},
+        {{"sine", "1000", "2000"},                       1, "quarnel-cli sine: unexpected argument 2000"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -274,11 +347,53 @@ TEST(DesignCommand, UsageErrorsExitWithOne) {
     }
 }
 
+TEST(SineCommand, ATextThatIsNoFrequencyLoadsZerosAndTheMainWindowRefusesThem) {
+    TempFolder temp;
+    const auto work = (temp.path() / "w").string();
+    const auto run = cli(temp, {"sine", "abc", "--workdir", work});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "== DSP Sine Wave Synthesis ==\nF1 = 0\nF2 = 0\nfs = 50\n");
+    EXPECT_EQ(run.err,
+              "Frequency Cannot Be Less Than Or Equal To Zero\n"
+              "Upper Band Edge Frequency Must Be Greater Than Lower Band Edge\n");
+    EXPECT_FALSE(WorkFolder(work).exists("dspfilter.asm"));
+}
+
+TEST(SineCommand, StartsFromTheStoredSpecificationAndLeavesItsOtherFields) {
+    // The main window starts with "filter.par"; the sine window overwrites the order, the
+    // edges, the sampling frequency and the choices, and the stored text of Text7 stays.
+    TempFolder temp;
+    const auto work = temp.path() / "w";
+    SpecModel before;
+    before.selectKind(Kind::Passive);
+    before.selectFamily(Family::Elliptic);
+    before.editText(6, "75");
+    std::filesystem::create_directories(work);
+    quarnel::core::workfiles::writeLinesAt(work / "filter.par",
+                                           quarnel::core::app::formatParameterFile(before));
+    const auto run = cli(temp, {"sine", "1.5k", "--workdir", work.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("== DSP Sine Wave Synthesis ==\nF1 = 1499.7\nF2 = 1500.3\n"
+                            "fs = 50000\n== Results: Transfer Function ==\n",
+                            0),
+              0u)
+        << run.out;
+    const auto stored = WorkFolder(work).readLines("filter.par");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at(0), "1");
+    EXPECT_EQ(stored->at(6), "75");
+    EXPECT_EQ(stored->at(13), "True");  // Digital
+    EXPECT_EQ(stored->at(16), "True");  // Bandpass
+    EXPECT_EQ(stored->at(19), "True");  // Butterworth
+    EXPECT_EQ(stored->at(28), "True");  // IIR Bilinear
+}
+
 TEST(DesignCommand, HelpListsTheCommands) {
     TempFolder temp;
     const auto run = cli(temp, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("design PARFILE"), std::string::npos);
+    EXPECT_NE(run.out.find("sine FREQ"), std::string::npos);
     EXPECT_EQ(run.err, "");
 }
 

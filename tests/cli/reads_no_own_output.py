@@ -18,11 +18,11 @@ QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
 
 
 def design_arguments(case_dir, work):
-    """The first design command of a case, with its placeholders filled in."""
+    """The first design (or sine) command of a case, with its placeholders filled in."""
     with open(os.path.join(case_dir, "commands")) as f:
         for line in f:
             words = line.split()
-            if words and words[0] == "design":
+            if words and words[0] in ("design", "sine"):
                 return [w.replace("{work}", work).replace("{case}", case_dir) for w in words]
     return None
 

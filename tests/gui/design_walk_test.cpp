@@ -81,6 +81,14 @@ class DesignWalkTest : public QObject {
                                     << "Windowvb"
                                     << "Command2"
                                     << "";
+        QTest::newRow("window method") << "fir_window_hamming_lowpass"
+                                       << "firwinvb"
+                                       << "Command2"
+                                       << "";
+        QTest::newRow("hilbert") << "fir_window_hilbert_kaiser"
+                                 << "firwinvb"
+                                 << "Command2"
+                                 << "";
     }
 
     void windowsLeaveTheRecordedFiles() {

@@ -15,6 +15,7 @@
 
 #include "core/workfiles/spec_files.h"
 #include "gui/analysis/pzvc.h"
+#include "gui/fir/firwinvb.h"
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
 #include "gui/render/fir_plot_export.h"
@@ -106,6 +107,48 @@ class FirWindowsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The window method hands its filter to the same analysis; an input error (possible only
+    // from a hand-edited "tfile") brings the main window back with the design's message.
+    void windowMethodReportThenContinueRunsTheAnalysis() {
+        TempFolder temp;
+        WorkFolder folder(temp.path());
+        folder.ensureExists();
+        Plotform plot(folder);
+        Pzvc pzvc(folder, &plot);
+        quarnel::gui::Firwinvb window(folder);
+        QStringList messages;
+        window.dialogs.showMessage = [&](const QString&, const QString& text) { messages << text; };
+        QObject::connect(&window, &quarnel::gui::Firwinvb::continued,
+                         [&] { pzvc.analyseNewDesign(window.result().filter); });
+        quarnel::core::workfiles::WindowSpecFile spec;
+        spec.bandCode = 1;
+        spec.taps = 64;
+        spec.f1 = 1000;
+        spec.f2 = 2000;
+        spec.fs = 8000;
+        spec.window1 = quarnel::core::FirWindow::Kaiser;
+        spec.parameter = 60;
+        QVERIFY(window.start(spec));
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.windowTitle(), QString("FIR Window"));
+        QVERIFY(!window.findChild<QPushButton*>("Command3"));  // no "&Save" here
+        const QString report = child<QPlainTextEdit>(window, "Text1")->toPlainText();
+        QVERIFY(report.contains("KAISER WINDOW-NT=  64"));
+        QVERIFY(report.contains("BANDPASS FILTER DESIGN"));
+        click(window, "Command2");
+        QVERIFY(!window.isVisible());
+        QVERIFY(pzvc.isVisible());
+        QCOMPARE(pzvc.analysis().tapCount(), 64);
+        QVERIFY(messages.isEmpty());
+
+        spec.taps = 2000;
+        QSignalSpy back(&window, &quarnel::gui::Firwinvb::returnToMain);
+        QVERIFY(!window.start(spec));
+        QCOMPARE(back.count(), 1);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(messages, QStringList{"NT=  2000 IS OUT OF BOUNDS"});
+    }
+
     void designReportThenContinueRunsTheAnalysis() {
         FirPath path(bandpass101());
         QVERIFY(path.windowvb.start());

@@ -97,6 +97,14 @@ struct Workbench {
         type(9, "1500");
         QVERIFY(main.continueDesign());
     }
+    void windowMethodDesign() {
+        select("kind2");
+        select("firMethod2");
+        type(1, "31");
+        type(2, "1000");
+        type(6, "8000");
+        QVERIFY(main.continueDesign());
+    }
     void activeDesign() {
         select("kind0");
         select("topology1");
@@ -169,6 +177,18 @@ const std::map<QString, Route>& routes() {
               return b.window("Stdform1");
           },
           "ReturnToMain"}},
+        {"Rooter",
+         {[](Workbench& b) {
+              b.menuEntry("Polynomial Root Finder")->trigger();
+              return b.window("Rooter");
+          },
+          "Return"}},
+        {"Tcheb",
+         {[](Workbench& b) {
+              b.menuEntry("Tchebyscheff Polynomial Generator")->trigger();
+              return b.window("Tcheb");
+          },
+          "ReturnToMain"}},
         {"Editwin",
          {[](Workbench& b) {
               b.menuEntry("Edit ASCII File")->trigger();
@@ -194,6 +214,18 @@ const std::map<QString, Route>& routes() {
               return b.window("Pzvc");
           },
           "Command5"}},
+        {"firwinvb",
+         {[](Workbench& b) {
+              b.windowMethodDesign();
+              return b.window("firwinvb");
+          },
+          "Command2"}},
+        {"dspsynth",
+         {[](Workbench& b) {
+              b.menuEntry("DSP Sine Wave Synthesis")->trigger();
+              return b.window("dspsynth");
+          },
+          "Command2"}},
         {"Passive",
          {[](Workbench& b) {
               b.passiveDesign();

@@ -216,9 +216,9 @@ class ReqfilTest : public QObject {
         QVERIFY(w.isVisible());
     }
 
-    // A path whose window is not built yet says so and brings the main window back; the
-    // results window must not pass for it.
-    void switchedCapacitorSaysItsSynthesisIsNotAvailable() {
+    // A switched-capacitor design opens its synthesis window; committing every stage hands the
+    // design to the results window, whose plot menu offers the realised circuit's overlay.
+    void switchedCapacitorOpensItsWindowThenTheResults() {
         ShownMainWindow main;
         auto& w = main.w;
         auto& shown = main.shown;
@@ -227,12 +227,19 @@ class ReqfilTest : public QObject {
         type(w, 2, "1k");
         type(w, 6, "8k");
         QVERIFY(w.continueDesign());
-        QCOMPARE(shown,
-                 QStringList{"The switched-capacitor synthesis window is not available yet."});
-        QVERIFY(w.isVisible());
+        QVERIFY(shown.isEmpty());
+        auto* sw14 = w.findChild<QWidget*>("SW14");
+        QVERIFY(sw14 && sw14->isVisible());
         auto* results = w.findChild<QWidget*>("Pzvb");
         QVERIFY(!results || !results->isVisible());
-        QVERIFY(w.folder().exists("TFILE"));
+        child<QPushButton>(*sw14, "Continue")->click();
+        child<QPushButton>(*sw14, "Continue")->click();
+        QVERIFY(!sw14->isVisible());
+        results = w.findChild<QWidget*>("Pzvb");
+        QVERIFY(results && results->isVisible());
+        QVERIFY(!child<QCheckBox>(*results, "RealisedOverlay")->isHidden());
+        QVERIFY(w.folder().exists("DEFAULT.SW"));
+        QVERIFY(shown.isEmpty());
     }
 
     // A field typed with a multiplier is its value; other trailing text is refused by name.

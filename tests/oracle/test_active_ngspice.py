@@ -77,12 +77,14 @@ def target_magnitude(design, f):
     return abs(h)
 
 
-def simulate(cir_path):
-    """(frequency, magnitude) rows of the .PRINT output of an ngspice batch run."""
+def simulate(cir_path, cwd=None):
+    """(frequency, magnitude) rows of the .PRINT output of an ngspice batch run (in `cwd`, where
+    a .spiceinit may set options such as the printed digits)."""
     ngspice = shutil.which("ngspice")
     if ngspice is None:
         pytest.skip("ngspice is not installed")
-    run = subprocess.run([ngspice, "-b", str(cir_path)], capture_output=True, text=True, timeout=120)
+    run = subprocess.run([ngspice, "-b", str(cir_path)], capture_output=True, text=True, timeout=120,
+                         cwd=cwd)
     rows = []
     for line in run.stdout.splitlines():
         match = re.match(r"^\d+\s+(\S+)\s+(\S+)\s*$", line)

@@ -11,6 +11,7 @@
 #include "cli/plots/plot_module.h"
 #include "core/workfiles/settings_files.h"
 #include "gui/render/fir_plot_export.h"
+#include "gui/render/plot_render.h"
 #include "gui/render/results_plot_export.h"
 
 namespace {
@@ -62,6 +63,32 @@ std::string quarnelWriteFirPlots(const quarnel::cli::PlotRequests& plots,
     for (const auto& [kind, file] : plots) {
         std::string error;
         if (!quarnel::gui::saveFirPlot(analysis, kind, file, &error)) return error;
+    }
+    return {};
+}
+
+std::string quarnelWriteDrawings(const quarnel::cli::DrawingRequests& drawings) {
+    ensureGuiApplication();
+    const QSize size(static_cast<int>(quarnel::cli::drawingCanvas.width),
+                     static_cast<int>(quarnel::cli::drawingCanvas.height));
+    for (const auto& [list, file] : drawings) {
+        const QString path = QString::fromStdString(file);
+        if (!quarnel::gui::imageFormatFor(path))
+            return "\"" + file + "\": use a .png, .svg or .bmp file name";
+        if (!quarnel::gui::saveDrawing(list, quarnel::core::workfiles::Palette{}, size, path))
+            return "cannot write \"" + file + "\"";
+    }
+    return {};
+}
+
+std::string quarnelWriteResponsePlots(const quarnel::cli::PlotRequests& plots,
+                                      const quarnel::core::plot::ResponsePlotData& data) {
+    ensureGuiApplication();
+    for (const auto& [kind, file] : plots) {
+        std::string error;
+        if (!quarnel::gui::saveResponsePlot(data, kind, quarnel::core::workfiles::Palette{}, file,
+                                            &error))
+            return error;
     }
     return {};
 }

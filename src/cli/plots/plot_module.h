@@ -18,7 +18,15 @@ std::string quarnelWriteResultsPlots(const quarnel::cli::PlotRequests& plots,
                                      const quarnel::core::results::ResultsComputation& results);
 std::string quarnelWriteFirPlots(const quarnel::cli::PlotRequests& plots,
                                  const quarnel::core::analysis::FirAnalysis& analysis);
+std::string quarnelWriteResponsePlots(const quarnel::cli::PlotRequests& plots,
+                                      const quarnel::core::plot::ResponsePlotData& data);
+
+// Drawing lists a command built itself, each written to its file (PNG, SVG or BMP by the
+// extension) on an 800 x 600 canvas in the default colours.
+std::string quarnelWriteDrawings(const quarnel::cli::DrawingRequests& drawings);
 
 using QuarnelResultsPlotsFn = decltype(&quarnelWriteResultsPlots);
 using QuarnelFirPlotsFn = decltype(&quarnelWriteFirPlots);
+using QuarnelDrawingsFn = decltype(&quarnelWriteDrawings);
+using QuarnelResponsePlotsFn = decltype(&quarnelWriteResponsePlots);
 }

@@ -74,6 +74,8 @@ ContinueResult pressContinue(SpecModel& model, const workfiles::WorkFolder& fold
             break;
         case DesignPath::Analog:
             result.analog = makeAnalogSpec(model);
+            result.sourceText = model.text(static_cast<int>(SpecField::Source));
+            result.loadText = model.text(static_cast<int>(SpecField::Load));
             folder.writeLines(workfiles::analogSpecName, workfiles::formatAnalogSpec(result.analog),
                               computed);
             break;

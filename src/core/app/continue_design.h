@@ -24,6 +24,9 @@ struct ContinueResult {
     workfiles::AnalogSpecFile analog;
     workfiles::EquirippleSpecFile equiripple;
     workfiles::WindowSpecFile window;
+    // The source and load texts as typed (analog paths): an elliptic ladder compares them.
+    std::string sourceText;
+    std::string loadText;
 };
 
 // Validates the model and, when every check passes, writes "TFILE" (analog paths) or

@@ -21,7 +21,9 @@ bool ladderFamily(Family family) {
 
 bool DesignPlan::synthesises() const {
     for (const auto& s : steps)
-        if (s.kind == StepKind::PassiveLadder || s.kind == StepKind::ActiveSynthesis) return true;
+        if (s.kind == StepKind::PassiveLadder || s.kind == StepKind::EllipticLadder ||
+            s.kind == StepKind::ActiveSynthesis || s.kind == StepKind::SwitchedCapacitorSynthesis)
+            return true;
     return false;
 }
 
@@ -51,7 +53,7 @@ DesignPlan planDesign(const SpecModel& model) {
             s = {step(StepKind::FirEquiripple), step(StepKind::FirAnalysis)};
             return plan;
         case DesignPath::FirWindow:
-            s = {unavailable("The window-method FIR design is not available yet.")};
+            s = {step(StepKind::FirWindowMethod), step(StepKind::FirAnalysis)};
             return plan;
         case DesignPath::Analog:
             break;
@@ -60,11 +62,7 @@ DesignPlan planDesign(const SpecModel& model) {
     const bool ladder = ladderFamily(model.family());
     switch (model.kind()) {
         case Kind::Passive:
-            if (!ladder) {
-                s.push_back(unavailable("The elliptic ladder windows are not available yet."));
-                return plan;
-            }
-            s.push_back(step(StepKind::PassiveLadder));
+            s.push_back(step(ladder ? StepKind::PassiveLadder : StepKind::EllipticLadder));
             break;
         case Kind::Active:
             // The ladder follows every analog Butterworth and Tchebyscheff design; an active
@@ -80,9 +78,8 @@ DesignPlan planDesign(const SpecModel& model) {
             }
             break;
         case Kind::SwitchedCapacitor:
-            s.push_back(
-                unavailable("The switched-capacitor synthesis window is not available yet."));
-            return plan;
+            s.push_back(step(StepKind::SwitchedCapacitorSynthesis));
+            break;
         case Kind::Digital:
             break;
     }

@@ -2,12 +2,13 @@
 // the workbench and the command line. Each walks the list; neither decides a path itself.
 //
 //   FIR equiripple    design window → FIR analysis
-//   FIR window        (not built yet)
-//   analog, passive   approximation → ladder window (Butterworth, Tchebyscheff) → results
+//   FIR window        design window → FIR analysis
+//   analog, passive   approximation → ladder window (Butterworth, Tchebyscheff; elliptic by
+//                     the parity of its prototype order) → results
 //   analog, active    approximation → silent ladder (Butterworth, Tchebyscheff) →
 //                     synthesis window of the topology (none for Skip Synthesis) → results
 //   digital IIR       approximation → results (with the DSP coefficient file)
-//   switched cap.     approximation → (synthesis not built yet)
+//   switched cap.     approximation → switched-capacitor window → results
 //
 // A path that is not built yet ends in an Unavailable step carrying the message to show; the
 // steps before it still run, so the files they write are there for the user to look at.
@@ -25,9 +26,12 @@ enum class StepKind {
     Approximation,    // analog specification → design files (TFILE, tfile2, tfile1, reports)
     SilentLadder,     // the Butterworth/Tchebyscheff ladder behind an active design
     PassiveLadder,    // the "Passive" ladder window
+    EllipticLadder,   // the "Elliptical - Odd Order" or "Elliptical - Even Order" window
     ActiveSynthesis,  // the active synthesis window of `topology`
+    SwitchedCapacitorSynthesis,  // the "Switched Capacitor" window (DEFAULT.SW)
     Results,          // the results window
     FirEquiripple,    // the "FIR Equiripple" design window
+    FirWindowMethod,  // the "FIR Window" design window
     FirAnalysis,      // the FIR analysis window
     Unavailable,      // a window not built yet: `message` is shown and the walk ends
 };

@@ -24,9 +24,24 @@ synthesis::passive::LadderInput DesignRun::ladderInput() const {
     return {design, approximation.passive.value_or(workfiles::PassiveHandoff{})};
 }
 
+void DesignRun::ellipticLadderFinished(const synthesis::passive::EllipticExtras& extras) {
+    if (!extras.designFile) return;
+    design = *extras.designFile;
+    for (auto& [name, text] : approximation.reports)
+        if (name == "rational") text = extras.rational;
+}
+
+synthesis::passive::EllipticInput DesignRun::ellipticInput() const {
+    return {design, start.sourceText, start.loadText, approximation.prototype};
+}
+
 results::ResultsInput DesignRun::resultsInput() const {
     return {design, reports ? *reports : results::reportTextsOf(approximation.reports),
             approximation.iirCoefficients, circuit};
+}
+
+const fir::FirHandoff& DesignRun::firFilter() const {
+    return start.path == DesignPath::FirWindow ? windowDesign.filter : equiripple.filter;
 }
 
 }  // namespace quarnel::core::app

@@ -11,9 +11,11 @@
 #include "core/app/continue_design.h"
 #include "core/design/approximation.h"
 #include "core/fir/equiripple_design.h"
+#include "core/fir/window_design.h"
 #include "core/results/analogpz.h"
 #include "core/synthesis/circuit.h"
 #include "core/synthesis/passive/butterandtcheb.h"
+#include "core/synthesis/passive/elliptic_ladder.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/settings_files.h"
 #include "core/workfiles/work_folder.h"
@@ -29,6 +31,7 @@ struct DesignRun {
     // A run that starts from a design file rather than an approximation: the reports the
     // folder holds.
     std::optional<results::ReportTexts> reports;
+    fir::WindowDesignResult windowDesign;
 
     // The approximation step: computes and writes the design files. The failure message, if
     // any (nothing is then written).
@@ -44,9 +47,16 @@ struct DesignRun {
     // A synthesis window finished the design: its design (gain as committed) and circuit.
     void synthesised(const design::Design& finished, synthesis::Circuit made);
 
+    // The even-order elliptic ladder realises the type-C function, which it wrote to TFILE
+    // and "rational": the results window shows that function (nothing for odd orders).
+    void ellipticLadderFinished(const synthesis::passive::EllipticExtras& extras);
+
     // What the ladder, results and FIR analysis steps start from.
     synthesis::passive::LadderInput ladderInput() const;
+    synthesis::passive::EllipticInput ellipticInput() const;
     results::ResultsInput resultsInput() const;
+    // The filter of the FIR design window of this run's path (equiripple or window method).
+    const fir::FirHandoff& firFilter() const;
 };
 
 }  // namespace quarnel::core::app

@@ -51,7 +51,7 @@ class PassiveWindow : public LadderWindowModel {
     void transformWindowOpened(int section) override { state_.sect = section; }
     void rerun(int alt, const std::string& kBox) override;
 
-  private:
+  protected:
     workfiles::WorkFolder folder_;
     workfiles::UnitSettings units_;
     std::optional<LadderInput> input_;

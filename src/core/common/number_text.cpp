@@ -98,6 +98,23 @@ std::string fieldSingle(double value) {
     return text[0] == ' ' ? text.substr(1) : text;
 }
 
+std::string decimalText(double value, int maxDecimals) {
+    if (!std::isfinite(value)) return magnitudeText(value, 1, 1);
+    const double scale = std::pow(10.0, maxDecimals);
+    const double rounded = std::round(std::fabs(value) * scale) / scale;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", maxDecimals, rounded);
+    std::string text(buffer);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text.size() > 1 && text[0] == '0') text.erase(0, 1);
+    if (text.empty()) text = "0";
+    return (value < 0.0 && text != "0" ? "-" : "") + text;
+}
+
 LeadingNumber leadingNumber(std::string_view compact) {
     // Longest prefix of the form [sign] digits [. digits] [(E|D) [sign] digits].
     std::size_t i = 0;

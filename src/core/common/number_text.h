@@ -29,6 +29,12 @@ std::string printedSingle(double value);
 std::string fieldText(double value);
 std::string fieldSingle(double value);
 
+// A value with at most `maxDecimals` decimals, as a field formatted for a fixed number of
+// places shows it: rounded half away from zero, no trailing zeros (nor a trailing point), no
+// zero before the decimal point, no thousands separator, a minus sign but no leading blank:
+// 76.1577 with 2 decimals is "76.16", 0.5 is ".5", 76.0 is "76".
+std::string decimalText(double value, int maxDecimals);
+
 // Numeric value of a text field: the number at the start of the text, blanks (spaces and
 // tabs) ignored anywhere; text that does not begin with a number is 0. Accepts decimal and
 // exponent forms ("1.5E-3", ".5", "-2d3"). "12abc" is 12, "abc" and "" are 0.

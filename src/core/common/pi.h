@@ -23,6 +23,9 @@ inline constexpr double phasePiLeft = 3.1415;
 // 2π to five decimals: the image-parameter filters, the phase splitter and the group-delay
 // equalizer convert between hertz and radians with it.
 inline constexpr double twoPiFive = 6.28318;
+// The window-method Hilbert transformer weighs its taps for the gain at fs/4 with a six-digit
+// π; at odd multiples of π/2 the sine is insensitive to it (an error below 1E-06 relative).
+inline constexpr double hilbertGainPi = 3.14159;
 
 }  // namespace quarnel::core
 

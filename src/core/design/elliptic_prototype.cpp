@@ -7,8 +7,8 @@
 
 namespace quarnel::core::design {
 
-std::optional<double> completeEllipticIntegral(double k, double kPrime,
-                                               LandenStepCounter& counter) {
+std::optional<double> completeEllipticIntegral(double k, double kPrime, LandenStepCounter& counter,
+                                               double angleTolerance) {
     // Ascending Landen steps raise the modular angle α towards π/2 (modulus towards 1),
     // where F(φ|1) = ln tan(π/4 + φ/2); each step contributes the factor 1 + cos α.
     // Every step is written in terms of sin α and cos α, both kept to full relative
@@ -37,7 +37,7 @@ std::optional<double> completeEllipticIntegral(double k, double kPrime,
         sinAlpha = std::sqrt(2.0 * sinAlpha / (1.0 + sinAlpha) * (1.0 + m));
         cosAlpha = m;
         product *= 1.0 + cosAlpha;
-    } while (1.0 - 2.0 * std::atan2(sinAlpha, cosAlpha) / pi > 1e-7);
+    } while (1.0 - 2.0 * std::atan2(sinAlpha, cosAlpha) / pi > angleTolerance);
     // ln tan(π/4 + φ/2) = ln((1 + sin φ)/cos φ).
     return product * std::log((1.0 + std::sin(phi)) / std::cos(phi));
 }

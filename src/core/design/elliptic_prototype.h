@@ -31,8 +31,11 @@ struct LandenStepCounter {
 // Complete elliptic integral of the first kind K(k), modulus 0 < k < 1 (not the parameter
 // m = k²), given with its complementary modulus k' = √(1 − k²): K(0.5) = 1.685750. Passing
 // k' separately keeps K accurate for k within 1e-16 of 1, where 1 − k² cannot be formed.
-// Relative accuracy about 1e-14. nullopt once the counter exceeds its limit.
-std::optional<double> completeEllipticIntegral(double k, double kPrime, LandenStepCounter& counter);
+// Relative accuracy about 1e-14. The ascending steps stop once 1 − 2α/π is not above
+// `angleTolerance` (α the modular angle). nullopt once the counter exceeds its limit.
+inline constexpr double landenAngleTolerance = 1e-7;
+std::optional<double> completeEllipticIntegral(double k, double kPrime, LandenStepCounter& counter,
+                                               double angleTolerance = landenAngleTolerance);
 // The same with k' = √(1 − k²) formed from k.
 std::optional<double> completeEllipticIntegral(double k, LandenStepCounter& counter);
 

@@ -19,8 +19,7 @@ constexpr double halfScale = 16338.0;
 constexpr double reportLn10 = 2.302;
 
 std::string hexColumn(double value, double scale) {
-    const double word = std::nearbyint(value * 256.0 * 256.0 * scale);
-    return "=(" + hexWord(static_cast<std::int32_t>(word)) + "H) ";
+    return "=(" + tapHexWord(value, scale) + "H) ";
 }
 
 std::string tapText(int index, double value) {
@@ -205,11 +204,7 @@ EquirippleResult runEquiripple(const workfiles::WorkFolder& folder,
         // The analysis works on the taps as the hand-off holds them, as it would on the file
         // reopened.
         result.filter = parseFirHandoff(result.handoff).value_or(result.filter);
-        try {
-            folder.writeLines(firHandoffName, result.handoff);
-        } catch (const std::exception& e) {
-            result.fileError = e.what();
-        }
+        result.fileError = writeFirHandoff(folder, result.handoff);
     }
     return result;
 }

@@ -16,14 +16,12 @@
 
 #include "core/common/codes.h"
 #include "core/fir/fir_handoff.h"
+#include "core/fir/fir_report.h"
 #include "core/fir/remez_exchange.h"
 #include "core/workfiles/spec_files.h"
 #include "core/workfiles/work_folder.h"
 
 namespace quarnel::core::fir {
-
-// Line break of the report texts (the text box shows CR LF line ends).
-inline constexpr const char* reportLineBreak = "\r\n";
 
 // Diagnostics, exactly as the report shows them.
 inline constexpr const char* lengthErrorText = "*********** ERROR IN INPUT DATA ************";

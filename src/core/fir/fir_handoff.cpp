@@ -1,8 +1,8 @@
 #include "core/fir/fir_handoff.h"
 
 #include <cmath>
+#include <stdexcept>
 
-#include "core/workfiles/work_folder.h"
 
 namespace quarnel::core::fir {
 
@@ -13,6 +13,16 @@ std::vector<std::string> formatFirHandoff(const FirHandoff& handoff) {
         w.number(tap);
     w.number(handoff.denominator).text(firHandoffEndWord).number(handoff.fs);
     return w.lines();
+}
+
+std::string writeFirHandoff(const workfiles::WorkFolder& folder,
+                            const std::vector<std::string>& lines) {
+    try {
+        folder.writeLines(firHandoffName, lines);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
 }
 
 std::optional<FirHandoff> parseFirHandoff(const std::vector<std::string>& lines) {

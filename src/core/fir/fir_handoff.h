@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/workfiles/work_folder.h"
+
 namespace quarnel::core::fir {
 
 inline constexpr const char* firHandoffName = "TFILE";
@@ -23,6 +25,11 @@ struct FirHandoff {
 };
 
 std::vector<std::string> formatFirHandoff(const FirHandoff& handoff);
+
+// Writes the hand-off lines to the folder's "TFILE". The text of the failure, or empty when
+// the file was written.
+std::string writeFirHandoff(const workfiles::WorkFolder& folder,
+                            const std::vector<std::string>& lines);
 
 // Reads the hand-off as far as it goes (missing lines read as 0). nullopt when the numerator
 // order is not an integer in 0..maxHandoffTaps - 1, so that no tap list can be formed.

@@ -19,25 +19,33 @@ std::vector<std::string> asVector(std::span<const std::string> captions) {
     return {captions.begin(), captions.end()};
 }
 
-// A frequency graph: grid, the curve over 0..2*fe, the labels of both axes and the title.
+// A frequency graph: grid, the curve over 0..2*fe (and the overlay curve when given), the
+// labels of both axes and the title.
 DrawingList frequencyGraph(const ResponsePlotData& data, std::span<const double> values,
                            AxisSpan valueSpan, std::span<const std::string> valueLabels,
-                           const char* title, CanvasSize size) {
+                           const char* title, CanvasSize size,
+                           std::span<const double> overlay = {}) {
     DrawingList list;
     const Frame frame = standardFrame(size);
     addFramedGrid(list, frame, frequencyDivisions, valueDivisions);
     addPolyline(list, frame, data.frequency, values, {0, 2 * data.fe}, valueSpan);
+    if (overlay.size() == data.frequency.size())
+        addPolyline(list, frame, data.frequency, overlay, {0, 2 * data.fe}, valueSpan,
+                    ColorRole::Poles);
     setVerticalLabels(list, frame, asVector(valueLabels), size);
     setHorizontalLabels(list, frame, asVector(frequencyLabels(data.fe)), size);
     setTitle(list, frame, title, size);
     return list;
 }
 
-// A graph on the 1-2-5 scale from 0 to its top (linear magnitude, group delay).
+// A graph on the 1-2-5 scale from 0 to its top (linear magnitude, group delay), the top
+// covering the overlay too.
 DrawingList linearGraph(const ResponsePlotData& data, std::span<const double> values,
-                        const char* title, CanvasSize size) {
-    const double top = oneTwoFiveTop(values);
-    return frequencyGraph(data, values, {0, top}, linearScaleLabels(top), title, size);
+                        const char* title, CanvasSize size, std::span<const double> overlay = {}) {
+    std::vector<double> both(values.begin(), values.end());
+    both.insert(both.end(), overlay.begin(), overlay.end());
+    const double top = oneTwoFiveTop(both);
+    return frequencyGraph(data, values, {0, top}, linearScaleLabels(top), title, size, overlay);
 }
 
 }  // namespace
@@ -79,18 +87,23 @@ std::array<std::string, 6> frequencyLabels(double fe) {
 DrawingList resultsPlot(ResultsPlot choice, const ResponsePlotData& data, CanvasSize size) {
     switch (choice) {
         case ResultsPlot::LogMagnitude: {
-            const double top = logMagnitudeTop(data.dB);
+            std::vector<double> both = data.dB;
+            both.insert(both.end(), data.overlayDb.begin(), data.overlayDb.end());
+            const double top = logMagnitudeTop(both);
             const double bottom = top - valueDivisions * dbStep;
             // Points below the scale are drawn on its bottom line.
-            std::vector<double> dB = data.dB;
-            for (double& v : dB) {
-                if (v < bottom) v = bottom;
-            }
-            return frequencyGraph(data, dB, {bottom, top}, logMagnitudeLabels(top),
-                                  logMagnitudeTitle, size);
+            const auto clipped = [bottom](std::vector<double> dB) {
+                for (double& v : dB) {
+                    if (v < bottom) v = bottom;
+                }
+                return dB;
+            };
+            return frequencyGraph(data, clipped(data.dB), {bottom, top}, logMagnitudeLabels(top),
+                                  logMagnitudeTitle, size, clipped(data.overlayDb));
         }
         case ResultsPlot::LinearMagnitude:
-            return linearGraph(data, data.magnitude, linearMagnitudeTitle, size);
+            return linearGraph(data, data.magnitude, linearMagnitudeTitle, size,
+                               data.overlayMagnitude);
         case ResultsPlot::Phase: {
             static const std::array<std::string, 5> phaseLabels{"180", "90", "0", "-90", "-180"};
             return frequencyGraph(data, data.phase, {-180, 180}, phaseLabels, phaseTitle, size);

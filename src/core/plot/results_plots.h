@@ -36,6 +36,10 @@ struct ResponsePlotData {
     std::vector<double> magnitude;   // linear magnitude (10^(dB/20)), volts per volt
     std::vector<double> phase;       // degrees, -180..180
     std::vector<double> groupDelay;  // microseconds
+    // A second response over the same frequencies drawn with the magnitude graphs (the
+    // realised circuit beside the design, in the poles colour); empty: none.
+    std::vector<double> overlayDb;
+    std::vector<double> overlayMagnitude;
     double fe = 0;                   // Hz: the frequency axis ends at 2*fe
     // Roots as plotted: rad/s for analog designs, z-plane values for digital ones.
     std::vector<std::complex<double>> poles;

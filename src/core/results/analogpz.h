@@ -63,6 +63,10 @@ struct ResultsComputation {
     std::vector<double> magnitude;    // 10^(dB/20), the table's MAG column
     std::vector<double> phase;        // degrees, [−180, 180]
     std::vector<double> groupDelay;   // microseconds
+    // The realised circuit's simulated response at the same points (switched-capacitor
+    // designs, realised_response.h); empty unless asked for.
+    std::vector<double> realisedDb;
+    std::vector<double> realisedMagnitude;
 };
 
 // Coefficients of gain·Π(x − roots[i]) in ascending powers of x (real parts of the complex

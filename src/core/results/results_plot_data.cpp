@@ -10,6 +10,8 @@ plot::ResponsePlotData responsePlotData(const design::Design& design,
     data.magnitude = results.magnitude;
     data.phase = results.phase;
     data.groupDelay = results.groupDelay;
+    data.overlayDb = results.realisedDb;
+    data.overlayMagnitude = results.realisedMagnitude;
     const bool pair = hasTwoEdges(design.band);
     data.fe = pair ? design.fh : design.fl;
     const bool analog = isAnalog(design.kind);

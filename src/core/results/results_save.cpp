@@ -1,10 +1,13 @@
 #include "core/results/results_save.h"
 
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "core/common/text_lines.h"
 #include "core/results/analogpz.h"
 #include "core/synthesis/netlist.h"
+#include "core/synthesis/switched_capacitor/sc_netlist.h"
 #include "core/workfiles/atomic_files.h"
 #include "core/workfiles/tfl_file.h"
 
@@ -13,7 +16,18 @@ namespace quarnel::core::results {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* switchedCapacitorNetName = "DEFAULT.SW";
+
+constexpr const char* switchedCapacitorNetName = synthesis::sc::defaultSwName;
+
+// A file's bytes as they are (DEFAULT.SW ends its lines with CR LF); nullopt when unreadable.
+std::optional<std::string> fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
 ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
@@ -51,9 +65,14 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
         }
         const bool switchedCapacitor = design.kind == Kind::SwitchedCapacitor;
         if (switchedCapacitor) {
-            const auto net = folder.readLines(switchedCapacitorNetName);
+            // The circuit in hand is written afresh; without one, DEFAULT.SW moves as it is.
+            const auto net =
+                circuit && !circuit->elements.empty()
+                    ? std::optional<std::string>(synthesis::sc::switchedCapacitorNetText(
+                          synthesis::sc::scNetlistFrameFor(design), *circuit))
+                    : fileBytes(folder.resolve(switchedCapacitorNetName));
             if (net) {
-                files.add(fs::path(path.string() + ".SW"), joinLines(*net));
+                files.add(fs::path(path.string() + ".SW"), *net);
             } else {
                 missingNetlist =
                     "There is no switched-capacitor netlist DEFAULT.SW to save; only the "

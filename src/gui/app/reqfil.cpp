@@ -21,18 +21,37 @@
 
 #include "core/app/continue_design.h"
 #include "core/app/parameter_file.h"
+#include "core/tools/rf/coil_inductance.h"
+#include "core/tools/rf/line_impedance.h"
+#include "gui/analysis/bode.h"
+#include "gui/analysis/levyvb1.h"
+#include "core/app/sine_window.h"
+#include "gui/tools/pll/pll.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/app/configuration.h"
 #include "gui/app/editwin.h"
 #include "gui/design/pzvb.h"
+#include "gui/design/reqfilvb.h"
+#include "gui/fir/dspsynth.h"
+#include "gui/fir/firwinvb.h"
 #include "gui/fir/windowvb.h"
 #include "gui/plot/plotform.h"
 #include "gui/symbolic/symb.h"
+#include "gui/tools/rf/calculator_window.h"
+#include "gui/tools/rf/lcmatch.h"
+#include "gui/tools/rf/rpad.h"
 #include "gui/synthesis/active/synthesis_window.h"
 #include "gui/synthesis/image/imagep1.h"
 #include "gui/tools/phase/phasevb.h"
+#include "core/app/elliptic_window.h"
 #include "gui/synthesis/passive/passive_form.h"
+#include "gui/synthesis/passive/amstutz_form.h"
+#include "gui/synthesis/passive/ladder_window.h"
 #include "gui/synthesis/stdform1.h"
+#include "gui/tools/math/frm_calculator.h"
+#include "gui/tools/math/rooter.h"
+#include "gui/tools/math/tcheb.h"
+#include "gui/synthesis/switched_capacitor/sw14.h"
 #include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
@@ -134,14 +153,46 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
         run_.equiripple = windowvb_->result();
         walk();
     });
+    firwinvb_ = new Firwinvb(folder_, this);
+    connect(firwinvb_, &Firwinvb::returnToMain, this, &QWidget::show);
+    connect(firwinvb_, &Firwinvb::continued, this, [this] {
+        run_.windowDesign = firwinvb_->result();
+        walk();
+    });
     // Leaving the analysis for this window leaves the design report hidden as well.
     connect(pzvc_, &Pzvc::returnToMain, windowvb_, &QWidget::hide);
+    connect(pzvc_, &Pzvc::returnToMain, firwinvb_, &QWidget::hide);
     connect(pzvc_, &Pzvc::returnToMain, this, &QWidget::show);
     pzvc_->quit = [this] { requestQuit(); };
     pzvb_ = new Pzvb(folder_, plotform_, this);
     connect(pzvb_, &Pzvb::returnToMain, this, &QWidget::show);
     connect(pzvb_, &Pzvb::designSaved, this, [this] { designUnsaved_ = false; });
     pzvb_->quit = [this] { requestQuit(); };
+    rooter_ = new Rooter(folder_, this);
+    connect(rooter_, &Rooter::returnToMain, this, &QWidget::show);
+    rooter_->quit = [this] { requestQuit(); };
+    tcheb_ = new Tcheb(plotform_, rooter_, this);
+    connect(tcheb_, &Tcheb::returnToMain, this, &QWidget::show);
+    calculator_ = new FrmCalculator(this);
+    reqfilvb_ = new Reqfilvb(this);
+    connect(reqfilvb_, &Reqfilvb::returnToMain, this, &QWidget::show);
+    bode_ = new Bode(folder_, plotform_, this);
+    connect(bode_, &Bode::returnToMain, this, &QWidget::show);
+    levyvb1_ = new Levyvb1(folder_, plotform_, this);
+    connect(levyvb1_, &Levyvb1::returnToMain, this, &QWidget::show);
+    // The sine-wave synthesis fills this window, which stays in view, disabled, meanwhile.
+    dspsynth_ = new Dspsynth(this);
+    dspsynth_->load = [this](const core::fir::SineParameters& parameters) {
+        core::app::loadSineParameters(model_, parameters);
+        refresh();
+    };
+    connect(dspsynth_, &Dspsynth::returnToMain, this, [this] {
+        setEnabled(true);
+        show();
+        raise();
+    });
+    pll_ = new Pll(folder_, plotform_, this);
+    connect(pll_, &Pll::returnToMain, this, &QWidget::show);
     connect(configuration_, &Configuration::returned, this, [this] {
         units_ = configuration_->units();
         setEnabled(true);
@@ -248,11 +299,9 @@ void Reqfil::buildUi() {
     auto* continueButton = addButton("&Continue", "Continue");
     recommend_ = addButton("&Recommend", "Recommend");
     recommend_->setToolTip("Recommend A Filter Order");
-    recommend_->setEnabled(false);  // no order-estimation window yet
+    connect(recommend_, &QPushButton::clicked, this, &Reqfil::openOrderEstimation);
     auto* clearButton = addButton("C&lear", "Clear");
     auto* calculator = addButton("&Calculator", "Calculator");
-    calculator->setEnabled(false);
-    calculator->setToolTip("Not available yet");
     auto* openButton = addButton("&Open", "Open");
     auto* saveButton = addButton("&Save", "Save");
     saveButton->setToolTip("Save  Filter Parameters From This Page.");
@@ -301,6 +350,15 @@ void Reqfil::buildUi() {
     connect(openButton, &QPushButton::clicked, this, &Reqfil::onOpen);
     connect(saveButton, &QPushButton::clicked, this, &Reqfil::onSave);
     connect(quitButton, &QPushButton::clicked, this, [this] { requestQuit(); });
+    connect(calculator, &QPushButton::clicked, this, [this] { calculator_->open(); });
+}
+
+void Reqfil::openOrderEstimation() {
+    reqfilvb_->activateFrom(model_.kind(), fields_[3]->text(), fields_[4]->text(),
+                            fields_[5]->text());
+    reqfilvb_->show();
+    reqfilvb_->raise();
+    hide();
 }
 
 void Reqfil::buildMenus() {
@@ -340,14 +398,25 @@ void Reqfil::buildMenus() {
             hide();
         });
     };
-    pending("Analysis", {"Bode Plot", "Calculate Filter Order", "Inverse Laplace Transform"});
+    auto* analysis = menuBar()->addMenu("Analysis");
+    const auto openHiding = [this](QWidget* window) {
+        window->show();
+        window->raise();
+        hide();
+    };
+    connect(analysis->addAction("Bode Plot"), &QAction::triggered, this,
+            [this, openHiding] { openHiding(bode_); });
+    connect(analysis->addAction("Calculate Filter Order"), &QAction::triggered, this,
+            &Reqfil::openOrderEstimation);
+    connect(analysis->addAction("Inverse Laplace Transform"), &QAction::triggered, this,
+            [this, openHiding] { openHiding(levyvb1_); });
     auto* specialty =
         pending("Specialty Filters", {"90 Degree Phase Splitter", "Image Parameter Filters"});
     for (auto* action : specialty->actions()) {
         if (action->text() == "90 Degree Phase Splitter") opens(action, phasevb_);
         if (action->text() == "Image Parameter Filters") opens(action, imagep1_);
     }
-    pending("Coils", {"Calculate Air Core Inductance", "Toroidal Inductance Calculator",
+    auto* coils = pending("Coils", {"Calculate Air Core Inductance", "Toroidal Inductance Calculator",
                       "Air Core Flat Spiral Inductance", "RF Directional Coupler Design"});
     auto* utilities =
         pending("Utilities",
@@ -355,19 +424,57 @@ void Reqfil::buildMenus() {
                  "Polynomial Root Finder", "Simultaneous Equation Solver",
                  "Tchebyscheff Polynomial Generator", "DSP Sine Wave Synthesis",
                  "Symbolic Generator For  Pspice (*.CIR) Circuits"});
-    // Entries whose windows exist: each hides this window while it is open.
+    // Entries whose windows exist: each hides this window while it is open, but for the
+    // sine-wave synthesis, which fills this window in view.
     for (auto* action : utilities->actions()) {
+        if (action->text() == "DSP Sine Wave Synthesis") {
+            action->setEnabled(true);
+            action->setToolTip({});
+            connect(action, &QAction::triggered, this, [this] {
+                setEnabled(false);
+                dspsynth_->setEnabled(true);
+                dspsynth_->show();
+                dspsynth_->raise();
+            });
+            continue;
+        }
         QWidget* window = nullptr;
         if (action->text() == "Symbolic Generator For  Pspice (*.CIR) Circuits") window = symb_;
         if (action->text() == "Standard Component Values") window = stdform1_;
+        if (action->text() == "Polynomial Root Finder") window = rooter_;
+        if (action->text() == "Tchebyscheff Polynomial Generator") window = tcheb_;
         if (window) opens(action, window);
     }
-    pending("Phase Locked Loop", {"Phase Locked Loop"});
-    pending("Microstrip", {"Microstrip Impedance Calculator", "Stripline Impedance Calculator",
+    auto* loop = menuBar()->addMenu("Phase Locked Loop");
+    connect(loop->addAction("Phase Locked Loop"), &QAction::triggered, this, [this, openHiding] {
+        pll_->load();
+        openHiding(pll_);
+    });
+    auto* microstrip = pending("Microstrip", {"Microstrip Impedance Calculator", "Stripline Impedance Calculator",
                            "Broadside Coupled Stripline Impedance Calculator",
                            "Asymmetric Stripline Impedance Calculator",
                            "Differential Microstrip Impedance Calculator",
                            "Differential Stripline Impedance Calculator"});
+    // The RF calculators: each menu entry, in order, opens its window, which hides this one
+    // and shows it again on return.
+    const auto opensCalculator = [this](QMenu* menu, int entry, auto* window) {
+        using Window = std::remove_pointer_t<decltype(window)>;
+        auto* action = menu->actions().at(entry);
+        action->setEnabled(true);
+        action->setToolTip({});
+        connect(action, &QAction::triggered, this, [this, window] {
+            window->show();
+            window->raise();
+            hide();
+        });
+        connect(window, &Window::returnToMain, this, &QWidget::show);
+    };
+    for (int i = 0; i < 6; ++i)
+        opensCalculator(microstrip, i, new CalculatorWindow(core::tools::rf::lineForms()[i], this));
+    for (int i = 0; i < 3; ++i)
+        opensCalculator(coils, i, new CalculatorWindow(core::tools::rf::coilForms()[i], this));
+    opensCalculator(utilities, 1, new Rpad(this));
+    opensCalculator(utilities, 2, new Lcmatch(this));
     pending("Knowledge Base", {"Features",
                                "Frequency Scaling",
                                "Impedance Scaling",
@@ -550,6 +657,9 @@ bool Reqfil::runStep(const core::app::DesignStep& step) {
         case StepKind::PassiveLadder:
             openPassive();
             return false;
+        case StepKind::EllipticLadder:
+            openElliptic();
+            return false;
         case StepKind::ActiveSynthesis:
             if (auto* window = synthesisWindow(step.topology)) {
                 window->startDesign(run_.design);
@@ -561,6 +671,9 @@ bool Reqfil::runStep(const core::app::DesignStep& step) {
                 show();
             }
             return false;
+        case StepKind::SwitchedCapacitorSynthesis:
+            switchedCapacitorWindow()->startDesign(run_.design);
+            return false;
         case StepKind::Results:
             pzvb_->analogpz(run_.resultsInput());
             return false;
@@ -568,8 +681,12 @@ bool Reqfil::runStep(const core::app::DesignStep& step) {
             // An input error brings this window back through returnToMain().
             windowvb_->start(run_.start.equiripple);
             return false;
+        case StepKind::FirWindowMethod:
+            // An input error brings this window back through returnToMain().
+            firwinvb_->start(run_.start.window);
+            return false;
         case StepKind::FirAnalysis:
-            pzvc_->analyseNewDesign(run_.equiripple.filter);
+            pzvc_->analyseNewDesign(run_.firFilter());
             return false;
         case StepKind::Unavailable:
             showMessage(windowCaption, QString::fromStdString(step.message));
@@ -606,20 +723,67 @@ void Reqfil::openPassive() {
     passive_->run();
 }
 
+void Reqfil::openElliptic() {
+    delete elliptic_;
+    auto model =
+        std::make_unique<core::app::EllipticWindow>(folder_, units_, run_.ellipticInput());
+    auto* ellipticModel = model.get();
+    const bool odd = ellipticModel->parity() == core::app::EllipticParity::Odd;
+    elliptic_ = new LadderSynthesisWindow(std::move(model), folder_, odd ? "Sellip" : "cellip", this);
+    connect(elliptic_, &LadderSynthesisWindow::continued, this, [this, ellipticModel] {
+        elliptic_->hide();
+        run_.ellipticLadderFinished(ellipticModel->extras());
+        run_.synthesised(run_.design, elliptic_->ladderModel().result().circuit);
+        walk();
+    });
+    elliptic_->run();
+    if (ellipticModel->handsOnToPermutation()) {
+        // Different terminations: `Amstutz` on the normalised lowpass function.
+        elliptic_->hide();
+        run_.ellipticLadderFinished(ellipticModel->extras());
+        const auto& input = ellipticModel->ellipticInput();
+        core::synthesis::passive::PermutationInput permutation{
+            ellipticModel->extras().prototypeFile.value_or(input.prototype), input.sourceText,
+            input.loadText};
+        delete amstutz_;
+        amstutz_ = new Amstutz(folder_, units_, std::move(permutation), this);
+        connect(amstutz_, &LadderSynthesisWindow::continued, this, [this] {
+            amstutz_->hide();
+            run_.synthesised(run_.design, amstutz_->ladderModel().result().circuit);
+            walk();
+        });
+        amstutz_->run();
+        for (const auto& message : amstutz_->model().permutation().messages)
+            if (message != core::synthesis::passive::permutationNegativeMessage)
+                showMessage(QString::fromStdString(core::synthesis::passive::permutationCaption),
+                            QString::fromStdString(message));
+    }
+}
+
 SynthesisWindow* Reqfil::synthesisWindow(Topology topology) {
     auto& window = synthesisWindows_[core::toCode(topology)];
     if (!window) {
         window = openActiveSynthesis(topology, folder_, this);
-        if (window) {
-            window->setPlotWindow(plotform_);
-            window->quit = [this] { requestQuit(); };
-            connect(window, &SynthesisWindow::finished, this, [this, window] {
-                run_.synthesised(window->finishedDesign(), window->finishedCircuit());
-                walk();
-            });
-        }
+        if (window) adoptSynthesisWindow(window);
     }
     return window;
+}
+
+SynthesisWindow* Reqfil::switchedCapacitorWindow() {
+    if (!sw14_) {
+        sw14_ = new Sw14(folder_, this);
+        adoptSynthesisWindow(sw14_);
+    }
+    return sw14_;
+}
+
+void Reqfil::adoptSynthesisWindow(SynthesisWindow* window) {
+    window->setPlotWindow(plotform_);
+    window->quit = [this] { requestQuit(); };
+    connect(window, &SynthesisWindow::finished, this, [this, window] {
+        run_.synthesised(window->finishedDesign(), window->finishedCircuit());
+        walk();
+    });
 }
 
 }  // namespace quarnel::gui

@@ -21,17 +21,28 @@ class QRadioButton;
 
 namespace quarnel::gui {
 
+class Bode;
 class Configuration;
+class Dspsynth;
 class Editwin;
 class Imagep1;
 class Phasevb;
+class FrmCalculator;
+class Levyvb1;
+class Firwinvb;
+class Pll;
 class Passive;
+class LadderSynthesisWindow;
+class Amstutz;
 class Plotform;
 class Pzvb;
 class Pzvc;
+class Rooter;
+class Reqfilvb;
 class Stdform1;
 class Symb;
 class SynthesisWindow;
+class Tcheb;
 class Windowvb;
 
 class Reqfil : public QMainWindow {
@@ -86,7 +97,14 @@ class Reqfil : public QMainWindow {
     void walk();
     bool runStep(const core::app::DesignStep& step);
     SynthesisWindow* synthesisWindow(core::Topology topology);
+    SynthesisWindow* switchedCapacitorWindow();
+    // Shares the plot window, the quit and the hand-back of a new synthesis window.
+    void adoptSynthesisWindow(SynthesisWindow* window);
     void openPassive();
+    // "&Recommend" and "Calculate Filter Order": the order window with this window's
+    // attenuations and sampling frequency.
+    void openOrderEstimation();
+    void openElliptic();
 
     core::workfiles::WorkFolder folder_;
     core::app::SpecModel model_;
@@ -119,8 +137,20 @@ class Reqfil : public QMainWindow {
     Pzvc* pzvc_ = nullptr;
     Pzvb* pzvb_ = nullptr;
     Passive* passive_ = nullptr;
+    LadderSynthesisWindow* elliptic_ = nullptr;  // `Sellip` or `cellip`
+    Amstutz* amstutz_ = nullptr;                 // `Amstutz`, when the terminations differ
     Windowvb* windowvb_ = nullptr;
+    Rooter* rooter_ = nullptr;
+    Tcheb* tcheb_ = nullptr;
+    FrmCalculator* calculator_ = nullptr;
+    Reqfilvb* reqfilvb_ = nullptr;
+    Bode* bode_ = nullptr;
+    Levyvb1* levyvb1_ = nullptr;
+    Firwinvb* firwinvb_ = nullptr;
+    Dspsynth* dspsynth_ = nullptr;
+    Pll* pll_ = nullptr;
     std::array<SynthesisWindow*, 6> synthesisWindows_{};
+    SynthesisWindow* sw14_ = nullptr;
     bool refreshing_ = false;
     bool designUnsaved_ = false;
     core::app::DesignRun run_;  // the design run of the last "&Continue"

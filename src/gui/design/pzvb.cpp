@@ -1,5 +1,7 @@
 #include "gui/design/pzvb.h"
 
+#include <QCheckBox>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -17,6 +19,13 @@
 #include "core/results/results_plot_data.h"
 #include "core/results/results_save.h"
 #include "gui/design/gdeq.h"
+#include "core/results/realised_response.h"
+#include "core/results/results_plot_data.h"
+#include "core/results/results_save.h"
+#include "core/simulation/ac_analysis.h"
+#include "core/synthesis/netlist.h"
+#include "core/common/text_lines.h"
+#include "gui/design/as_built.h"
 #include "gui/plot/plotform.h"
 #include "gui/widgets/button_row.h"
 
@@ -108,10 +117,11 @@ void Pzvb::buildUi() {
     plotMenuButton_ = addButton(this, commands, "&Plot Menu", "Command3");
     saveMenuButton_ = addButton(this, commands, "&Save Menu", "Command4");
     equalize_ = addButton(this, commands, "Equalize Group Delay", "Command14");
+    asBuiltButton_ = addButton(this, commands, "As &Built", "AsBuiltButton", [this] { openAsBuilt(); });
     returnButton_ = addButton(this, commands, "&Return To Main Menu", "Command5");
     quitButton_ = addButton(this, commands, "&Quit", "Command6");
     for (QPushButton* button : {displayMenuButton_, plotMenuButton_, saveMenuButton_, equalize_,
-                                returnButton_, quitButton_})
+                                asBuiltButton_, returnButton_, quitButton_})
         button->setMinimumWidth(button->sizeHint().width() + 24);
     // The column keeps the equaliser's place while it is hidden, so the buttons below it stay
     // where the user expects them from one design to the next.
@@ -178,6 +188,10 @@ void Pzvb::buildPlotMenu(QWidget* parent) {
     for (std::size_t i = 0; i < plotOptions_.size(); ++i)
         plotOptions_[i] = addOption(plotMenu_, plotEntries[i].caption, plotEntries[i].objectName);
     plotOptions_[0]->setChecked(true);
+    realised_ = new QCheckBox("Overlay Realised Circuit", plotMenu_);
+    realised_->setObjectName("RealisedOverlay");
+    realised_->setToolTip("Draw the simulated switched-capacitor netlist beside the design");
+    plotMenu_->layout()->addWidget(realised_);
     const auto [display, close] = addPanelButtons(plotMenu_, "Command2", "Command9");
     connect(display, &QPushButton::clicked, this, &Pzvb::plotSelected);
     connect(close, &QPushButton::clicked, this, &Pzvb::closePanels);
@@ -210,6 +224,35 @@ void Pzvb::setUpForDesign() {
     displayOptions_[AssemblyLanguage - 1]->setVisible(digital);
     if (!digital && displayChoice() >= DspCoefficients) displayOptions_[0]->setChecked(true);
     equalize_->setVisible(design.kind == Kind::Active && design.band == core::Band::Lowpass);
+    realised_->setVisible(design.kind == Kind::SwitchedCapacitor && run_.circuit);
+    asBuiltButton_->setVisible(core::isAnalog(design.kind) && synthesised_);
+}
+
+AsBuilt* Pzvb::openAsBuilt() {
+    // The circuit file the save menu writes: what the user builds is what is simulated.
+    std::string cir;
+    if (run_.circuit) {
+        cir = core::synthesis::cirText(run_.design, *run_.circuit);
+    } else if (fromFiles_ && synthesised_) {
+        const auto text = core::synthesis::circuitFileText(folder_);
+        if (text.failure) {
+            dialogs.showMessage(windowCaption, QString::fromStdString(*text.failure));
+            return nullptr;
+        }
+        cir = text.text;
+    }
+    if (cir.empty() || !core::isAnalog(run_.design.kind)) {
+        dialogs.showMessage(windowCaption, "This design has no synthesised circuit to simulate.");
+        return nullptr;
+    }
+    if (!asBuilt_) asBuilt_ = new AsBuilt(plot_, this);
+    const auto& d = run_.design;
+    const double fe = core::hasTwoEdges(d.band) ? d.fh : d.fl;
+    asBuilt_->setCircuit(core::splitLines(cir), core::simulation::targetOf(d), 2 * fe,
+                         d.ellipticAs > 0 ? std::optional<double>(d.ellipticAs) : std::nullopt);
+    asBuilt_->show();
+    asBuilt_->raise();
+    return asBuilt_;
 }
 
 Pzvb::~Pzvb() = default;
@@ -342,7 +385,13 @@ void Pzvb::displaySelected() {
 
 void Pzvb::plot(ResultsPlot choice) {
     if (!plot_) return;
-    const auto data = core::results::responsePlotData(run_.design, run_.results);
+    auto results = run_.results;
+    if (!realised_->isHidden() && realised_->isChecked() && run_.circuit) {
+        if (const auto problem =
+                core::results::addRealisedResponse(results, run_.design, *run_.circuit))
+            dialogs.showMessage(windowCaption, QString::fromStdString(*problem));
+    }
+    const auto data = core::results::responsePlotData(run_.design, results);
     plot_->setRequester(wherefrom, [data, choice](core::plot::CanvasSize size) {
         return core::plot::resultsPlot(choice, data, size);
     });

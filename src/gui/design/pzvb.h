@@ -19,6 +19,7 @@
 #include "core/workfiles/work_folder.h"
 #include "gui/widgets/report_box.h"
 
+class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,6 +29,7 @@ namespace quarnel::gui {
 
 class Gdeq;
 class Plotform;
+class AsBuilt;
 
 class Pzvb : public QWidget {
     Q_OBJECT
@@ -69,6 +71,9 @@ class Pzvb : public QWidget {
     // Capacitor design. A message names the files written; false when a file could not be
     // written (the message tells why).
     bool saveDesign(const QString& name);
+    // "As &Built" (synthesised Active and Passive designs): opens the as-built window on the
+    // design's circuit file; null (and a message) when there is no circuit to simulate.
+    AsBuilt* openAsBuilt();
 
     // "Equalize Group Delay": opens the equalizer window (disabling this one).
     void openEqualizer();
@@ -131,6 +136,8 @@ class Pzvb : public QWidget {
     QPushButton* plotMenuButton_ = nullptr;
     QPushButton* saveMenuButton_ = nullptr;
     QPushButton* equalize_ = nullptr;
+    QPushButton* asBuiltButton_ = nullptr;
+    AsBuilt* asBuilt_ = nullptr;
     QPushButton* returnButton_ = nullptr;
     QPushButton* quitButton_ = nullptr;
 
@@ -140,6 +147,8 @@ class Pzvb : public QWidget {
     std::array<QRadioButton*, 6> displayOptions_{};
     // In the order of the plot choice `opt1` 1..5.
     std::array<QRadioButton*, 5> plotOptions_{};
+    // Switched-capacitor designs: the magnitude plots overlay the simulated circuit.
+    QCheckBox* realised_ = nullptr;
 
     QPlainTextEdit* text_ = nullptr;
     QPushButton* print_ = nullptr;

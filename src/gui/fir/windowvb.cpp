@@ -1,6 +1,5 @@
 #include "gui/fir/windowvb.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,22 +10,14 @@
 
 namespace quarnel::gui {
 
-namespace {
-
-const char* const windowCaption = "FIR Equiripple";
-
-}  // namespace
-
 Windowvb::Windowvb(core::workfiles::WorkFolder folder, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      dialogs(this),
-      folder_(std::move(folder)) {
+    : FirDesignWindow(std::move(folder), "FIR Equiripple",
+                      Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+                      parent) {
     setObjectName("Windowvb");
-    setWindowTitle(windowCaption);
 
     auto* layout = new QVBoxLayout(this);
-    text_ = makeReportBox(this, "Text1", {.editable = true});
     text_->setPlainText("Please Wait\n");
     layout->addWidget(text_);
 
@@ -46,51 +37,21 @@ bool Windowvb::cal1() {
         result_ = {};
         result_.errorMessage = e.what();
     }
-    if (!result_.errorMessage.empty()) {
-        hide();
-        dialogs.showMessage(windowCaption, QString::fromStdString(result_.errorMessage));
-        emit returnToMain();
-        return false;
-    }
-    text_->setPlainText(reportDisplayText(result_.report));
-    if (!result_.fileError.empty()) {
-        dialogs.showMessage(windowCaption, QString::fromStdString(result_.fileError));
-    }
-    return true;
+    return showDesign(result_.errorMessage, result_.report, result_.fileError);
 }
 
 bool Windowvb::start(const core::workfiles::EquirippleSpecFile& spec) {
     spec_ = spec;
-    if (!cal1()) return false;
-    show();
-    raise();
-    return true;
+    return showWhen(cal1());
 }
 
 bool Windowvb::start() {
     spec_.reset();
-    if (!cal1()) return false;
-    show();
-    raise();
-    return true;
-}
-
-void Windowvb::continueToAnalysis() {
-    hide();
-    emit continued();
-}
-
-bool Windowvb::printText() {
-    return printReport(text_->toPlainText(), dialogs);
+    return showWhen(cal1());
 }
 
 bool Windowvb::saveText() {
-    return saveReport(text_->toPlainText(), folder_, dialogs, windowCaption);
-}
-
-void Windowvb::closeEvent(QCloseEvent* event) {
-    event->accept();
-    continueToAnalysis();
+    return saveReport(text_->toPlainText(), folder_, dialogs, caption_);
 }
 
 }  // namespace quarnel::gui

@@ -10,18 +10,15 @@
 // emits returnToMain() and returns false.
 #pragma once
 
-#include <QWidget>
 #include <optional>
 
 #include "core/fir/equiripple_design.h"
 #include "core/workfiles/work_folder.h"
-#include "gui/widgets/report_box.h"
-
-class QPlainTextEdit;
+#include "gui/fir/fir_design_window.h"
 
 namespace quarnel::gui {
 
-class Windowvb : public QWidget {
+class Windowvb : public FirDesignWindow {
     Q_OBJECT
   public:
     explicit Windowvb(core::workfiles::WorkFolder folder, QWidget* parent = nullptr);
@@ -36,30 +33,14 @@ class Windowvb : public QWidget {
     // The same for the specification in the folder's "tfile".
     bool start();
 
-    // "&Continue" (and closing the window): hides this window and emits continued().
-    void continueToAnalysis();
-    // "&Print" and "&Save" of the report; false when cancelled or not done.
-    bool printText();
+    // "&Save" of the report; false when cancelled or not done.
     bool saveText();
 
     const core::fir::EquirippleResult& result() const { return result_; }
 
-    ReportDialogs dialogs;
-
-  signals:
-    // The design path ends here; the main window comes back.
-    void returnToMain();
-    // "&Continue": the FIR analysis of result().filter follows.
-    void continued();
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
-    core::workfiles::WorkFolder folder_;
     std::optional<core::workfiles::EquirippleSpecFile> spec_;
     core::fir::EquirippleResult result_;
-    QPlainTextEdit* text_ = nullptr;
 };
 
 }  // namespace quarnel::gui

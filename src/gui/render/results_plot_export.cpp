@@ -9,14 +9,20 @@ bool saveResultsPlot(const core::design::Design& design,
                      const core::results::ResultsComputation& results, const std::string& kind,
                      const core::workfiles::Palette& palette, const std::string& path,
                      std::string* error) {
+    return saveResponsePlot(core::results::responsePlotData(design, results), kind, palette, path,
+                            error);
+}
+
+bool saveResponsePlot(const core::plot::ResponsePlotData& data, const std::string& kind,
+                      const core::workfiles::Palette& palette, const std::string& path,
+                      std::string* error) {
     const auto choice = core::results::resultsPlotFromName(kind);
     if (!choice) {
         if (error) *error = "unknown plot " + kind + " (linmag, logmag, phase, delay or pz)";
         return false;
     }
     constexpr int width = 800, height = 600;
-    const auto list = core::plot::resultsPlot(
-        *choice, core::results::responsePlotData(design, results), {width, height});
+    const auto list = core::plot::resultsPlot(*choice, data, {width, height});
     if (!saveDrawing(list, palette, QSize(width, height), QString::fromStdString(path))) {
         if (error) *error = "cannot write the plot " + path + " (use .png, .svg or .bmp)";
         return false;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/plot/results_plots.h"
 #include "core/results/analogpz.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/settings_files.h"
@@ -17,5 +18,11 @@ bool saveResultsPlot(const core::design::Design& design,
                      const core::results::ResultsComputation& results, const std::string& kind,
                      const core::workfiles::Palette& palette, const std::string& path,
                      std::string* error);
+
+// The same for response arrays in hand (a simulated circuit's response): "linmag" or
+// "logmag", or any other graph of the results window.
+bool saveResponsePlot(const core::plot::ResponsePlotData& data, const std::string& kind,
+                      const core::workfiles::Palette& palette, const std::string& path,
+                      std::string* error);
 
 }  // namespace quarnel::gui

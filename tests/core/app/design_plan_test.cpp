@@ -38,14 +38,23 @@ std::string describe(const DesignPlan& plan) {
             case StepKind::PassiveLadder:
                 text += "ladder window";
                 break;
+            case StepKind::EllipticLadder:
+                text += "elliptic ladder window";
+                break;
             case StepKind::ActiveSynthesis:
                 text += quarnel::core::app::synthesisCaption(step.topology);
+                break;
+            case StepKind::SwitchedCapacitorSynthesis:
+                text += "Switched Capacitor";
                 break;
             case StepKind::Results:
                 text += "results";
                 break;
             case StepKind::FirEquiripple:
                 text += "equiripple";
+                break;
+            case StepKind::FirWindowMethod:
+                text += "window method";
                 break;
             case StepKind::FirAnalysis:
                 text += "FIR analysis";
@@ -60,13 +69,11 @@ std::string describe(const DesignPlan& plan) {
 
 // The plans there are; each combination of choices must give one of them.
 const std::string firEquiripple = "equiripple > FIR analysis";
-const std::string firWindow = "\"The window-method FIR design is not available yet.\"";
+const std::string firWindow = "window method > FIR analysis";
 const std::string digitalIir = "approximation > results";
-const std::string switchedCapacitor =
-    "approximation > \"The switched-capacitor synthesis window is not available yet.\"";
+const std::string switchedCapacitor = "approximation > Switched Capacitor > results";
 const std::string passiveLadder = "approximation > ladder window > results";
-const std::string passiveElliptic =
-    "approximation > \"The elliptic ladder windows are not available yet.\"";
+const std::string passiveElliptic = "approximation > elliptic ladder window > results";
 
 std::string activePlan(Family family, Topology topology) {
     const bool ladder = family == Family::Butterworth || family == Family::Tchebyscheff;
@@ -96,7 +103,7 @@ bool opensSynthesisWindow(const std::string& plan) {
                          Topology::HighQ, Topology::SingleOpAmp})
         if (plan.find("> " + quarnel::core::app::synthesisCaption(t) + " >") != std::string::npos)
             return true;
-    return false;
+    return plan.find("> Switched Capacitor >") != std::string::npos;
 }
 
 std::string expectedPlan(const SpecModel& m) {
@@ -145,7 +152,7 @@ TEST(DesignPlan, EveryCombinationOfChoices) {
                             // A circuit to save comes only from a synthesis window.
                             const auto expected = expectedPlan(m);
                             EXPECT_EQ(plan.synthesises(),
-                                      expected.find("> ladder window >") != std::string::npos ||
+                                      expected.find("ladder window >") != std::string::npos ||
                                           opensSynthesisWindow(expected));
                             ++combinations;
                         }

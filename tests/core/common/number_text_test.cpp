@@ -100,5 +100,23 @@ TEST_P(NumericValue, ReadsTheLeadingNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Table, NumericValue, ::testing::ValuesIn(valueCases));
 
+TEST(DecimalText, RoundsToTheDecimalsAndDropsWhatAddsNothing) {
+    // clang-format off
+    const struct { double value; int decimals; const char* text; } cases[] = {
+        {76.15773105863909, 2, "76.16"},   // the solenoid's turns count
+        {76.0,              2, "76"},      // no bare trailing point
+        {76.1,              2, "76.1"},
+        {0.5,               2, ".5"},      // no zero before the point, as every number here
+        {0.004,             2, "0"},       // rounds away to nothing: not "-0" nor "."
+        {-0.004,            2, "0"},
+        {-2.346,            2, "-2.35"},   // a minus sign, no blank
+        {1234567.891,       2, "1234567.89"},  // no thousands separator
+        {2.5,               0, "3"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(decimalText(c.value, c.decimals), c.text) << c.value;
+}
+
 }  // namespace
 }  // namespace quarnel::core

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "gui/plot/plotform.h"
+#include "gui/synthesis/stage_window_parts.h"
 #include "gui/synthesis/active/act1tab.h"
 #include "gui/synthesis/active/act_res.h"
 #include "gui/synthesis/active/stage_pictures.h"
@@ -78,22 +79,10 @@ void ActiveSynthesisWindow::buildUi() {
     layout->addLayout(stageRow_, 1);
     layout->addSpacing(8);
 
-    gainEntry_ = new QWidget(this);
-    gainEntry_->setObjectName("GainEntry");
-    auto* gainRow = new QHBoxLayout(gainEntry_);
-    gainRow->setContentsMargins(0, 0, 0, 0);
-    auto* gainLabel = new QLabel("Enter New Gain for This Stage", gainEntry_);
-    gainLabel->setObjectName("GainLabel");
-    gainText_ = new QLineEdit("1", gainEntry_);
-    gainText_->setObjectName("GainText");
-    gainText_->setMaximumWidth(120);
-    auto* submit = new QPushButton("Submit", gainEntry_);
-    submit->setObjectName("Submit");
-    gainRow->addWidget(gainLabel);
-    gainRow->addWidget(gainText_);
-    gainRow->addWidget(submit);
-    gainRow->addStretch();
-    gainEntry_->hide();
+    const auto entry = makeGainEntry(this);
+    gainEntry_ = entry.row;
+    gainText_ = entry.text;
+    auto* submit = entry.submit;
     layout->addWidget(gainEntry_);
 
     auto* buttonRow = new QHBoxLayout;
@@ -303,15 +292,9 @@ Plotform* ActiveSynthesisWindow::plotWindow() {
 
 QWidget* ActiveSynthesisWindow::equationWindow() {
     if (!equationWindow_) {
-        equationWindow_ = new QWidget(this, Qt::Window);
-        equationWindow_->setObjectName("Equations");
-        equationWindow_->setWindowTitle("Equations");
-        equationWindow_->resize(720, 270);
-        auto* layout = new QVBoxLayout(equationWindow_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        equationPicture_ = new PictureArea(equationWindow_);
-        equationPicture_->setObjectName("EquationPicture");
-        layout->addWidget(equationPicture_);
+        const auto made = makeEquationWindow(this);
+        equationWindow_ = made.window;
+        equationPicture_ = made.picture;
     }
     return equationWindow_;
 }

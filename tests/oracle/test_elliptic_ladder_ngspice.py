@@ -1,0 +1,193 @@
+"""Passive elliptic LC ladders checked by simulation.
+
+For a grid of passive elliptic designs (odd prototype orders 3 to 15 and even ones 4 to 14,
+four bands, both first-component choices, equal terminations; bandpass ladders with the tank
+pairs split and K = 0.5, 1 and 2 on one of their tanks) quarnel-cli designs the ladder and
+saves the circuit file NAME.CIR. ngspice runs that file unedited, driven by its 1 V source
+through the source resistor; the AC magnitude at the load must be half the transfer function
+TFILE holds (between equal terminations a lossless ladder passes all the power where |H| = 1),
+divided by the product of the transform factors, within 0.05 dB wherever the target is within
+70 dB of its peak. The stopband of the simulated circuit must reach As - 0.1 dB at every
+frequency beyond the stopband edge, and the simulated notches must sit within 0.5 % of the
+design's zeros.
+
+TFILE holds, for an even prototype order, the type-C function the ladder realises (one zero
+moved to infinity, the others shifted), rewritten by the ladder window.
+"""
+import math
+
+import pytest
+
+from conftest import program
+from test_active_ngspice import read_design_file, simulate, target_magnitude
+
+BANDS = {0: "lowpass", 1: "bandpass", 2: "bandstop", 3: "highpass"}
+F1, F2 = 1000.0, 2000.0
+AP_DB, AS_DB = 0.5, 40.0
+TOLERANCE_DB = 0.05
+# The circuit file puts 1E-05 ohm in series with every inductor. The bandstop ladders of
+# prototype order 13 and 15 that begin with a shunt branch have inductors of a few hundred
+# microhenries in resonators whose group delay near the band edge is long, so that loss
+# alone takes 0.05 to 0.07 dB off the edge of the passband (with the resistors at 1E-12 ohm
+# the same decks match within 0.01 dB); so does the even order 12. They get twice the
+# tolerance.
+LOSSY_TOLERANCE_DB = 0.1
+LOSSY = {(12, 2, False), (13, 2, False), (15, 2, False)}
+RANGE_DB = 70.0
+# Below 20 dB under the peak (the stopband, checked against As on its own) the simulated level
+# may differ by this much from the design: single-precision element values move a response
+# 60 dB down by a few hundredths of a dB.
+DEEP_DB, DEEP_TOLERANCE_DB = -20.0, 0.25
+
+
+def parameter_file(order, band, source, load, series):
+    """The 42-line parameter file of a passive elliptic design."""
+    flag = lambda x: "True" if x else "False"
+    f2 = F2 if band in (1, 2) else 0
+    lines = [str(order), str(F1), str(f2) if f2 else "", str(AP_DB), str(AS_DB), source, load,
+             "", "", "", ""]
+    lines += [flag(False), flag(True), flag(False), flag(False)]
+    lines += [flag(band == b) for b in range(4)]
+    lines += [flag(f == 3) for f in range(4)]
+    lines += [flag(not series)] + [flag(False)] * 4
+    lines += [flag(True), flag(False), flag(False)]
+    lines += [flag(True), flag(series)]
+    lines += [flag(False)] * 6
+    lines += ["0", "0", "0"]
+    return "\n".join(lines) + "\n"
+
+
+def run_design(tmp_path, run_program, case, transforms):
+    order, band, source, load, series = case
+    workdir = tmp_path / "work"
+    par = tmp_path / "design.par"
+    par.write_text(parameter_file(order, band, source, load, series))
+    args = ["design", str(par), "--workdir", str(workdir), "--save", "CASE"]
+    for section, k in transforms:
+        args += ["--transform", f"{section}={k}"]
+    return workdir, run_program("quarnel-cli", args)
+
+
+def zero_frequencies(design):
+    """Frequencies (Hz) of the design's finite zeros off the origin, one per conjugate pair."""
+    return sorted({round(abs(z.imag) * design["denorm"] / (2 * math.pi), 9)
+                   for z in design["zeros"] if abs(z) > 1e-9 and z.imag > 0})
+
+
+def check_ladder(workdir, result, band, factor=1.0, tolerance=TOLERANCE_DB):
+    assert result.returncode == 0, f"quarnel-cli failed: {result.stderr}"
+    cir = workdir / "files" / "CASE.CIR"
+    assert cir.exists(), f"no circuit file: {result.stderr}"
+    design = read_design_file(workdir / "TFILE")
+    rows = simulate(cir)
+    level = 0.5 / factor
+    targets = [level * target_magnitude(design, f) for f, _ in rows]
+    peak = max(targets)
+    worst = deep = 0.0
+    for (f, simulated), target in zip(rows, targets):
+        if target <= 0 or 20 * math.log10(target / peak) < -RANGE_DB:
+            continue
+        error = abs(20 * math.log10(max(simulated, 1e-300) / target))
+        if 20 * math.log10(target / peak) < DEEP_DB:
+            deep = max(deep, error)
+        else:
+            worst = max(worst, error)
+    assert worst <= tolerance, f"simulated response differs from TFILE by {worst:.3f} dB"
+    assert deep <= DEEP_TOLERANCE_DB, f"simulated stopband differs from TFILE by {deep:.3f} dB"
+    # Stopband: every simulated point where the design is down by As or more stays there.
+    for (f, simulated), target in zip(rows, targets):
+        if target > 0 and 20 * math.log10(target / peak) <= -AS_DB:
+            assert 20 * math.log10(max(simulated, 1e-300) / (level)) <= -AS_DB + 0.1, (
+                f"stopband at {f} Hz only {20 * math.log10(simulated / level):.2f} dB down")
+    # Notches: the same circuit swept finely across 1 % on either side of each zero has a
+    # notch (a local minimum) within 0.5 % of the zero; the zeros of high orders crowd the
+    # band edge, so a sweep may hold several (only the sweep line of the deck is changed).
+    deck = cir.read_text().splitlines()
+    for i, fz in enumerate(zero_frequencies(design)):
+        fine = workdir / f"notch{i}.cir"
+        fine.write_text("\n".join(
+            f".AC LIN 2001 {fz * 0.99:.9g} {fz * 1.01:.9g}" if line.upper().startswith(".AC")
+            else line for line in deck) + "\n")
+        rows = simulate(fine)
+        notches = [rows[k][0] for k in range(1, len(rows) - 1)
+                   if rows[k][1] < rows[k - 1][1] and rows[k][1] <= rows[k + 1][1]]
+        nearest = min(notches, key=lambda f: abs(f - fz), default=None)
+        assert nearest is not None and abs(nearest - fz) <= 0.005 * fz, (
+            f"no notch within 0.5 % of the zero at {fz} Hz (notches {notches})")
+
+
+# (order as typed: the prototype order, doubled by the bandpass and bandstop designs; band,
+# source, load, first component series)
+CASES = [
+    (order, band, "50", "50", series)
+    for band in BANDS
+    for order in list(range(3, 16, 2)) + list(range(4, 15, 2))
+    for series in (False, True)
+]
+
+
+def case_id(case):
+    order, band, source, load, series = case[:5]
+    text = f"{BANDS[band]}-{order}-{source}-{load}-{'series' if series else 'parallel'}"
+    return text + (f"-S{case[5]}K{case[6]}" if len(case) > 5 else "")
+
+
+@pytest.mark.parametrize("case", CASES, ids=[case_id(c) for c in CASES])
+def test_elliptic_ladder_matches_design(tmp_path, run_program, case):
+    program("quarnel-cli")
+    workdir, result = run_design(tmp_path, run_program, case, [])
+    lossy = (case[0], case[1], case[4]) in LOSSY
+    check_ladder(workdir, result, case[1], tolerance=LOSSY_TOLERANCE_DB if lossy else TOLERANCE_DB)
+
+
+# Bandpass and bandstop ladders with one tank pair split (the second section of every ladder
+# is a tank pair); bandpass ladders that begin with a shunt branch take K on the split.
+TRANSFORMED = [
+    (order, band, "50", "50", series, section, k)
+    for band in (1, 2)
+    for order in (3, 5, 7, 4, 6)
+    for series in (False, True)
+    for section in (2, 4)
+    for k in ((0.5, 1.0, 2.0) if band == 1 and not series else (1.0,))
+    if section < order
+]
+
+
+@pytest.mark.parametrize("case", TRANSFORMED, ids=[case_id(c) for c in TRANSFORMED])
+def test_transformed_elliptic_ladder_matches_design(tmp_path, run_program, case):
+    program("quarnel-cli")
+    order, band, source, load, series, section, k = case
+    workdir, result = run_design(tmp_path, run_program, case[:5], [(section, k)])
+    check_ladder(workdir, result, band, k)
+
+
+# Unequal terminations go to the permutation synthesis: source 50·ratio ohms, load 50 ohms ("50.0"
+# for the ratio 1, which counts as different). Its ladder passes |H| times the mismatch: with the
+# series-first form (source q·R) V(load)/V(source) = |H|/(1 + q); the shunt-first form is the
+# dual network with source R/q, which passes q/(1 + q)·|H|. The main window takes unequal
+# terminations up to order 9; "50" and "50.0" are equal values and pass at any order (the
+# extraction loses its accuracy from order 13 on, so the grid stops at 11).
+UNEVEN = [
+    (order, band, source, "50.0" if source == "50" else "50", series)
+    for band in BANDS
+    for order in (3, 4, 5, 6, 7, 8, 9, 10, 11)
+    for source in ("5", "12.5", "25", "50")
+    for series in (False, True)
+    if order <= 9 or source == "50"
+]
+
+
+def uneven_level(source, series):
+    q = float(source) / 50.0
+    return (1 + q) / 2 if series else (1 + q) / (2 * q)
+
+
+@pytest.mark.parametrize("case", UNEVEN, ids=[case_id(c) for c in UNEVEN])
+def test_permutation_ladder_matches_design(tmp_path, run_program, case):
+    program("quarnel-cli")
+    order, band, source, load, series = case
+    workdir, result = run_design(tmp_path, run_program, case, [])
+    assert (workdir / "uneven.cir").exists(), result.stderr
+    assert (workdir / "files" / "synthesis.cir").exists(), result.stderr
+    # check_ladder divides the half-level target by the factor; the mismatch level replaces it.
+    check_ladder(workdir, result, band, uneven_level(source, series))
