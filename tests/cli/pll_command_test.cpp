@@ -74,6 +74,8 @@ TEST(PllCommand, ResponseEndsWithTheSettlingLines) {
 }
 
 TEST(PllCommand, PlotsAreWrittenForAStableLoop) {
+    if (!quarnel::test::cliPlotModuleBuilt(QUARNEL_CLI_EXE))
+        GTEST_SKIP() << "the plot module is built with Qt only";
     TempFolder temp;
     const auto step = (temp.path() / "step.png").string();
     const auto run = runProgram(QUARNEL_CLI_EXE,

@@ -64,6 +64,8 @@ TEST(VerifyCommand, ReportsDeviationMaskAndYield) {
 
 // --plot and --histogram write the plot window's drawings as images; a histogram needs runs.
 TEST(VerifyCommand, PlotAndHistogramImages) {
+    if (!quarnel::test::cliPlotModuleBuilt(QUARNEL_CLI_EXE))
+        GTEST_SKIP() << "the plot module is built with Qt only";
     TempFolder temp;
     const auto files = writeRcFiles(temp.path());
     const auto plot = temp.path() / "built.png";
