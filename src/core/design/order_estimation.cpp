@@ -111,6 +111,7 @@ std::vector<double> orderSelectivities(const OrderSpec& spec) {
     switch (spec.band) {
         case Band::Lowpass:
         case Band::Highpass:
+        case Band::Approximation:  // never a band of the order window
             return {f[1] / f[0]};
         case Band::Bandpass:
         case Band::Bandstop:
@@ -141,6 +142,7 @@ std::optional<FirLengthEstimate> equirippleLengthEstimate(const OrderSpec& spec)
     double deltaF = 0;
     switch (spec.band) {
         case Band::Lowpass:
+        case Band::Approximation:  // never a band of the order window
             deltaF = f[1] / fs - f[0] / fs;
             break;
         case Band::Highpass:

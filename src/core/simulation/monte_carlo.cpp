@@ -24,6 +24,8 @@ bool inPassband(const Target& t, double f) {
             return f >= t.fl && f <= t.fh;
         case Band::Bandstop:
             return f <= t.fl || f >= t.fh;
+        case Band::Approximation:  // no bands: the whole response is held to the target
+            return true;
     }
     return false;
 }
