@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "cli/open_folder.h"
+#include "cli/plot_output.h"
 #include "core/common/engineering_number.h"
+#include "core/tools/phase/phase_plots.h"
 #include "core/tools/phase/phase_splitter.h"
 
 namespace quarnel::cli {
@@ -16,6 +18,7 @@ int runPhaseSplitCommand(const std::vector<std::string>& args, std::ostream& out
     phase::PhaseSpec spec;
     std::string workdir;
     int givens = 0;
+    std::vector<std::pair<phase::PhasePlot, std::string>> plots;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (i + 1 >= args.size()) {
@@ -25,6 +28,18 @@ int runPhaseSplitCommand(const std::vector<std::string>& args, std::ostream& out
         const std::string& value = args[++i];
         if (arg == "--workdir") {
             workdir = value;
+            continue;
+        }
+        if (arg == "--plot") {
+            const auto equals = value.find('=');
+            const auto kind = equals == std::string::npos
+                                  ? std::nullopt
+                                  : phase::phasePlotFromName(value.substr(0, equals));
+            if (!kind || equals + 1 == value.size()) {
+                err << name << ": --plot takes KIND=FILE with KIND phases or difference\n";
+                return 1;
+            }
+            plots.emplace_back(*kind, value.substr(equals + 1));
             continue;
         }
         double number = 0;
@@ -65,6 +80,13 @@ int runPhaseSplitCommand(const std::vector<std::string>& args, std::ostream& out
             << phase::networkText(d.networkA, "A-NETWORK", d.f) << "\n";
         out << "== B-Network Transfer Function ==\n"
             << phase::networkText(d.networkB, "B-NETWORK", d.f) << "\n";
+        DrawingRequests drawings;
+        for (const auto& [kind, file] : plots)
+            drawings.emplace_back(phase::phasePlot(d, kind, drawingCanvas), file);
+        if (const auto problem = writeDrawings(drawings); !problem.empty()) {
+            err << name << ": " << problem << "\n";
+            return 1;
+        }
     } catch (const std::exception& e) {
         err << name << ": " << e.what() << "\n";
         return 1;

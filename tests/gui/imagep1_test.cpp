@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <cmath>
 #include <filesystem>
 
 #include "gui/synthesis/image/imagep1.h"
@@ -89,6 +90,41 @@ class Imagep1Test : public QObject {
             s.window.grab().save(qEnvironmentVariable("QUARNEL_SHOTS") + "/imagep1_report.png");
             s.window.findChild<QPushButton*>("Command6")->click();
             s.window.grab().save(qEnvironmentVariable("QUARNEL_SHOTS") + "/imagep1_inputs.png");
+        }
+    }
+
+    // A lowpass with one m-derived section: the schematic draws the notch as a shunt L-C
+    // branch whose values, written beside it, resonate at the typed notch; the matching half
+    // sections at the ends resonate at fc/0.8 (m = 0.6).
+    void lowpassNotchIsDrawnAsAShuntResonator() {
+        Session s;
+        s.type("Text1", "2");
+        s.type("Text2", "1");
+        s.type("Text3", "1k");
+        s.type("Text5", "600");
+        s.type("Text6", "1300");
+        s.window.findChild<QPushButton*>("Command1")->click();
+        QVERIFY(s.messages.isEmpty());
+        const QStringList lines =
+            s.window.findChild<QPlainTextEdit*>("Text11")->toPlainText().split('\n');
+        const auto valueAfter = [](const QString& line, const char* name) {
+            return line.mid(line.indexOf(name) + 2).split(' ', Qt::SkipEmptyParts).value(0)
+                .toDouble();
+        };
+        QList<double> resonances;
+        for (int i = 1; i + 1 < lines.size(); ++i) {
+            if (!lines[i].contains("-L--------C-")) continue;
+            const double c = valueAfter(lines[i - 1], "C=");
+            const double l = valueAfter(lines[i + 1], "L=");
+            resonances << 1 / (2 * M_PI * std::sqrt(l * c));
+        }
+        QCOMPARE(resonances.size(), 3);
+        QVERIFY(std::abs(resonances[0] - 1250) < 0.5);
+        QVERIFY(std::abs(resonances[1] - 1300) < 0.5);
+        QVERIFY(std::abs(resonances[2] - 1250) < 0.5);
+        if (qEnvironmentVariableIsSet("QUARNEL_SHOTS")) {
+            s.window.resize(760, 700);
+            s.window.grab().save(qEnvironmentVariable("QUARNEL_SHOTS") + "/imagep1_lowpass_notch.png");
         }
     }
 };

@@ -6,8 +6,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 
+#include "core/plot/drawing_list.h"
+#include "gui/plot/plotform.h"
 #include "gui/tools/phase/phasea.h"
 #include "gui/tools/phase/phaseval.h"
 #include "gui/tools/phase/phasevb.h"
@@ -70,6 +73,59 @@ class PhasevbTest : public QObject {
         window.findChild<QRadioButton*>("Option2")->click();
         type("Text2", "0.5");
         QCOMPARE(window.spec().value, 0.5);
+    }
+
+    // "&Plot Phases" appears with the other results and opens both graphs of the design; the
+    // open graphs follow the next calculation (an odd count turns the deviation's sign).
+    void plotPhasesOpensBothGraphsAndFollowsANewDesign() {
+        TempFolder temp;
+        WorkFolder folder(temp.path());
+        folder.ensureExists();
+        Phasevb window(folder);
+        window.show();
+        const auto type = [&window](const char* name, const QString& text) {
+            window.findChild<QLineEdit*>(name)->setText(text);
+        };
+        const auto curveSegments = [](const quarnel::core::plot::DrawingList& list,
+                                      quarnel::core::plot::ColorRole role) {
+            return std::count_if(list.lines.begin(), list.lines.end(),
+                                 [role](const auto& line) { return line.role == role; });
+        };
+        using quarnel::core::plot::ColorRole;
+        using quarnel::core::plot::titleLabel;
+        type("Text1", "6");
+        type("Text4", "300");
+        type("Text5", "3000");
+        auto* plot = window.findChild<QPushButton*>("Command12");
+        QCOMPARE(plot->text(), QString("&Plot Phases"));
+        QVERIFY(!plot->isVisible());
+        window.findChild<QPushButton*>("Command3")->click();
+        QVERIFY(plot->isVisible());
+        plot->click();
+        auto* phases = window.phasesPlot();
+        auto* difference = window.differencePlot();
+        QVERIFY(phases && difference);
+        QVERIFY(phases->isVisible() && difference->isVisible());
+        QCOMPARE(phases->wherefrom(), QString("Phasevb"));
+        QCOMPARE(phases->drawing().labels[titleLabel].caption,
+                 std::string("Phase of A- and B-networks in degrees"));
+        // Both networks' phases are drawn, and the deviation with its two band lines.
+        QVERIFY(curveSegments(phases->drawing(), ColorRole::Graph) > 100);
+        QVERIFY(curveSegments(phases->drawing(), ColorRole::Zeros) > 100);
+        QVERIFY(curveSegments(difference->drawing(), ColorRole::Graph) > 100);
+        QCOMPARE(curveSegments(difference->drawing(), ColorRole::Zeros), 2);
+        QCOMPARE(difference->drawing().labels[titleLabel].caption,
+                 std::string("Phase difference A-B minus 90 degrees"));
+        if (qEnvironmentVariableIsSet("QUARNEL_SHOTS")) {
+            const QString dir = qEnvironmentVariable("QUARNEL_SHOTS");
+            phases->grab().save(dir + "/phase_plot_phases.png");
+            difference->grab().save(dir + "/phase_plot_difference.png");
+        }
+
+        type("Text1", "5");
+        window.findChild<QPushButton*>("Command3")->click();
+        QCOMPARE(difference->drawing().labels[titleLabel].caption,
+                 std::string("Phase difference A-B plus 90 degrees"));
     }
 };
 

@@ -5,12 +5,11 @@ files (default1.net: A, default2.net: B; coefficient lists in s normalised to th
 frequency F). scipy.signal.freqs evaluates each network from those coefficients alone, at
 2000 frequencies spaced logarithmically over F1..F2 (s = j 2 pi f / F); the phase difference
 A - B must stay within 90 degrees plus or minus the tolerance the design reports (its last
-"TOL=" line), and, the error being equiripple, come within 10 % of that tolerance somewhere in
-the band. The reported tolerance is the error at the band edge; the design's rounded
-constants (K = exp(9.8686 / ln q) rather than pi^2, pi as 3.14159, 2 pi as 6.28318) move the
-poles slightly off the exact equiripple placement, so the interior ripples may exceed it by a
-fraction of a per cent: the check allows 1 %. The coefficients are written with 15
-significant digits, far finer than that.
+"TOL=" line), and, the error being equiripple, reach that tolerance somewhere in the band.
+The reported tolerance is the error at the band edge, so both bounds are tight: the check
+allows 1E-4 relative, room for the nome series (cut off at ten parts per million), for the
+coefficients' 2 pi written as 6.28318 while scipy evaluates at the exact 2 pi f / F, and for
+the finite frequency grid.
 """
 import math
 import re
@@ -63,7 +62,7 @@ def test_phase_difference_stays_within_the_reported_tolerance(tmp_path, run_prog
     difference = np.degrees(phases[0] - phases[1])
     difference = (difference + 180.0) % 360.0 - 180.0
     error = np.abs(np.abs(difference) - 90.0)
-    assert error.max() <= tolerance * 1.01, (
+    assert error.max() <= tolerance * 1.0001, (
         f"phase difference departs {error.max():.5f} degrees from 90, tolerance {tolerance}")
-    assert error.max() >= 0.9 * tolerance, (
-        f"largest error {error.max():.5f} degrees is far below the reported {tolerance}")
+    assert error.max() >= 0.9999 * tolerance, (
+        f"largest error {error.max():.7f} degrees is below the reported {tolerance}")

@@ -10,15 +10,19 @@
 namespace quarnel::core::tools::phase {
 namespace {
 
-// The rounded constants of the design formulas: π²/ln-ratios and degree conversions.
-constexpr double piSquaredNome = 9.8686;      // K = exp(9.8686/ln q)
+// The constants of the design formulas. The complementary nome, the pole angles and the
+// band-edge phase are computed with π at full precision: the pole values come from theta
+// series whose argument is (2i − 1)·π/(4N), and a π rounded to six digits (or π² to five)
+// moves every pole off the equiripple placement, so that the ripple inside the band is
+// lopsided and exceeds the error reported at the band edge; with tight tolerances (a
+// thousandth of a degree) a quarter turn of 1.5708 alone would add a fifth of the reported
+// error. The remaining rounded constants only scale the predicted figures and the count.
 constexpr double piSquaredCount = 9.869799;   // pole count from a tolerance
 constexpr double degreesFromK = 229.183;      // 4·(180/π)·K^N, the tolerance in degrees
 constexpr double degreesHalfTurn = 114.592;   // 2·(180/π)
 constexpr double nepersToDb = 8.68589;        // 20/ln 10
-constexpr double piFive = 3.14159;
-constexpr double quarterTurn = 1.5708;
-constexpr double degreesPerRadian = 57.2958;
+constexpr double quarterTurn = pi / 2;
+constexpr double degreesPerRadian = 180 / pi;
 constexpr double capacitor = 1e-8;            // 0.01 µF per stage
 constexpr double smallestTerm = 9.999999e-21;
 
@@ -81,9 +85,11 @@ PhaseDesign designPhaseSplitter(const PhaseSpec& spec) {
     int n = spec.given == PhaseGiven::Poles ? static_cast<int>(std::fabs(spec.value) + 0.5) : 0;
     d.r = spec.f2 / spec.f1;
     d.f = std::sqrt(spec.f2 * spec.f1);
+    d.f1 = spec.f1;
+    d.f2 = spec.f2;
     d.k = 1 / d.r;
     d.q = nomeOf(d.k);
-    d.kNome = std::exp(piSquaredNome / std::log(d.q));
+    d.kNome = std::exp(pi * pi / std::log(d.q));
     if (n == 0) {
         double t = spec.value;
         if (spec.given == PhaseGiven::Rejection)
@@ -101,7 +107,7 @@ PhaseDesign designPhaseSplitter(const PhaseSpec& spec) {
     double phi = quarterTurn;
     for (int i = 1; i <= n; ++i) {
         const double sign = (i % 2 == 1) ? 1 : -1;
-        const double theta = sign * (2 * i - 1) * piFive / (4 * n);
+        const double theta = sign * (2 * i - 1) * pi / (4 * n);
         double c = 0, s = 0;
         for (int m = 0; m <= 20; ++m) {
             const double w = std::pow(d.kNome, m * (m + 1));
@@ -206,11 +212,15 @@ PhaseCurves phaseCurves(const PhaseDesign& d, const std::vector<double>& frequen
         for (double a : net.a) sum -= 2 * std::atan(x / a);
         return sum * 180 / pi;
     };
+    // The sign of the difference at the centre frequency tells which network leads (one
+    // network alone, N = 1, lags by exactly 90° there).
+    curves.nominal = phase(d.networkA, d.f) - phase(d.networkB, d.f) < 0 ? -90 : 90;
     for (double hz : frequencies) {
         curves.frequency.push_back(hz);
         curves.phaseA.push_back(phase(d.networkA, hz));
         curves.phaseB.push_back(phase(d.networkB, hz));
         curves.difference.push_back(curves.phaseA.back() - curves.phaseB.back());
+        curves.error.push_back(curves.difference.back() - curves.nominal);
     }
     return curves;
 }

@@ -57,11 +57,13 @@ struct PhaseDesign {
     int n = 0;                // total poles
     double r = 0, k = 0;      // band ratio F2/F1 and modulus 1/R
     double f = 0;             // geometric centre √(F1·F2), Hz
+    double f1 = 0, f2 = 0;    // the band edges, Hz
     double q = 0;             // nome of k
     double kNome = 0;         // the complementary nome K = exp(π²/ln q)
     double predictedTolerance = 0;  // 229.183·K^N, degrees
     double predictedRejection = 0;  // 8.68589·ln(tan(2·K^N)), dB
-    double tolerance = 0;           // phase error at the band edge from the poles, degrees
+    double tolerance = 0;           // phase error at the band edge from the poles, degrees:
+                                    // the largest error over F1…F2 (the ripple is equal)
     double rejection = 0;           // dB (negative)
     std::vector<double> p;          // normalised pole values p(1..N) (index 0: pole 1)
     std::vector<double> frequencies;  // f(i) = p(i)·F, Hz
@@ -87,10 +89,14 @@ workfiles::TransferFunctionFile networkFile(const PhaseNetwork& network, const P
 // then, when the checks pass, hold the A- and B-network files.
 PhaseDesign runPhaseSplitter(const workfiles::WorkFolder& folder, const PhaseSpec& spec);
 
-// Phases of both networks and their difference over a frequency list (Hz), in degrees; the
-// phase of each first-order stage is −2·atan(ω/a).
+// Phases of both networks and their difference A − B over a frequency list (Hz), in degrees;
+// the phase of each first-order stage is −2·atan(ω/a), so the phases fall from 0 without
+// wrapping. The difference is near +90° in the band for an even pole count and near −90° for
+// an odd one; `nominal` is that ±90° and `error` = difference − nominal, the deviation the
+// design's tolerance bounds over F1…F2.
 struct PhaseCurves {
-    std::vector<double> frequency, phaseA, phaseB, difference;
+    std::vector<double> frequency, phaseA, phaseB, difference, error;
+    double nominal = 90;
 };
 PhaseCurves phaseCurves(const PhaseDesign& design, const std::vector<double>& frequencies);
 

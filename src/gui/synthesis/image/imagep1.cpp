@@ -99,6 +99,7 @@ Imagep1::Imagep1(core::workfiles::WorkFolder folder, QWidget* parent)
     report_->setMinimumHeight(420);
     layout->addWidget(report_);
     status_ = new QLabel(this);
+    status_->hide();  // shown only while it has something to say
     layout->addWidget(status_);
 
     auto* buttons = new QHBoxLayout;
@@ -175,6 +176,7 @@ QLineEdit* Imagep1::field(const image::ImageMessage& m) const {
 void Imagep1::calculate() {
     const auto s = spec();
     status_->setText(s.mt != 0 ? "TYPE NOTCH FREQUENCIES AS CALLED FOR" : "");
+    status_->setVisible(s.mt != 0);
     try {
         const auto units = core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder_));
         auto d = image::runImageFilter(folder_, s, units);
@@ -192,6 +194,7 @@ void Imagep1::calculate() {
         return;
     }
     status_->clear();
+    status_->hide();
     for (const auto& note : design_.notes)
         dialogs.showMessage(windowTitle(), QString::fromStdString(note));
     report_->setPlainText(QString::fromStdString(core::joinLines(design_.report)));

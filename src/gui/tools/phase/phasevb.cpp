@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "core/common/engineering_number.h"
+#include "core/tools/phase/phase_plots.h"
+#include "gui/plot/plotform.h"
 #include "gui/tools/phase/phasea.h"
 #include "gui/tools/phase/phaseval.h"
 
@@ -63,8 +65,9 @@ Phasevb::Phasevb(core::workfiles::WorkFolder folder, QWidget* parent)
                 button("Show &A-Network Function", "Command6", 1, 0),
                 button("Show &B-Network Function", "Command7", 1, 1),
                 button("Save A-Network", "Command10", 2, 0),
-                button("Save B-Network", "Command11", 2, 1)};
-    auto* leave = button("&Return To Main Menu", "Command8", 3, 0);
+                button("Save B-Network", "Command11", 2, 1),
+                button("&Plot Phases", "Command12", 3, 0)};
+    auto* leave = button("&Return To Main Menu", "Command8", 4, 0);
     layout->addLayout(buttons);
 
     table_ = new Phaseval(this);
@@ -81,6 +84,7 @@ Phasevb::Phasevb(core::workfiles::WorkFolder folder, QWidget* parent)
     connect(results_[0], &QPushButton::clicked, this, [this] { table_->show(); });
     connect(results_[1], &QPushButton::clicked, this, [this] { showNetwork(true); });
     connect(results_[2], &QPushButton::clicked, this, [this] { showNetwork(false); });
+    connect(results_[5], &QPushButton::clicked, this, &Phasevb::showPlots);
     for (bool a : {true, false}) {
         connect(results_[a ? 3 : 4], &QPushButton::clicked, this, [this, a] {
             const QString path = dialogs.askSavePath(
@@ -129,6 +133,32 @@ void Phasevb::calculate() {
     table_->setTable(QString::fromStdString(phase::phaseTable(design_)));
     table_->show();
     setResultsVisible(true);
+    if (phasesPlot_ && (phasesPlot_->isVisible() || differencePlot_->isVisible())) drawPlots();
+}
+
+void Phasevb::showPlots() {
+    if (!phasesPlot_) {
+        phasesPlot_ = new Plotform(folder_, this);
+        differencePlot_ = new Plotform(folder_, this);
+        differencePlot_->move(phasesPlot_->pos() + QPoint(40, 40));
+    }
+    drawPlots();
+    for (auto* plot : {phasesPlot_, differencePlot_}) {
+        plot->show();
+        plot->raise();
+    }
+}
+
+// The plot windows draw a copy of the design, so that they keep showing it while the boxes
+// are being edited.
+void Phasevb::drawPlots() {
+    const auto request = [this](Plotform* plot, phase::PhasePlot kind) {
+        plot->setRequester(objectName(), [design = design_, kind](core::plot::CanvasSize size) {
+            return phase::phasePlot(design, kind, size);
+        });
+    };
+    request(phasesPlot_, phase::PhasePlot::Phases);
+    request(differencePlot_, phase::PhasePlot::Difference);
 }
 
 void Phasevb::showNetwork(bool a) {

@@ -1,6 +1,8 @@
 // The "90 Degree Phase Splitter" window `Phasevb`: reads its boxes into a PhaseSpec, makes one
 // core call (runPhaseSplitter) and shows the table (`Phaseval`) and the two networks'
 // transfer functions (`Phasea`); the networks' files are moved to the names the user gives.
+// "&Plot Phases" opens two plot windows: both networks' phases, and the deviation of their
+// difference from 90° with the design's error band; open plots follow a new calculation.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +21,7 @@ namespace quarnel::gui {
 
 class Phaseval;
 class Phasea;
+class Plotform;
 
 class Phasevb : public QWidget {
     Q_OBJECT
@@ -34,6 +37,9 @@ class Phasevb : public QWidget {
     const core::tools::phase::PhaseDesign& design() const { return design_; }
     Phaseval* table() const { return table_; }
     Phasea* network() const { return network_; }
+    // The plot windows of "&Plot Phases" (none before it is first chosen).
+    Plotform* phasesPlot() const { return phasesPlot_; }
+    Plotform* differencePlot() const { return differencePlot_; }
     ReportDialogs dialogs;
 
   signals:
@@ -46,6 +52,8 @@ class Phasevb : public QWidget {
     void optionChanged();
     void setResultsVisible(bool visible);
     void showNetwork(bool aNetwork);
+    void showPlots();
+    void drawPlots();
 
     core::workfiles::WorkFolder folder_;
     core::tools::phase::PhaseDesign design_;
@@ -54,9 +62,11 @@ class Phasevb : public QWidget {
     std::array<QLineEdit*, 3> values_{};
     QLineEdit* f1_ = nullptr;
     QLineEdit* f2_ = nullptr;
-    std::array<QPushButton*, 5> results_{};
+    std::array<QPushButton*, 6> results_{};
     Phaseval* table_ = nullptr;
     Phasea* network_ = nullptr;
+    Plotform* phasesPlot_ = nullptr;
+    Plotform* differencePlot_ = nullptr;
 };
 
 }  // namespace quarnel::gui

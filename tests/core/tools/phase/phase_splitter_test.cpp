@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/common/text_lines.h"
@@ -152,6 +153,54 @@ TEST(PhaseSplitterFiles, NetworksAreWrittenAndARefusedRunLeavesThemEmpty) {
     runPhaseSplitter(folder, spec(PhaseGiven::Poles, 4, 300, 200));
     EXPECT_TRUE(folder.readLines("default1.net")->empty());
     EXPECT_TRUE(folder.readLines("default2.net")->empty());
+}
+
+// The phase difference of the two networks, evaluated at the stages' own phases, against the
+// tolerance the design reports (its last TOL line). The design is equiripple: over F1..F2 the
+// deviation from ±90° stays within the reported tolerance and reaches it (at the band edges and
+// at every interior peak), and just outside the band it exceeds it. A design whose poles are
+// computed with rounded π constants fails here: its interior peaks exceed the band-edge error
+// by up to a per cent (12 poles over 10 Hz..100 kHz) and, for a thousandth of a degree over a
+// narrow band, the ripple sits off-centre at less than half the reported figure.
+TEST(PhaseSplitterCurves, DifferenceStaysWithinTheReportedToleranceOnlyInsideTheBand) {
+    struct Case {
+        PhaseSpec spec;
+        double nominal;  // +90 when A leads B in the band, −90 when it lags
+    };
+    // clang-format off
+    const Case cases[] = {
+        {spec(PhaseGiven::Poles, 6),                        90},
+        {spec(PhaseGiven::Poles, 5),                       -90},
+        {spec(PhaseGiven::Poles, 1),                       -90},   // A alone, B a plain wire
+        {spec(PhaseGiven::Poles, 2, 1000, 1500),            90},
+        {spec(PhaseGiven::Poles, 12, 10, 100e3),            90},
+        {spec(PhaseGiven::Tolerance, 0.001, 900, 1100),     90},
+        {spec(PhaseGiven::Tolerance, 0.01, 200, 4000),     -90},
+        {spec(PhaseGiven::Rejection, 40, 20, 20000),       -90},
+        {spec(PhaseGiven::Poles, 30, 1, 1e6),               90},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto d = designPhaseSplitter(c.spec);
+        ASSERT_TRUE(d.messages.empty());
+        SCOPED_TRACE(testing::Message() << d.n << " poles, " << c.spec.f1 << ".." << c.spec.f2);
+        std::vector<double> band;
+        const int points = 20000;
+        for (int i = 0; i <= points; ++i)
+            band.push_back(c.spec.f1 * std::pow(d.r, static_cast<double>(i) / points));
+        const auto inside = phaseCurves(d, band);
+        ASSERT_EQ(inside.nominal, c.nominal);
+        double largest = 0;
+        for (double e : inside.error) largest = std::max(largest, std::fabs(e));
+        // The nome's series are cut off at ten parts per million (near k = 0.7).
+        EXPECT_LE(largest, d.tolerance * (1 + 2e-5));
+        EXPECT_GE(largest, d.tolerance * (1 - 2e-5));
+
+        // A hundredth of the band's width (in decades) beyond either edge.
+        const double step = std::pow(d.r, 0.01);
+        const auto outside = phaseCurves(d, {c.spec.f1 / step, c.spec.f2 * step});
+        for (double e : outside.error) EXPECT_GT(std::fabs(e), d.tolerance * 1.001);
+    }
 }
 
 }  // namespace
