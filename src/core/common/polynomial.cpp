@@ -203,7 +203,8 @@ std::optional<PolynomialRoots> findPolynomialRoots(const std::vector<double>& co
     std::vector<Complex> scaled(static_cast<std::size_t>(n) + 1);
     for (int k = 0; k <= n; ++k)
         scaled[static_cast<std::size_t>(k)] = std::ldexp(c(k), e * (k - n) - leadExponent);
-    if (!std::all_of(scaled.begin(), scaled.end(), finite) || (m == 0 && scaled.front() == Complex{}))
+    if (!std::all_of(scaled.begin(), scaled.end(), finite) ||
+        (m == 0 && scaled.front() == Complex{}))
         return std::nullopt;
 
     std::vector<Complex> working = scaled;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/common/engineering_number.h"
-#include "core/common/polynomial.h"
 #include "core/common/number_text.h"
+#include "core/common/polynomial.h"
 #include "core/common/text_lines.h"
 #include "core/results/analogpz.h"
 #include "core/synthesis/netlist.h"
@@ -222,7 +222,8 @@ PermutationResult amstutz(const PermutationInput& input, const workfiles::UnitSe
         poly.m = poly.f;
         eq.roots = "";
     } else {
-        mFactors.roots = reflectionRoots(eFactors, fFactors, pFactors, poly.k, std::abs(1 - q) / (1 + q), oddOrder);
+        const double rho = std::abs(1 - q) / (1 + q);
+        mFactors.roots = reflectionRoots(eFactors, fFactors, pFactors, poly.k, rho, oddOrder);
         // V's roots: each reflection zero and its mirror image in the jω axis.
         for (const Complex r : mFactors.roots)
             poly.roots.insert(poly.roots.end(), {r, -std::conj(r)});
@@ -287,8 +288,7 @@ PermutationResult amstutz(const PermutationInput& input, const workfiles::UnitSe
         for (int k = j; k <= tn; ++k) {
             const double wk = order[k - 1];
             const double dA = A[j - 1][j - 1] - A[j - 1][k];
-            const double u =
-                1 / (dA / ((1 / (wk * wk) - 1 / (wj * wj)) * S[j - 1][j - 1]) - 1);
+            const double u = 1 / (dA / ((1 / (wk * wk) - 1 / (wj * wj)) * S[j - 1][j - 1]) - 1);
             A[j][k] = dA * u;
             S[j][k] = u * u * S[j - 1][k] - (u + 1) * (u + 1) * S[j - 1][j - 1];
         }

@@ -134,7 +134,8 @@ double lowpassGain(const TrapLadder& ladder, double q, double r, double f) {
     const auto shunt = [&](C y) { a += b * y, c += d * y; };
     for (std::size_t i = 0; i < ladder.seriesL.size(); ++i) {
         series(jw * ladder.seriesL[i]);
-        if (i < ladder.trapC.size()) shunt(1.0 / (jw * ladder.trapL[i] + 1.0 / (jw * ladder.trapC[i])));
+        if (i < ladder.trapC.size())
+            shunt(1.0 / (jw * ladder.trapL[i] + 1.0 / (jw * ladder.trapC[i])));
     }
     if (ladder.lastShuntC > 0) shunt(jw * ladder.lastShuntC);
     return 1 / std::abs(a + b / r + q * r * (c + d / r));
@@ -228,7 +229,8 @@ TEST(Amstutz, ReflectionZerosSplitTheReflectedPower) {
                     m *= s - r;
                 for (const auto& z : function.zeros)
                     p *= s - z;
-                const double expected = std::norm(e) - 4 * q / std::pow(1 + q, 2) * std::norm(p) / poly.k;
+                const double expected =
+                    std::norm(e) - 4 * q / std::pow(1 + q, 2) * std::norm(p) / poly.k;
                 EXPECT_NEAR(std::norm(m), expected, 1e-7 * std::norm(e)) << w;
             }
         }
