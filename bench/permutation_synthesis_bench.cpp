@@ -1,5 +1,6 @@
 // Permutation synthesis of an order-15 elliptic lowpass between 25 and 50 ohms: the equations,
-// the 30th-degree root finding, the extraction and the band ladder. Goal: under 5 ms.
+// the reflection zeros (15 roots refined together in factored form), the extraction and the
+// band ladder. Goal: under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include "core/design/approximation.h"

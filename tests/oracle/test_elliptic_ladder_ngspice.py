@@ -2,7 +2,8 @@
 
 For a grid of passive elliptic designs (odd prototype orders 3 to 15 and even ones 4 to 14,
 four bands, both first-component choices, equal terminations; bandpass ladders with the tank
-pairs split and K = 0.5, 1 and 2 on one of their tanks) quarnel-cli designs the ladder and
+pairs split and K = 0.5, 1 and 2 on one of their tanks; unequal terminations, which the
+permutation synthesis realises) quarnel-cli designs the ladder and
 saves the circuit file NAME.CIR. ngspice runs that file unedited, driven by its 1 V source
 through the source resistor; the AC magnitude at the load must be half the transfer function
 TFILE holds (between equal terminations a lossless ladder passes all the power where |H| = 1),
@@ -164,16 +165,19 @@ def test_transformed_elliptic_ladder_matches_design(tmp_path, run_program, case)
 # Unequal terminations go to the permutation synthesis: source 50·ratio ohms, load 50 ohms ("50.0"
 # for the ratio 1, which counts as different). Its ladder passes |H| times the mismatch: with the
 # series-first form (source q·R) V(load)/V(source) = |H|/(1 + q); the shunt-first form is the
-# dual network with source R/q, which passes q/(1 + q)·|H|. The main window takes unequal
-# terminations up to order 9; "50" and "50.0" are equal values and pass at any order (the
-# extraction loses its accuracy from order 13 on, so the grid stops at 11).
+# dual network with source R/q, which passes q/(1 + q)·|H|. The main window refuses unequal
+# terminations above order 9; "50" and "50.0" are equal values and pass at any order, so they
+# carry the grid up to order 15 (odd) and 14 (even, type C), where the zeros and poles crowd the
+# passband edge. Ratios 0.1 to 0.5 run through every order the window takes, 0.9 (reflection
+# zeros next to the jω axis) through a few. The bandstop ladders that begin with a shunt branch
+# lose to the circuit file's inductor resistors as the equal-termination ones do (see LOSSY).
 UNEVEN = [
     (order, band, source, "50.0" if source == "50" else "50", series)
     for band in BANDS
-    for order in (3, 4, 5, 6, 7, 8, 9, 10, 11)
-    for source in ("5", "12.5", "25", "50")
+    for order in range(3, 16)
+    for source in ("5", "12.5", "25", "45", "50")
     for series in (False, True)
-    if order <= 9 or source == "50"
+    if (source == "50" or order <= 9) and (source != "45" or order in (5, 8, 9))
 ]
 
 
@@ -190,4 +194,6 @@ def test_permutation_ladder_matches_design(tmp_path, run_program, case):
     assert (workdir / "uneven.cir").exists(), result.stderr
     assert (workdir / "files" / "synthesis.cir").exists(), result.stderr
     # check_ladder divides the half-level target by the factor; the mismatch level replaces it.
-    check_ladder(workdir, result, band, uneven_level(source, series))
+    lossy = (order, band, series) in LOSSY
+    check_ladder(workdir, result, band, uneven_level(source, series),
+                 tolerance=LOSSY_TOLERANCE_DB if lossy else TOLERANCE_DB)

@@ -205,7 +205,7 @@ PartialFractions partialFractions(std::vector<double> a, const std::vector<doubl
         a.pop_back();
     }
     pf.scale = rootScale(b);
-    pf.roots = poles ? *poles : newtonRoots(b);
+    pf.roots = poles ? *poles : polynomialRoots(b);
     pairConjugates(pf.roots);
     cleanParts(pf.roots);
     settleMultipleRoots(pf.roots);

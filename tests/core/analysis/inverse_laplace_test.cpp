@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "core/analysis/laplace_plot.h"
-#include "core/common/polynomial.h"
 
 namespace quarnel::core::analysis {
 namespace {
@@ -185,31 +184,6 @@ TEST(LaplacePlot, TitleAndTimeAxis) {
     EXPECT_EQ(list.labels[11].caption, stepPlotTitle);
     EXPECT_EQ(list.labels[10].caption, " 5 Sec");
     EXPECT_EQ(list.labels[0].caption, " 1");
-}
-
-TEST(NewtonRoots, ScaledPolynomialsOfWideRange) {
-    // (s + 1e4)(s + 2e4)(s² + 2e3 s + 1e8): roots from 1e3 to 2e4 in magnitude.
-    const std::vector<std::complex<double>> expected{{-1e4, 0}, {-2e4, 0}, {-1e3, 9949.87437}, {-1e3, -9949.87437}};
-    std::vector<std::complex<double>> poly{1};
-    for (const auto& root : expected) {
-        std::vector<std::complex<double>> next(poly.size() + 1);
-        for (std::size_t k = 0; k < poly.size(); ++k) {
-            next[k + 1] += poly[k];
-            next[k] -= root * poly[k];
-        }
-        poly = next;
-    }
-    std::vector<double> real;
-    for (const auto& v : poly)
-        real.push_back(v.real());
-    const auto roots = newtonRoots(real);
-    ASSERT_EQ(roots.size(), 4u);
-    for (const auto& e : expected) {
-        double best = 1e300;
-        for (const auto& r : roots)
-            best = std::min(best, std::abs(r - e));
-        EXPECT_LT(best, 1e-6 * std::abs(e));
-    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
+#include "core/common/polynomial.h"
 #include "core/common/text_lines.h"
 #include "core/results/analogpz.h"
 #include "core/synthesis/netlist.h"
@@ -41,18 +42,64 @@ Poly plus(Poly a, const Poly& b) {
     return minus(std::move(a), b, -1);
 }
 
-Poly derivative(const Poly& p) {
-    Poly d(p.size() > 1 ? p.size() - 1 : 1, 0);
-    for (std::size_t i = 1; i < p.size(); ++i)
-        d[i - 1] = static_cast<double>(i) * p[i];
-    return d;
+// A polynomial held by its roots (and a unit leading coefficient): Π (s − r). Products stay
+// accurate to a few rounding units at any point, where the expanded coefficients of a
+// high-order function whose roots crowd the passband edge cancel to a few digits there.
+struct Factored {
+    std::vector<Complex> roots;
+
+    // The value and the slope at s (product rule, no division by s − r).
+    RootFunctionPoint at(Complex s) const {
+        RootFunctionPoint p{1.0, 0.0, 1.0};
+        for (const Complex r : roots) {
+            p.slope = p.slope * (s - r) + p.value;
+            p.value *= s - r;
+        }
+        p.termSize = std::abs(p.value);
+        return p;
+    }
+};
+
+// a·f(s) − b·g(s) with its slope, and the size of the two products it subtracts.
+RootFunctionPoint difference(const RootFunctionPoint& f, Complex a, const RootFunctionPoint& g,
+                             Complex b) {
+    return {a * f.value - b * g.value, a * f.slope - b * g.slope,
+            std::abs(a * f.value) + std::abs(b * g.value)};
 }
 
-Complex evaluate(const Poly& p, Complex x) {
-    Complex v = 0;
-    for (std::size_t i = p.size(); i-- > 0;)
-        v = v * x + p[i];
-    return v;
+// The left-half-plane roots of the reflection polynomial
+//     V(s) = E(s)E(−s) − 4q/(1+q)²·P(s)P(−s)/k.
+// With the characteristic polynomial F of the elliptic function, E(s)E(−s) =
+// F(s)F(−s) + P(s)P(−s)/k, so V = F(s)F(−s) + ρ²/k·P(s)P(−s) with ρ = (1 − q)/(1 + q). F is
+// odd or even and P even, so V factors into g(s) = F(s) − σ·ρ/√k·P(s) (σ = 1 for odd F, j
+// for even F) and its mirror: every root r of g gives the roots r and −r* of V, one of them
+// in the left half-plane. Working on g halves the degree and avoids the products of degree
+// 2n, whose expanded coefficients lose the roots near the jω axis at high orders. The roots
+// of g are refined together on its factored form, started from the poles of E (the same
+// construction with ρ = 1) on the side where g with ρ = 1 vanishes, real parts scaled by ρ.
+std::vector<Complex> reflectionRoots(const Factored& e, const Factored& f, const Factored& p,
+                                     double k, double rho, bool oddOrder) {
+    const Complex sigma = oddOrder ? Complex(1, 0) : Complex(0, 1);
+    const auto g = [&](double level) {
+        return [&, level](Complex s) { return difference(f.at(s), 1.0, p.at(s), sigma * level); };
+    };
+    const auto atPoles = g(1 / std::sqrt(k));
+    std::vector<Complex> roots;
+    for (const Complex pole : e.roots) {
+        const Complex mirror = -std::conj(pole);
+        const bool mirrored = std::abs(atPoles(mirror).value) < std::abs(atPoles(pole).value);
+        const Complex start = mirrored ? mirror : pole;
+        roots.emplace_back(rho * start.real(), start.imag());
+    }
+    // Distinct starts: a real pole and a pair scaled towards the axis stay apart, but guard
+    // against exact coincidences all the same.
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (roots[i] == roots[j]) roots[i] += Complex(0, 1e-9 * (1 + std::abs(roots[i])));
+    refineRootsTogether(g(rho / std::sqrt(k)), roots, 500);
+    for (Complex& r : roots)
+        if (r.real() > 0) r = -std::conj(r);
+    return roots;
 }
 
 // "c s^k" terms joined by `joiner`.
@@ -66,55 +113,6 @@ std::string expandedText(const Poly& p, const std::string& joiner = "+") {
 }
 
 }  // namespace
-
-std::vector<Complex> newtonRoots(const std::vector<double>& coefficients) {
-    std::vector<Complex> poly(coefficients.begin(), coefficients.end());
-    while (poly.size() > 1 && poly.back() == 0.0)
-        poly.pop_back();
-    std::vector<Complex> roots;
-    const auto newton = [](const std::vector<Complex>& p, Complex x, int steps, bool first,
-                           bool& converged) {
-        Complex best = x;
-        double bestValue = INFINITY;
-        converged = false;
-        for (int it = 0; it < steps; ++it) {
-            Complex v = 0, dv = 0;
-            for (std::size_t i = p.size(); i-- > 0;) {
-                dv = dv * x + v;
-                v = v * x + p[i];
-            }
-            if (std::norm(v) < bestValue) {
-                bestValue = std::norm(v);
-                best = x;
-            }
-            if (dv == 0.0) break;
-            const Complex step = v / dv;
-            x -= step;
-            if (std::abs(step.real()) < 1e-10 && std::abs(step.imag()) < 1e-10) {
-                converged = true;
-                return x;
-            }
-        }
-        return first ? best : x;
-    };
-    const std::vector<Complex> full = poly;
-    while (poly.size() > 1) {
-        bool converged = false;
-        Complex x = newton(poly, Complex(1.001, 1.002), 99, roots.empty(), converged);
-        // Deflation rounds each quotient; a few steps on the full polynomial take that back.
-        x = newton(full, x, 8, false, converged);
-        roots.push_back(x);
-        // Synthetic division by (s − x).
-        std::vector<Complex> quotient(poly.size() - 1);
-        Complex carry = 0;
-        for (std::size_t i = poly.size(); i-- > 1;) {
-            carry = carry * x + poly[i];
-            quotient[i - 1] = carry;
-        }
-        poly = std::move(quotient);
-    }
-    return roots;
-}
 
 PermutationResult amstutz(const PermutationInput& input, const workfiles::UnitSettings& units,
                           const TransformState& state) {
@@ -204,23 +202,35 @@ PermutationResult amstutz(const PermutationInput& input, const workfiles::UnitSe
     eq.eExpanded = expandedText(poly.e);
     eq.eeExpanded = expandedText(poly.ee);
 
-    // k and the reflection polynomial.
-    poly.k = poly.pp[0] / poly.ee[0];
+    // k and the reflection polynomial. k = P(0)²/E(0)² from the polynomials themselves: the
+    // display's rounding of E(s)E(−s) must not reach it.
+    poly.k = std::pow(poly.p[0] / poly.e[0], 2);
     eq.b = singleText(poly.k);
     poly.v = minus(poly.ee, poly.pp, 4 * q / ((1 + q) * (1 + q)) / poly.k);
     eq.mm = expandedText(poly.v);
+    // The reflection zeros: F's with equal terminations, otherwise the left-half-plane roots
+    // of V. The extraction works on these roots, not on expanded coefficients.
+    Factored eFactors{t.poles}, pFactors, fFactors;
+    fFactors.roots.assign(oddOrder ? 1 : 2, Complex(0));
+    for (const double wz : traps) {
+        pFactors.roots.insert(pFactors.roots.end(), {Complex(0, wz), Complex(0, -wz)});
+        fFactors.roots.insert(fFactors.roots.end(), {Complex(0, x / wz), Complex(0, -x / wz)});
+    }
+    Factored mFactors;
     if (q == 1) {
+        mFactors = fFactors;
         poly.m = poly.f;
         eq.roots = "";
     } else {
-        poly.roots = newtonRoots(poly.v);
+        const double rho = std::abs(1 - q) / (1 + q);
+        mFactors.roots = reflectionRoots(eFactors, fFactors, pFactors, poly.k, rho, oddOrder);
+        // V's roots: each reflection zero and its mirror image in the jω axis.
+        for (const Complex r : mFactors.roots)
+            poly.roots.insert(poly.roots.end(), {r, -std::conj(r)});
         eq.roots = " THE ROOTS ARE\r\n     REAL            IMAGINARY\r\n";
-        std::vector<Complex> left;
-        for (const auto& root : poly.roots) {
+        for (const auto& root : poly.roots)
             eq.roots += singleText(root.real()) + "     " + singleText(root.imag()) + "\r\n";
-            if (root.real() <= 0) left.push_back(root);
-        }
-        poly.m = results::expandRoots(left, 1);
+        poly.m = results::expandRoots(mFactors.roots, 1);
         for (double& c : poly.m)
             if (std::abs(c) < 1e-6) c = 0;
     }
@@ -251,18 +261,19 @@ PermutationResult amstutz(const PermutationInput& input, const workfiles::UnitSe
 
     // Extraction: the reactance and its slope at each trap, then the recursion that removes
     // the traps one after another.
-    const auto reactance = [&](double w) {
+    // Zin = q(E + M)/(E − M) at jω from the factored E and M, and its slope
+    // Zin' = 2q(E M' − M E')/(E − M)² (exact, where a difference quotient loses half the
+    // digits of X next to a pole of the reactance).
+    const auto impedance = [&](double w) {
         const Complex s(0, w);
-        return (evaluate(poly.n, s) / evaluate(poly.d, s)).imag();
+        const RootFunctionPoint ev = eFactors.at(s), mv = mFactors.at(s);
+        const Complex d = ev.value - mv.value;
+        return std::pair{q * (ev.value + mv.value) / d,
+                         2 * q * (ev.value * mv.slope - mv.value * ev.slope) / (d * d)};
     };
-    // dX/dw = Re Z'(jw), Z' = (N'D − ND')/D²: exact, where a difference quotient over a
-    // relative step of 1E-06 loses half the digits of X next to a pole of the reactance.
-    const Poly dn = derivative(poly.n), dd = derivative(poly.d);
-    const auto reactanceSlope = [&](double w) {
-        const Complex s(0, w);
-        const Complex dv = evaluate(poly.d, s);
-        return ((evaluate(dn, s) * dv - evaluate(poly.n, s) * evaluate(dd, s)) / (dv * dv)).real();
-    };
+    const auto reactance = [&](double w) { return impedance(w).first.imag(); };
+    // dX/dω = Re Zin'(jω).
+    const auto reactanceSlope = [&](double w) { return impedance(w).second.real(); };
     const int tn = total;
     std::vector<std::vector<double>> A(tn + 1, std::vector<double>(tn + 1, 0)), S = A;
     for (int i = 1; i <= tn; ++i) {
@@ -277,8 +288,7 @@ PermutationResult amstutz(const PermutationInput& input, const workfiles::UnitSe
         for (int k = j; k <= tn; ++k) {
             const double wk = order[k - 1];
             const double dA = A[j - 1][j - 1] - A[j - 1][k];
-            const double u =
-                1 / (dA / ((1 / (wk * wk) - 1 / (wj * wj)) * S[j - 1][j - 1]) - 1);
+            const double u = 1 / (dA / ((1 / (wk * wk) - 1 / (wj * wj)) * S[j - 1][j - 1]) - 1);
             A[j][k] = dA * u;
             S[j][k] = u * u * S[j - 1][k] - (u + 1) * (u + 1) * S[j - 1][j - 1];
         }

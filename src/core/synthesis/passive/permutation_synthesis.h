@@ -10,6 +10,12 @@
 // L-C resonant at w, the zeros taken in a permuted order (odd places ascending, even places
 // descending, a pseudo-infinite trap last) that keeps the element values positive (Amstutz,
 // IEEE Trans. CAS-25, 1978; Saal & Ulbrich, IRE Trans. CT-5, 1958).
+//
+// Numerics: from order 13 on the zeros and poles crowd the passband edge so closely that the
+// expanded coefficients of E, M and of the degree-2n products no longer fix the reactance
+// near the traps (they cancel to a few digits there). The expanded polynomials are only
+// shown; the reflection zeros are found on a degree-n factor of V held in factored form, and
+// the reactance and its slope are evaluated from the factored E and M.
 #pragma once
 
 #include <complex>
@@ -52,7 +58,9 @@ struct SynthesisEquations {
 // passband edge (1 rad/s) and the load R.
 struct PermutationPolynomials {
     std::vector<double> p, e, f, pp, ee, ff, v, m, n, d;
-    std::vector<std::complex<double>> roots;  // of V, in the order found
+    // The roots of V (empty with q = 1): each left-half-plane root followed by its mirror
+    // image in the jω axis.
+    std::vector<std::complex<double>> roots;
     double k = 0;
     double q = 1;  // source over load
 };
@@ -84,9 +92,5 @@ PermutationResult amstutz(const PermutationInput& input, const workfiles::UnitSe
 // "files" folder). Throws std::runtime_error naming a file that cannot be written.
 PermutationResult runAmstutz(const workfiles::WorkFolder& folder, const PermutationInput& input,
                              const workfiles::UnitSettings& units, const TransformState& state);
-
-// The roots of a real polynomial (ascending coefficients) by Newton's method from 1.001 +
-// 1.002j with deflation, each root polished on the full polynomial.
-std::vector<std::complex<double>> newtonRoots(const std::vector<double>& coefficients);
 
 }  // namespace quarnel::core::synthesis::passive

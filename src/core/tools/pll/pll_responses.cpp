@@ -337,7 +337,7 @@ SettlingEstimate settlingEstimate(const PllParameters& p, bool stable, double to
     }
     // The slowest decaying root of Δ sets the first window: five of its time constants.
     double slowest = 0;
-    for (const auto& root : newtonRoots(analysis::trimLeadingZeros(c.coefficients.denominator)))
+    for (const auto& root : polynomialRoots(analysis::trimLeadingZeros(c.coefficients.denominator)))
         if (root.real() < 0 && (slowest == 0 || root.real() > slowest)) slowest = root.real();
     double time = slowest < 0 ? 5 / std::fabs(slowest) : fallbackTime;
     if (!(time > 0) || !std::isfinite(time)) time = 1;

@@ -81,42 +81,157 @@ TEST(Amstutz, TrapsExtractOddPlacesUpEvenPlacesDownThenThePseudoInfiniteOne) {
     }
 }
 
+// The normalised lowpass function the ladder realises: the elliptic one for odd orders, the
+// type-C function the even ladder writes for even orders.
+design::Design ladderFunction(int order, int dual1) {
+    if (order % 2 == 1) return prototypeOf(order, dual1);
+    test::PassiveCase c;
+    c.family = Family::Elliptic;
+    c.order = order;
+    c.dual1 = dual1;
+    c.asDb = 40;
+    const auto outcome = design::approximate(test::analogRequest(c));
+    EllipticExtras extras;
+    even({outcome.design, "x", "y", outcome.prototype}, {}, {}, extras);
+    return *extras.prototypeFile;
+}
+
 // Between a source of q·R and the load R the ladder passes |H|/(1 + q) with the series-first
 // form and q/(1 + q)·|H| with its dual: the design's own function, by nodal analysis, within
 // 0.05 dB down to 60 dB below the passband (single-precision elements).
 TEST(Amstutz, LadderRealisesTheFunctionBetweenUnequalTerminations) {
     for (const int order : {3, 4, 5, 7, 8, 9}) {
         for (const int dual1 : {0, 1}) {
+            const auto function = ladderFunction(order, dual1);
             for (const double source : {5.0, 25.0}) {
                 SCOPED_TRACE(std::to_string(order) + " dual1 " + std::to_string(dual1) + " " +
                              std::to_string(source));
-                auto prototype = prototypeOf(order, dual1);
-                if (order % 2 == 0) {
-                    // Even orders synthesise the type-C function the even ladder writes.
-                    test::PassiveCase c;
-                    c.family = Family::Elliptic;
-                    c.order = order;
-                    c.dual1 = dual1;
-                    c.asDb = 40;
-                    const auto outcome = design::approximate(test::analogRequest(c));
-                    EllipticExtras extras;
-                    even({outcome.design, "x", "y", outcome.prototype}, {}, {}, extras);
-                    prototype = *extras.prototypeFile;
-                }
-                const auto result =
-                    amstutz({prototype, fieldText(source), "50"}, {}, {});
+                const auto result = amstutz({function, fieldText(source), "50"}, {}, {});
                 ASSERT_FALSE(result.ladder.failure);
                 EXPECT_FALSE(result.negativeSeriesInductor);
                 const double q = source / 50;
                 const double level = dual1 == 1 ? 1 / (1 + q) : q / (1 + q);
                 double worst = 0;
                 for (double f = 50; f < 3000; f *= 1.003) {
-                    const double target = level * test::designMagnitude(prototype, f);
+                    const double target = level * test::designMagnitude(function, f);
                     if (db(target / level) < -60) continue;
                     const double got = std::abs(test::ladderGain(result.ladder.circuit, f));
                     worst = std::max(worst, std::abs(db(got / target)));
                 }
                 EXPECT_LT(worst, 0.05);
+            }
+        }
+    }
+}
+
+// V(load)/V(source) of the extracted lowpass ladder (henries and farads as computed, series
+// inductor first, traps to ground, source q·R, load R) by chain matrices at f Hz.
+double lowpassGain(const TrapLadder& ladder, double q, double r, double f) {
+    using C = std::complex<double>;
+    const C jw(0, 2 * M_PI * f);
+    C a = 1, b = 0, c = 0, d = 1;  // chain matrix from the source side
+    const auto series = [&](C z) { b += a * z, d += c * z; };
+    const auto shunt = [&](C y) { a += b * y, c += d * y; };
+    for (std::size_t i = 0; i < ladder.seriesL.size(); ++i) {
+        series(jw * ladder.seriesL[i]);
+        if (i < ladder.trapC.size())
+            shunt(1.0 / (jw * ladder.trapL[i] + 1.0 / (jw * ladder.trapC[i])));
+    }
+    if (ladder.lastShuntC > 0) shunt(jw * ladder.lastShuntC);
+    return 1 / std::abs(a + b / r + q * r * (c + d / r));
+}
+
+// The order-15 lowpass between 25 and 50 ohms (As = 40 dB, 1 kHz), whose zeros and poles crowd
+// the passband edge (zeros 2.5E-04 above it, poles 6E-05 from the jω axis). The reference is
+// the same extraction carried out with mpmath at 60 digits from the function's 15-digit
+// zeros and poles (V's roots by mpmath.polyroots); the reactance taken from expanded
+// coefficients in double precision was wrong in the fourth digit there, the third series
+// inductor was 1E-04 off, the fifth trap negative and the ladder 0.7 dB off its function.
+// The extraction amplifies the last digits of the function by about 1E+05.
+TEST(Amstutz, Order15ElementsMatchAHighPrecisionExtraction) {
+    // clang-format off
+    const std::vector<double> seriesL = {0.0114927874745366, 0.00901873525858596, 0.00268675756114901,
+        0.000748426909721354, 0.000485765782151346, 0.00129083179171829, 0.00473490401431533,
+        0.00305640482243051};
+    const std::vector<double> trapC = {4.02217480644643e-6, 1.21386255668933e-6, 3.02662695844433e-7,
+        9.99775954339217e-8, 1.34951026967998e-7, 4.74979449679222e-7, 1.55781336814265e-6};
+    const std::vector<double> trapL = {0.00230291213153285, 0.0196528255579432, 0.0833702907269485,
+        0.253235075451935, 0.187489055553962, 0.0525387403556313, 0.0127507551689677};
+    // clang-format on
+    const auto result = amstutz({prototypeOf(15), "25", "50"}, {}, {});
+    const auto expectClose = [](const std::vector<double>& got, const std::vector<double>& want,
+                                const char* what) {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_NEAR(got[i] / want[i], 1, 1e-7) << what << " " << i + 1;
+    };
+    expectClose(result.lowpass.seriesL, seriesL, "series L");
+    expectClose(result.lowpass.trapC, trapC, "trap C");
+    expectClose(result.lowpass.trapL, trapL, "trap L");
+}
+
+// The high orders by their response. The pseudo-infinite trap (a finite trap standing in for
+// the zero at infinity) realises the function only approximately: on the steep edge of these
+// orders, where the level falls 20 dB within 0.5 % of the edge, and beyond the last zero the
+// ladder differs from the function by up to 0.2 dB (the 60-digit extraction gives the same
+// elements). The ladder as computed (before the band ladder rounds its elements to single
+// precision) is swept finely through the edge, down to 60 dB below the passband, with no
+// negative element. The sources run from the smallest the window takes (R2/100) to next to the
+// load (q = 0.99, reflection zeros 4E-07 off the axis) and the load typed differently
+// ("50.0": q = 1, no root finding).
+TEST(Amstutz, HighOrderLaddersRealiseTheFunctionAcrossTheTerminationRatios) {
+    for (const int order : {10, 11, 12, 13, 14, 15}) {
+        const auto function = ladderFunction(order, 1);
+        for (const char* source : {"0.5", "5", "25", "49.5", "50.0"}) {
+            SCOPED_TRACE(std::to_string(order) + " " + source);
+            const auto result = amstutz({function, source, "50"}, {}, {});
+            ASSERT_FALSE(result.ladder.failure);
+            EXPECT_FALSE(result.ladder.message);  // no negative element anywhere
+            const double q = std::atof(source) / 50;
+            double worst = 0;
+            for (double f = 50; f < 3000; f *= 1.0002) {
+                const double target = test::designMagnitude(function, f) / (1 + q);
+                if (db(target * (1 + q)) < -60) continue;
+                const double got = lowpassGain(result.lowpass, q, 50, f);
+                worst = std::max(worst, std::abs(db(got / target)));
+            }
+            EXPECT_LT(worst, 0.25);
+        }
+    }
+}
+
+// The reflection zeros between unequal terminations: n of them, all in the left half-plane,
+// and |M(jω)|² = |E(jω)|² − 4q/(1+q)²·|P(jω)|²/k on the axis (the power the load does not
+// take is reflected), checked against the factored E and P at frequencies through the
+// passband edge where the roots crowd. The reflection zeros come from the characteristic
+// polynomial F, which agrees with the function's own poles to about 1E-08 of |E|² there.
+TEST(Amstutz, ReflectionZerosSplitTheReflectedPower) {
+    for (const int order : {5, 9, 12, 15}) {
+        for (const char* source : {"0.5", "25", "49.5"}) {
+            SCOPED_TRACE(std::to_string(order) + " " + source);
+            const auto function = ladderFunction(order, 1);
+            const auto result = amstutz({function, source, "50"}, {}, {});
+            const auto& poly = result.polynomials;
+            ASSERT_EQ(poly.roots.size(), 2 * function.poles.size());
+            std::vector<std::complex<double>> left;
+            for (std::size_t i = 0; i < poly.roots.size(); i += 2) {
+                EXPECT_LT(poly.roots[i].real(), 0) << poly.roots[i];
+                EXPECT_EQ(poly.roots[i + 1], -std::conj(poly.roots[i]));
+                left.push_back(poly.roots[i]);
+            }
+            const double q = poly.q;
+            for (const double w : {0.3, 0.9, 0.999, 1.0, 1.0001, 1.001, 1.01, 1.5}) {
+                const std::complex<double> s(0, w);
+                std::complex<double> e = 1, m = 1, p = 1;
+                for (const auto& r : function.poles)
+                    e *= s - r;
+                for (const auto& r : left)
+                    m *= s - r;
+                for (const auto& z : function.zeros)
+                    p *= s - z;
+                const double expected =
+                    std::norm(e) - 4 * q / std::pow(1 + q, 2) * std::norm(p) / poly.k;
+                EXPECT_NEAR(std::norm(m), expected, 1e-7 * std::norm(e)) << w;
             }
         }
     }

@@ -21,7 +21,7 @@ bool hasLine(const std::vector<std::string>& text, const std::string& line) {
 TEST(PllClosedLoop, WorkedLoopHasPolesAtMinus4442PlusMinusJ4443) {
     const auto c = responseCoefficients(activeLoop(), ResponseGroup::VoVr);
     ASSERT_FALSE(c.failure);
-    auto roots = newtonRoots(c.coefficients.denominator);
+    auto roots = polynomialRoots(c.coefficients.denominator);
     ASSERT_EQ(roots.size(), 2u);
     for (const auto& r : roots) {
         EXPECT_NEAR(r.real(), -4442.4, 0.1);

@@ -1,4 +1,4 @@
-#include "core/tools/math/polynomial_roots.h"
+#include "core/common/polynomial.h"
 #include "core/tools/math/tchebyscheff_generator.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 
 namespace {
 
-using quarnel::core::tools::math::findPolynomialRoots;
-using quarnel::core::tools::math::multiplyOutRoots;
-using quarnel::core::tools::math::tchebyscheffCoefficients;
+using quarnel::core::findPolynomialRoots;
+using quarnel::core::multiplyOutRoots;
 using quarnel::core::tools::math::TchebKind;
+using quarnel::core::tools::math::tchebyscheffCoefficients;
 using Complex = std::complex<double>;
 
 // |p(r)| relative to Σ|c_k|·|r|^k, the size of the terms that cancel at a root: a root is
@@ -35,9 +35,9 @@ void expectSameRoots(std::vector<Complex> found, const std::vector<Complex>& exp
                      double tolerance) {
     ASSERT_EQ(found.size(), expected.size());
     for (const Complex e : expected) {
-        const auto nearest = std::min_element(found.begin(), found.end(), [e](Complex a, Complex b) {
-            return std::abs(a - e) < std::abs(b - e);
-        });
+        const auto nearest = std::min_element(
+            found.begin(), found.end(),
+            [e](Complex a, Complex b) { return std::abs(a - e) < std::abs(b - e); });
         EXPECT_LE(std::abs(*nearest - e), tolerance * std::max(1.0, std::abs(e)))
             << "root " << e << " found as " << *nearest;
         found.erase(nearest);
@@ -78,6 +78,62 @@ TEST(PolynomialRoots, KnownRootsAreFound) {
         EXPECT_TRUE(result->allSettled());
         EXPECT_EQ(result->order, static_cast<int>(c.roots.size()));
         expectSameRoots(result->roots, c.roots, 1e-9);
+    }
+}
+
+// Roots that defeat a plain Newton search with deflation: clusters (where deflating by a
+// slightly wrong root moves its neighbours), multiple roots at 0 beside others, and a degree-30
+// polynomial whose roots spread over six decades (the coefficients over ninety). Every root
+// must come back once, each matched by its own found root, within the accuracy the power basis
+// allows for it (relative to the root's size, at least 1): the coefficients, rounded once when
+// multiplied out, move a root by about eps·Σ|c_k||r|^k/|p'(r)| (relative to |r|: 8e-7 for the real cluster, 7e-7 for the pairs,
+// 2e-15 and 8e-14 for the wide spreads, 3e-3 for thirty roots crowded into one sector near
+// the unit circle). The tolerances are about ten times that bound, and well below the spacing
+// of the roots, so that two found roots cannot stand for one; numpy.roots (companion-matrix
+// eigenvalues) stays within them on every row.
+std::vector<Complex> withConjugates(const std::vector<Complex>& upper) {
+    std::vector<Complex> all;
+    for (const Complex r : upper) {
+        all.push_back(r);
+        if (r.imag() != 0) all.push_back(std::conj(r));
+    }
+    return all;
+}
+
+std::vector<Complex> spiral(int pairs, double lowDecade, double highDecade) {
+    std::vector<Complex> roots;
+    for (int k = 0; k < pairs; ++k) {
+        const double t = static_cast<double>(k) / (pairs - 1);
+        roots.push_back(
+            std::polar(std::pow(10.0, lowDecade + (highDecade - lowDecade) * t), 1.7 + 1.3 * t));
+    }
+    return withConjugates(roots);
+}
+
+TEST(PolynomialRoots, HardCasesAreFoundEachOnce) {
+    // clang-format off
+    const struct { const char* name; std::vector<Complex> roots; double tolerance; } cases[] = {
+        {"real cluster 0.999..1.002",     {0.999, 1.0, 1.001, 1.002, -2.0},                      1e-5},
+        // Pairs crowding the jω axis near 1, as the poles of a steep elliptic lowpass.
+        {"pairs crowding j near the axis", withConjugates({{-1e-4, 0.9990}, {-3e-4, 0.9995},
+                                           {-1e-3, 0.9980}, {-5e-3, 0.9900}, {-0.02, 0.95}, -0.4}),
+                                                                                                1e-5},
+        {"triple root at 0 beside others", {0.0, 0.0, 0.0, 2.0, -3.0},                           1e-12},
+        {"zero beside a pair",             {0.0, {-1, 2}, {-1, -2}},                             1e-12},
+        // (s + 1e4)(s + 2e4)(s² + 2e3 s + 1e8): roots from 1e3 to 2e4 in magnitude.
+        {"pair and reals of 1e4",          {-1e4, -2e4, {-1e3, 9949.874371066200}, {-1e3, -9949.874371066200}},
+                                                                                                1e-13},
+        {"degree 30 over six decades",     spiral(15, -3, 3),                                    1e-12},
+        {"degree 30 in one sector",        spiral(15, -0.1, 0.1),                                3e-2},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto coefficients = fromRoots(c.roots, 1.0);
+        const auto result = findPolynomialRoots(coefficients);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->allSettled());
+        expectSameRoots(result->roots, c.roots, c.tolerance);
     }
 }
 
