@@ -39,7 +39,7 @@ using quarnel::gui::Reqfil;
 // parallel. Rows change lines of it: the field texts by index, the choices by their line.
 const fs::path recordedDesign =
     fs::path(QUARNEL_GOLDEN_DIR) / "cases" / "passive_elliptic_odd_lowpass" / "design.par";
-constexpr int orderLine = 0, edge1Line = 1, edge2Line = 2, loadLine = 6;
+constexpr int orderLine = 0, edge1Line = 1, edge2Line = 2, passbandLine = 3, loadLine = 6;
 constexpr int lowpassLine = 15, bandpassLine = 16, parallelLine = 23, seriesLine = 32;
 using ParEdits = std::map<int, std::string>;
 
@@ -144,6 +144,13 @@ int firstSection(const LadderSynthesisWindow& window, EllipticSection kind) {
     return 0;
 }
 
+// Types `k` into the Transform Window's K box as the user does (replacing what it holds).
+void typeK(QWidget* twindow, const char* k) {
+    auto* box = child<QLineEdit>(*twindow, "Text1");
+    box->selectAll();
+    QTest::keyClicks(box, k);
+}
+
 QString report(LadderSynthesisWindow& window) {
     return child<QPlainTextEdit>(window, "Text1")->toPlainText();
 }
@@ -160,6 +167,7 @@ class EllipticWindowsTest : public QObject {
     void transformRewritesAndReverses_data();
     void transformRewritesAndReverses();
     void negativeValuesAndBadKAreToldThroughTheMainWindow();
+    void permutationWarnsOfNegativeElementsOnItsFirstRun();
 };
 
 void EllipticWindowsTest::continueOpensTheLadderWindowAndHandsOver_data() {
@@ -338,7 +346,7 @@ void EllipticWindowsTest::transformRewritesAndReverses() {
     auto* implement = child<QPushButton>(*t, "Command6");
     QCOMPARE(implement->text(), QString("Implement Transform"));
 
-    child<QLineEdit>(*t, "Text1")->setText("2");
+    typeK(t, "2");
     implement->click();
     QVERIFY(!t->isVisible());
     const std::string transformedNet = w.file("DEFAULT.NET");
@@ -370,7 +378,7 @@ void EllipticWindowsTest::negativeValuesAndBadKAreToldThroughTheMainWindow() {
     for (const auto& [k, message] : {std::pair{"0", "Error in K value"}, {"-1", "Error in K value"},
                                      {"x", "K: \"x\" is not a number."}}) {
         child<QPushButton>(*window, "Command4")->click();
-        child<QLineEdit>(*twindow, "Text1")->setText(k);
+        typeK(twindow, k);
         child<QPushButton>(*twindow, "Command6")->click();
         QCOMPARE(w.messages.size(), 1);
         QVERIFY2(w.messages.takeLast().startsWith(message), k);
@@ -378,10 +386,23 @@ void EllipticWindowsTest::negativeValuesAndBadKAreToldThroughTheMainWindow() {
         QCOMPARE(w.file("DEFAULT.NET"), plainNet);
     }
 
-    child<QLineEdit>(*twindow, "Text1")->setText("50");
+    typeK(twindow, "50");
     child<QPushButton>(*twindow, "Command6")->click();
     QVERIFY(report(*window).contains(" -"));
     QCOMPARE(w.messages, QStringList{quarnel::core::synthesis::passive::negativeNumbersMessage});
+    QVERIFY2(w.modalBoxes.isEmpty(), qPrintable(w.modalBoxes.join(" | ")));
+}
+
+// The permutation window is made and run in one step by the main window: a warning of its
+// first run once blocked in a modal box no test could answer.
+void EllipticWindowsTest::permutationWarnsOfNegativeElementsOnItsFirstRun() {
+    Workbench w;
+    QVERIFY(w.design({{orderLine, "9"}, {passbandLine, "0.1"}, {loadLine, "1000"}}));
+    auto* amstutz = w.window<quarnel::gui::Amstutz>("Amstutz");
+    QVERIFY(amstutz && amstutz->isVisible());
+    QVERIFY(report(*amstutz).contains(" -"));
+    QCOMPARE(w.messages,
+             QStringList{quarnel::core::synthesis::passive::permutationNegativeMessage});
     QVERIFY2(w.modalBoxes.isEmpty(), qPrintable(w.modalBoxes.join(" | ")));
 }
 

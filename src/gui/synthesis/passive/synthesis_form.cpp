@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/widgets/button_row.h"
 #include "gui/widgets/report_box.h"
@@ -15,7 +19,7 @@ namespace {
 
 // Box heights in text lines: a polynomial wraps over a few lines, the lists show a pole or a
 // zero per line.
-constexpr int polynomialLines = 2;
+constexpr int polynomialLines = 3;
 constexpr int listLines = 6;
 constexpr int zinLines = 3;
 
@@ -28,13 +32,68 @@ void addRow(QGridLayout* grid, int row, int column, const QString& caption, QWid
     grid->addWidget(box, row, column + 1);
 }
 
+// `text` broken into lines of at most `columns` characters at its blanks only (a word longer
+// than a line keeps a line of its own).
+QString breakAtBlanks(const QString& text, int columns) {
+    QStringList lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QString line;
+        bool first = true;
+        for (const QString& word : paragraph.split(' ')) {
+            if (!first && line.size() + 1 + word.size() > columns && !line.trimmed().isEmpty()) {
+                lines << line;
+                line = word;
+            } else {
+                line += first ? word : ' ' + word;
+            }
+            first = false;
+        }
+        lines << line;
+    }
+    return lines.join('\n');
+}
+
+// A polynomial shown over as many lines as it needs, broken between its terms. The text
+// layout's own line breaking also breaks between a leading decimal point and its digits
+// (".2758903"), which misreads as two numbers.
+class PolynomialBox : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    void setPolynomial(const QString& text) {
+        text_ = text;
+        relayout();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPlainTextEdit::resizeEvent(event);
+        relayout();
+    }
+
+  private:
+    void relayout() {
+        const double width = viewport()->width() - 2 * document()->documentMargin();
+        const int columns = std::max(
+            20, static_cast<int>(width / QFontMetricsF(font()).horizontalAdvance('0')));
+        const QString broken = breakAtBlanks(text_, columns);
+        if (broken != toPlainText()) setPlainText(broken);
+    }
+
+    QString text_;
+};
+
 void setBox(QLineEdit* box, const std::string& text) {
     box->setText(reportDisplayText(text).trimmed());
     box->setCursorPosition(0);
 }
 
 void setBox(QPlainTextEdit* box, const std::string& text) {
-    box->setPlainText(reportDisplayText(text));
+    if (auto* polynomial = dynamic_cast<PolynomialBox*>(box)) {
+        polynomial->setPolynomial(reportDisplayText(text));
+    } else {
+        box->setPlainText(reportDisplayText(text));
+    }
 }
 
 }  // namespace
@@ -44,10 +103,14 @@ Synthesis::Synthesis(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle("Synthesis");
 
     auto* column = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 3);
-    column->addLayout(grid);
+    auto* columns = new QHBoxLayout;
+    column->addLayout(columns);
+    // Two grids side by side, so that each label stays level with its own box.
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    right->setColumnStretch(1, 1);
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
 
     // Left: the data of the function and the results of the factorisation.
     r1_ = lineBox("Text16");
@@ -61,27 +124,28 @@ Synthesis::Synthesis(QWidget* parent) : QWidget(parent, Qt::Window) {
     b_ = lineBox("Text17");
     roots_ = textBox("Text19", listLines, false);
     int row = 0;
-    addRow(grid, row++, 0, "R1 =", r1_);
-    addRow(grid, row++, 0, "R2 =", r2_);
-    addRow(grid, row++, 0, "Zeroes", zeroCount_);
-    grid->addWidget(zeros_, row++, 1);
-    addRow(grid, row++, 0, "Poles", poleCount_);
-    grid->addWidget(poles_, row++, 1);
-    addRow(grid, row++, 0, "wx =", wx_);
-    addRow(grid, row++, 0, "B =", b_);
-    addRow(grid, row++, 0, "Roots of M(s)", roots_);
+    addRow(left, row++, 0, "R1 =", r1_);
+    addRow(left, row++, 0, "R2 =", r2_);
+    addRow(left, row++, 0, "Zeroes", zeroCount_);
+    left->addWidget(zeros_, row++, 1);
+    addRow(left, row++, 0, "Poles", poleCount_);
+    left->addWidget(poles_, row++, 1);
+    addRow(left, row++, 0, "wx =", wx_);
+    addRow(left, row++, 0, "B =", b_);
+    addRow(left, row++, 0, "Roots of M(s)", roots_);
     auto* trapGrid = new QGridLayout;
     for (int i = 0; i < trapBoxCount; ++i) {
-        traps_[static_cast<std::size_t>(i)] =
-            lineBox(QString("Text1_%1").arg(i + 1).toLatin1().constData());
-        trapGrid->addWidget(traps_[static_cast<std::size_t>(i)], i % 5, i / 5);
+        auto* box = lineBox(QString("Text1_%1").arg(i + 1).toLatin1().constData());
+        box->setMinimumWidth(0);
+        trapGrid->addWidget(box, i % 5, i / 5);
+        traps_[static_cast<std::size_t>(i)] = box;
     }
     auto* trapLabel = new QLabel("Order of Extraction", this);
     trapLabel->setBuddy(traps_[0]);
     trapLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(trapLabel, row, 0);
-    grid->addLayout(trapGrid, row++, 1);
-    const int leftRows = row;
+    left->addWidget(trapLabel, row, 0);
+    left->addLayout(trapGrid, row++, 1);
+    left->setRowStretch(row, 1);
 
     // Right: the polynomials, each factored above and expanded below.
     const auto polynomial = [this](const char* box) {
@@ -100,22 +164,33 @@ Synthesis::Synthesis(QWidget* parent) : QWidget(parent, Qt::Window) {
     eeExpanded_ = polynomial("Text14");
     mm_ = polynomial("Text15");
     m_ = polynomial("Text20");
-    zin_ = textBox("Text24", zinLines, false);
     row = 0;
     for (const auto& [caption, box] :
          {std::pair{"F(s) =", fFactored_}, {"F(s) =", fExpanded_}, {"F(s)F(-s) =", ffFactored_},
           {"F(s)F(-s) =", ffExpanded_}, {"P(s) =", pFactored_}, {"P(s)P(-s) =", ppFactored_},
           {"P(s)P(-s) =", ppExpanded_}, {"E(s) =", eFactored_}, {"E(s) =", eExpanded_},
           {"E(s)E(-s) =", eeFactored_}, {"E(s)E(-s) =", eeExpanded_}, {"M(s)M(-s) =", mm_},
-          {"M(s) =", m_}, {"Zin =", zin_}})
-        addRow(grid, row++, 2, caption, box);
-    grid->setRowStretch(std::max(leftRows, row), 1);
+          {"M(s) =", m_}})
+        addRow(right, row++, 0, caption, box);
+    right->setRowStretch(row, 1);
+
+    // Bottom, across the window: Zin as a fraction, numerator over denominator, which must
+    // not wrap; a long one scrolls sideways.
+    zin_ = textBox("Text24", zinLines, false);
+    zin_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    zin_->setFixedHeight(zin_->minimumHeight() + zin_->horizontalScrollBar()->sizeHint().height());
+    auto* bottom = new QGridLayout;
+    bottom->setColumnStretch(1, 1);
+    addRow(bottom, 0, 0, "Zin =", zin_);
+    column->addLayout(bottom);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    addButton(this, buttons, "Close", "Command1", [this] { hide(); });
+    auto* close = addButton(this, buttons, "Close", "Command1", [this] { hide(); });
+    close->setDefault(true);
+    setFocusProxy(close);
     column->addLayout(buttons);
-    resize(1180, 860);
+    resize(1240, 960);
 }
 
 QLineEdit* Synthesis::lineBox(const char* box) {
@@ -123,16 +198,25 @@ QLineEdit* Synthesis::lineBox(const char* box) {
     edit->setObjectName(box);
     edit->setReadOnly(true);
     edit->setFont(reportFont());
-    edit->setMinimumWidth(150);
+    edit->setMinimumWidth(290);
     return edit;
 }
 
-QPlainTextEdit* Synthesis::textBox(const char* box, int lines, bool wrap) {
-    auto* edit = makeReportBox(this, box, {reportFont(), false, false});
-    edit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    if (wrap) edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+QPlainTextEdit* Synthesis::textBox(const char* box, int lines, bool polynomial) {
+    QPlainTextEdit* edit = nullptr;
+    if (polynomial) {
+        edit = new PolynomialBox(this);
+        edit->setObjectName(box);
+        edit->setReadOnly(true);
+        edit->setFont(reportFont());
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    } else {
+        edit = makeReportBox(this, box, {reportFont(), false, false});
+    }
     const QFontMetrics metrics(edit->font());
-    edit->setFixedHeight(metrics.lineSpacing() * lines + 2 * edit->frameWidth() + 8);
+    const double margin = edit->document()->documentMargin();
+    edit->setFixedHeight(metrics.lineSpacing() * lines + 2 * edit->frameWidth() +
+                         static_cast<int>(2 * margin) + 4);
     return edit;
 }
 

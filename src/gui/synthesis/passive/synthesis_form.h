@@ -26,9 +26,10 @@ class Synthesis : public QWidget {
     void showEquations(const core::synthesis::passive::SynthesisEquations& equations);
 
   private:
-    // A one-line box or a multi-line box, named `box`, beside (or under) a label `caption`.
+    // A one-line box, or a box of `lines` lines: a polynomial broken between its terms
+    // (`polynomial`) or a column layout that keeps its lines.
     QLineEdit* lineBox(const char* box);
-    QPlainTextEdit* textBox(const char* box, int lines, bool wrap);
+    QPlainTextEdit* textBox(const char* box, int lines, bool polynomial);
 
     QLineEdit *r1_ = nullptr, *r2_ = nullptr, *zeroCount_ = nullptr, *poleCount_ = nullptr,
               *wx_ = nullptr, *b_ = nullptr;
