@@ -214,17 +214,22 @@ void EllipticWindowsTest::continueOpensTheLadderWindowAndHandsOver() {
     QVERIFY(!netValues(net, "C").empty());
     if (!permutation) QCOMPARE(netValues(net, "R").back(), std::string("50"));
     if (permutation) {
-        // The lowpass deck and the band deck, named by what they hold.
-        const auto uneven = lines(w.file("uneven.cir"));
+        // The lowpass deck between the two terminations as typed, and the deck of the band.
+        const std::string unevenText = w.file("uneven.cir");
+        const auto uneven = lines(unevenText);
         const auto band = lines(w.file(fs::path("files") / "synthesis.cir"));
         QVERIFY(uneven.size() > 6 && band.size() > 6);
         QCOMPARE(uneven.front(), std::string(".Width OUT = 80"));
         QCOMPARE(uneven[2], std::string("VIN 1 0 AC 1"));
+        QCOMPARE(QString::fromStdString(uneven[3]).simplified(), QString("R1 1 2 50"));
+        const QString load = QString::fromStdString(uneven[uneven.size() - 4]).simplified();
+        QVERIFY2(load.startsWith("R2 ") && load.section(' ', -1).toDouble() ==
+                                               std::stod(edits.at(loadLine)),
+                 qPrintable(load));
         QCOMPARE(uneven.back(), std::string(".END"));
         QCOMPARE(band.back(), std::string(".END"));
-        QCOMPARE(cirValues(w.file("uneven.cir"), 'L').size(),
-                 w.window<quarnel::gui::Amstutz>("Amstutz")->model().permutation().lowpass.seriesL.size() +
-                     w.window<quarnel::gui::Amstutz>("Amstutz")->model().permutation().lowpass.trapL.size());
+        const auto& lowpass = static_cast<quarnel::gui::Amstutz*>(window)->model().permutation().lowpass;
+        QCOMPARE(cirValues(unevenText, 'L').size(), lowpass.seriesL.size() + lowpass.trapL.size());
     }
 
     // "&Continue" hands the circuit to the results window, whose save writes it as NAME.CIR.
@@ -237,8 +242,8 @@ void EllipticWindowsTest::continueOpensTheLadderWindowAndHandsOver() {
     QCOMPARE(cirValues(cir, 'L'), netValues(w.file("DEFAULT.NET"), "L"));
 
     QVERIFY2(w.modalBoxes.isEmpty(), qPrintable(w.modalBoxes.join(" | ")));
-    const QStringList saved = w.messages.filter("Saved");
-    QCOMPARE(w.messages.size() - saved.size(), 0);
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY(w.messages.front().startsWith("Saved"));
 }
 
 // Captions and the boxes they belong to (a label's buddy is its box).
@@ -311,8 +316,13 @@ void EllipticWindowsTest::showEquationsFillsTheLabelledBoxes() {
 void EllipticWindowsTest::transformRewritesAndReverses_data() {
     QTest::addColumn<ParEdits>("edits");
     QTest::addColumn<QString>("windowName");
-    QTest::newRow("odd bandpass") << bandpass("3") << "Sellip";
-    QTest::newRow("even bandpass") << bandpass("4") << "cellip";
+    QTest::addColumn<QString>("sectionBox");
+    QTest::addColumn<QString>("loadAfter");  // the load card's value after K = 2
+    ParEdits uneven = bandpass("4");
+    uneven[loadLine] = "100";
+    QTest::newRow("odd bandpass") << bandpass("3") << "Sellip" << "Text2" << "12.5";
+    QTest::newRow("even bandpass") << bandpass("4") << "cellip" << "Text2" << "12.5";
+    QTest::newRow("permutation bandpass") << uneven << "Amstutz" << "Text24" << "25";
 }
 
 // K = 2 on the first bandpass tank: a Norton transform of its first resonator, merged into the
@@ -321,6 +331,8 @@ void EllipticWindowsTest::transformRewritesAndReverses_data() {
 void EllipticWindowsTest::transformRewritesAndReverses() {
     QFETCH(ParEdits, edits);
     QFETCH(QString, windowName);
+    QFETCH(QString, sectionBox);
+    QFETCH(QString, loadAfter);
     Workbench w;
     QVERIFY(w.design(edits));
     auto* window = w.window<LadderSynthesisWindow>(windowName.toLatin1().constData());
@@ -331,7 +343,7 @@ void EllipticWindowsTest::transformRewritesAndReverses() {
     QVERIFY(tank > 0);
 
     const auto open = [&](int section) {
-        auto* box = child<QLineEdit>(*window, "Text2");
+        auto* box = child<QLineEdit>(*window, sectionBox.toLatin1().constData());
         box->setText(QString::number(section));
         child<QPushButton>(*window, "Command4")->click();
         return window->transformWindow();
@@ -339,8 +351,7 @@ void EllipticWindowsTest::transformRewritesAndReverses() {
     QWidget* t = open(tank);
     QVERIFY(t->isVisible());
     QCOMPARE(t->windowTitle(), QString("Transform Window"));
-    QVERIFY(child<QLabel>(*t, "Label1")->text().startsWith(QString("Section%1").arg(tank)) ||
-            child<QLabel>(*t, "Label1")->text().startsWith(QString("Section %1").arg(tank)));
+    QCOMPARE(child<QLabel>(*t, "Label1")->text(), QString("Section %1").arg(tank));
     QVERIFY(child<QWidget>(*t, "Image3")->isVisible());
     QVERIFY(child<QLineEdit>(*t, "Text1")->isVisible());
     auto* implement = child<QPushButton>(*t, "Command6");
@@ -353,8 +364,8 @@ void EllipticWindowsTest::transformRewritesAndReverses() {
     QVERIFY(report(*window) != plainReport);
     QVERIFY(transformedNet != plainNet);
     QCOMPARE(window->ladderModel().result().kforward, 2.0);
-    // The load is R/K²: 50/4.
-    QCOMPARE(netValues(transformedNet, "R").back(), std::string("12.5"));
+    // Behind the transform impedances are divided by K²: the load too.
+    QCOMPARE(netValues(transformedNet, "R").back(), loadAfter.toStdString());
 
     open(tank);
     QCOMPARE(implement->text(), QString("Reverse Transform"));

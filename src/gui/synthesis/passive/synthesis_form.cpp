@@ -186,9 +186,8 @@ Synthesis::Synthesis(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* close = addButton(this, buttons, "Close", "Command1", [this] { hide(); });
-    close->setDefault(true);
-    setFocusProxy(close);
+    close_ = addButton(this, buttons, "Close", "Command1", [this] { hide(); });
+    close_->setDefault(true);
     column->addLayout(buttons);
     resize(1240, 960);
 }
@@ -249,6 +248,8 @@ void Synthesis::showEquations(const core::synthesis::passive::SynthesisEquations
         setBox(traps_[i], used ? e.extractionOrder[i] : std::string());
         traps_[i]->setVisible(used);
     }
+    // The boxes are for reading; the keyboard starts on "Close".
+    close_->setFocus();
 }
 
 }  // namespace quarnel::gui

@@ -12,6 +12,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace quarnel::gui {
 
@@ -39,6 +40,7 @@ class Synthesis : public QWidget {
                    *ppExpanded_ = nullptr, *eFactored_ = nullptr, *eExpanded_ = nullptr,
                    *eeFactored_ = nullptr, *eeExpanded_ = nullptr, *mm_ = nullptr, *m_ = nullptr;
     std::array<QLineEdit*, trapBoxCount> traps_{};
+    QPushButton* close_ = nullptr;
 };
 
 }  // namespace quarnel::gui
