@@ -294,6 +294,16 @@ void EllipticWindowsTest::showEquationsFillsTheLabelledBoxes() {
     QCOMPARE(boxText("Text3"), QString("9"));
     QCOMPARE(boxText("Text24").split('\n').size(), 3);  // numerator, dashes, denominator
 
+    // A long polynomial runs over several lines, broken at blanks only: a break between a
+    // leading decimal point and its digits (".2758903") would read as two numbers.
+    const auto& equations = amstutz->model().permutation().equations;
+    for (const auto& [name, text] : {std::pair{"Text14", equations.eeExpanded},
+                                     {"Text15", equations.mm}, {"Text11", equations.eeFactored}}) {
+        const QString shown = boxText(name);
+        QVERIFY2(shown.count('\n') >= 1, name);
+        QCOMPARE(QString(shown).replace('\n', ' '), QString::fromStdString(text));
+    }
+
     // Four finite traps and the pseudo-infinite one at 20; the empty trap boxes are hidden.
     const auto& order = amstutz->model().permutation().trapOrder;
     QCOMPARE(order.size(), std::size_t{5});
