@@ -148,30 +148,25 @@ Synthesis::Synthesis(QWidget* parent) : QWidget(parent, Qt::Window) {
     left->setRowStretch(row, 1);
 
     // Right: the polynomials, each factored above and expanded below.
-    const auto polynomial = [this](const char* box) {
-        return textBox(box, polynomialLines, true);
+    struct PolynomialRow {
+        const char* caption;
+        QPlainTextEdit** box;
+        const char* name;
     };
-    fFactored_ = polynomial("Text8");
-    fExpanded_ = polynomial("Text23");
-    ffFactored_ = polynomial("Text10");
-    ffExpanded_ = polynomial("Text21");
-    pFactored_ = polynomial("Text7");
-    ppFactored_ = polynomial("Text12");
-    ppExpanded_ = polynomial("Text13");
-    eFactored_ = polynomial("Text6");
-    eExpanded_ = polynomial("Text18");
-    eeFactored_ = polynomial("Text11");
-    eeExpanded_ = polynomial("Text14");
-    mm_ = polynomial("Text15");
-    m_ = polynomial("Text20");
+    const PolynomialRow rows[] = {
+        {"F(s) =", &fFactored_, "Text8"},         {"F(s) =", &fExpanded_, "Text23"},
+        {"F(s)F(-s) =", &ffFactored_, "Text10"},  {"F(s)F(-s) =", &ffExpanded_, "Text21"},
+        {"P(s) =", &pFactored_, "Text7"},         {"P(s)P(-s) =", &ppFactored_, "Text12"},
+        {"P(s)P(-s) =", &ppExpanded_, "Text13"},  {"E(s) =", &eFactored_, "Text6"},
+        {"E(s) =", &eExpanded_, "Text18"},        {"E(s)E(-s) =", &eeFactored_, "Text11"},
+        {"E(s)E(-s) =", &eeExpanded_, "Text14"},  {"M(s)M(-s) =", &mm_, "Text15"},
+        {"M(s) =", &m_, "Text20"},
+    };
     row = 0;
-    for (const auto& [caption, box] :
-         {std::pair{"F(s) =", fFactored_}, {"F(s) =", fExpanded_}, {"F(s)F(-s) =", ffFactored_},
-          {"F(s)F(-s) =", ffExpanded_}, {"P(s) =", pFactored_}, {"P(s)P(-s) =", ppFactored_},
-          {"P(s)P(-s) =", ppExpanded_}, {"E(s) =", eFactored_}, {"E(s) =", eExpanded_},
-          {"E(s)E(-s) =", eeFactored_}, {"E(s)E(-s) =", eeExpanded_}, {"M(s)M(-s) =", mm_},
-          {"M(s) =", m_}})
-        addRow(right, row++, 0, caption, box);
+    for (const PolynomialRow& r : rows) {
+        *r.box = textBox(r.name, polynomialLines, true);
+        addRow(right, row++, 0, r.caption, *r.box);
+    }
     right->setRowStretch(row, 1);
 
     // Bottom, across the window: Zin as a fraction, numerator over denominator, which must
