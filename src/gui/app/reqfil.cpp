@@ -47,6 +47,7 @@
 #include "gui/synthesis/passive/passive_form.h"
 #include "gui/synthesis/passive/amstutz_form.h"
 #include "gui/synthesis/passive/ladder_window.h"
+#include "gui/synthesis/passive/twindow.h"
 #include "gui/synthesis/stdform1.h"
 #include "gui/tools/math/frm_calculator.h"
 #include "gui/tools/math/rooter.h"
@@ -127,7 +128,9 @@ Reqfil::Reqfil(core::workfiles::WorkFolder folder, QWidget* parent)
     setObjectName("Reqfil");
     setWindowTitle(windowCaption);
     showMessage = [this](const QString& title, const QString& text) {
-        QMessageBox::information(this, title, text);
+        // In front of the window the user is working in; this one may be hidden.
+        QWidget* active = QApplication::activeWindow();
+        QMessageBox::information(active ? active : this, title, text);
     };
     askQuestion = [this](const QString& title, const QString& text) {
         return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No,
@@ -723,6 +726,18 @@ void Reqfil::openPassive() {
     passive_->run();
 }
 
+void Reqfil::routeLadderMessages(LadderSynthesisWindow* window) {
+    // The ladder windows are made and run in one step, so their messages (the negative-values
+    // warning of the first run among them) go through this window's replaceable showMessage.
+    window->dialogs.showMessage = [this](const QString& title, const QString& text) {
+        showMessage(title, text);
+    };
+    Twindow* transforms = window->transformWindow();
+    transforms->showMessage = [this, transforms](const QString& text) {
+        showMessage(transforms->windowTitle(), text);
+    };
+}
+
 void Reqfil::openElliptic() {
     delete elliptic_;
     auto model =
@@ -730,6 +745,7 @@ void Reqfil::openElliptic() {
     auto* ellipticModel = model.get();
     const bool odd = ellipticModel->parity() == core::app::EllipticParity::Odd;
     elliptic_ = new LadderSynthesisWindow(std::move(model), folder_, odd ? "Sellip" : "cellip", this);
+    routeLadderMessages(elliptic_);
     connect(elliptic_, &LadderSynthesisWindow::continued, this, [this, ellipticModel] {
         elliptic_->hide();
         run_.ellipticLadderFinished(ellipticModel->extras());
@@ -747,6 +763,7 @@ void Reqfil::openElliptic() {
             input.loadText};
         delete amstutz_;
         amstutz_ = new Amstutz(folder_, units_, std::move(permutation), this);
+        routeLadderMessages(amstutz_);
         connect(amstutz_, &LadderSynthesisWindow::continued, this, [this] {
             amstutz_->hide();
             run_.synthesised(run_.design, amstutz_->ladderModel().result().circuit);

@@ -105,6 +105,8 @@ class Reqfil : public QMainWindow {
     // attenuations and sampling frequency.
     void openOrderEstimation();
     void openElliptic();
+    // The messages of a ladder window and its Transform Window through showMessage.
+    void routeLadderMessages(LadderSynthesisWindow* window);
 
     core::workfiles::WorkFolder folder_;
     core::app::SpecModel model_;

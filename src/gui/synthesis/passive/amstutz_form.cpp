@@ -1,38 +1,40 @@
 #include "gui/synthesis/passive/amstutz_form.h"
 
-#include <QBoxLayout>
-#include <QFontDatabase>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/synthesis/passive/synthesis_form.h"
 
 namespace quarnel::gui {
+namespace {
+
+// The section box is `Text24` here, "&Continue" `Command6`; `Command1` is the green
+// "Continue" that runs the synthesis, kept hidden once the window has loaded.
+const LadderControlNames amstutzNames{"Label20", "Text24", "Command4",
+                                      "Command2", "Command3", "Command6"};
+
+}  // namespace
 
 Amstutz::Amstutz(core::workfiles::WorkFolder folder, core::workfiles::UnitSettings units,
                  core::synthesis::passive::PermutationInput input, QWidget* parent)
     : LadderSynthesisWindow(std::make_unique<core::app::AmstutzWindow>(folder, std::move(units),
                                                                        std::move(input)),
-                            folder, "Amstutz", parent) {
+                            folder, "Amstutz", parent, amstutzNames) {
     auto* show = new QPushButton("Show Equations", this);
     show->setObjectName("Command7");
-    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-        if (auto* side = qobject_cast<QBoxLayout*>(box->itemAt(box->count() - 1)->layout()))
-            side->insertWidget(1, show);
-    }
+    show->setMinimumWidth(190);
+    buttonColumn()->insertWidget(1, show);
     connect(show, &QPushButton::clicked, this, [this] { showEquations(); });
 
-    synthesis_ = new QWidget(this, Qt::Window);
-    synthesis_->setObjectName("Synthesis");
-    synthesis_->setWindowTitle("Synthesis");
-    auto* column = new QVBoxLayout(synthesis_);
-    equations_ = new QPlainTextEdit(synthesis_);
-    equations_->setReadOnly(true);
-    equations_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    equations_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    column->addWidget(equations_);
-    auto* close = new QPushButton("Close", synthesis_);
-    connect(close, &QPushButton::clicked, synthesis_, &QWidget::hide);
-    column->addWidget(close);
-    synthesis_->resize(900, 640);
+    auto* rerun = new QPushButton("Continue", this);
+    rerun->setObjectName("Command1");
+    rerun->setStyleSheet("background-color: #00c000;");
+    rerun->setMinimumWidth(190);
+    rerun->hide();
+    buttonColumn()->insertWidget(2, rerun);
+    connect(rerun, &QPushButton::clicked, this, [this] { run(); });
+
+    synthesis_ = new Synthesis(this);
     connect(this, &LadderSynthesisWindow::continued, synthesis_, &QWidget::hide);
 }
 
@@ -41,38 +43,7 @@ const core::app::AmstutzWindow& Amstutz::model() const {
 }
 
 void Amstutz::showEquations() {
-    const auto& e = model().permutation().equations;
-    QString text;
-    const auto row = [&](const char* label, const std::string& value) {
-        text += QString::fromLatin1(label) + "\n" + QString::fromStdString(value).trimmed() +
-                "\n\n";
-    };
-    row("R1 =", e.r1);
-    row("R2 =", e.r2);
-    row("Zeroes", e.zeroCount + "\n" + e.zeros);
-    row("Poles", e.poleCount + "\n" + e.poles);
-    row("wx =", e.wx);
-    row("B =", e.b);
-    row("F(s) =", e.fFactored);
-    row("F(s) =", e.fExpanded);
-    row("F(s)F(-s) =", e.ffFactored);
-    row("F(s)F(-s) =", e.ffExpanded);
-    row("P(s) =", e.pFactored);
-    row("P(s)P(-s) =", e.ppFactored);
-    row("P(s)P(-s) =", e.ppExpanded);
-    row("E(s) =", e.eFactored);
-    row("E(s) =", e.eExpanded);
-    row("E(s)E(-s) =", e.eeFactored);
-    row("E(s)E(-s) =", e.eeExpanded);
-    row("M(s)M(-s) =", e.mm);
-    row("Roots of M(s)", e.roots);
-    row("M(s) =", e.m);
-    row("Zin =", e.zin);
-    std::string order;
-    for (const auto& w : e.extractionOrder)
-        order += (order.empty() ? "" : "\n") + w;
-    row("Order of Extraction", order);
-    equations_->setPlainText(text.replace("\r\n", "\n"));
+    synthesis_->showEquations(model().permutation().equations);
     synthesis_->show();
     synthesis_->raise();
 }

@@ -5,9 +5,9 @@
 #include "core/app/elliptic_window.h"
 #include "gui/synthesis/passive/ladder_window.h"
 
-class QPlainTextEdit;
-
 namespace quarnel::gui {
+
+class Synthesis;
 
 class Amstutz : public LadderSynthesisWindow {
     Q_OBJECT
@@ -16,13 +16,12 @@ class Amstutz : public LadderSynthesisWindow {
             core::synthesis::passive::PermutationInput input, QWidget* parent = nullptr);
 
     const core::app::AmstutzWindow& model() const;
-    // "Show Equations": the `Synthesis` window with the texts of the last run.
+    // "Show Equations": the `Synthesis` window with the equations of the last run.
     void showEquations();
-    QWidget* equationsWindow() const { return synthesis_; }
+    Synthesis* equationsWindow() const { return synthesis_; }
 
   private:
-    QWidget* synthesis_ = nullptr;
-    QPlainTextEdit* equations_ = nullptr;
+    Synthesis* synthesis_ = nullptr;
 };
 
 }  // namespace quarnel::gui

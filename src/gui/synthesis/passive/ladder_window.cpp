@@ -20,7 +20,8 @@ namespace quarnel::gui {
 
 LadderSynthesisWindow::LadderSynthesisWindow(std::unique_ptr<core::app::LadderWindowModel> model,
                                              core::workfiles::WorkFolder folder,
-                                             const QString& objectName, QWidget* parent)
+                                             const QString& objectName, QWidget* parent,
+                                             const LadderControlNames& names)
     : QWidget(parent, Qt::Window),
       folder_(std::move(folder)),
       model_(std::move(model)),
@@ -29,24 +30,24 @@ LadderSynthesisWindow::LadderSynthesisWindow(std::unique_ptr<core::app::LadderWi
     setWindowTitle(caption_);
     // The Transform Window tells its own messages ("Error in K value"), in front of itself.
     twindow_ = new Twindow(*model_, this);
-    buildUi();
+    buildUi(names);
     connect(twindow_, &Twindow::rerunDone, this, &LadderSynthesisWindow::showResult);
 }
 
 LadderSynthesisWindow::~LadderSynthesisWindow() = default;
 
-void LadderSynthesisWindow::buildUi() {
+void LadderSynthesisWindow::buildUi(const LadderControlNames& names) {
     auto* layout = new QHBoxLayout(this);
     report_ = makeReportBox(this, "Text1");
     report_->setMinimumSize(560, 480);
     layout->addWidget(report_, 1);
 
-    auto* side = new QVBoxLayout;
+    auto* side = side_ = new QVBoxLayout;
     auto* sectionRow = new QHBoxLayout;
     auto* sectionLabel = new QLabel("Section =", this);
-    sectionLabel->setObjectName("Label1");
+    sectionLabel->setObjectName(names.sectionLabel);
     section_ = new QLineEdit(this);
-    section_->setObjectName("Text2");
+    section_->setObjectName(names.sectionBox);
     section_->setMaximumWidth(60);
     // The scroll bar runs from -40 to -1 so that scrolling up raises the section number.
     scroll_ = new QScrollBar(Qt::Vertical, this);
@@ -62,11 +63,11 @@ void LadderSynthesisWindow::buildUi() {
     const auto button = [&](const char* text, const char* name, std::function<void()> onClick) {
         addButton(this, side, text, name, std::move(onClick))->setMinimumWidth(190);
     };
-    button("Show Transforms for Section", "Command4", [this] { showTransforms(); });
+    button("Show Transforms for Section", names.showTransforms, [this] { showTransforms(); });
     side->addStretch();
-    button("&Print", "Command1", [this] { printReport(); });
-    button("&Save", "Command3", [this] { saveReport(); });
-    button("&Continue", "Command2", [this] { pressContinue(); });
+    button("&Print", names.print, [this] { printReport(); });
+    button("&Save", names.save, [this] { saveReport(); });
+    button("&Continue", names.continueButton, [this] { pressContinue(); });
     layout->addLayout(side);
 
     connect(section_, &QLineEdit::textChanged, this,

@@ -17,10 +17,21 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QVBoxLayout;
 
 namespace quarnel::gui {
 
 class Twindow;
+
+// The objectNames of the frame's controls; the permutation window numbers its own.
+struct LadderControlNames {
+    const char* sectionLabel = "Label1";
+    const char* sectionBox = "Text2";
+    const char* showTransforms = "Command4";
+    const char* print = "Command1";
+    const char* save = "Command3";
+    const char* continueButton = "Command2";
+};
 
 class LadderSynthesisWindow : public QWidget {
     Q_OBJECT
@@ -28,7 +39,7 @@ class LadderSynthesisWindow : public QWidget {
     // The window over `model`, named `objectName`, captioned with the model's caption().
     LadderSynthesisWindow(std::unique_ptr<core::app::LadderWindowModel> model,
                           core::workfiles::WorkFolder folder, const QString& objectName,
-                          QWidget* parent = nullptr);
+                          QWidget* parent = nullptr, const LadderControlNames& names = {});
     ~LadderSynthesisWindow() override;
 
     // The ladder computed again from the model's design (DEFAULT.NET rewritten) and shown; the
@@ -57,11 +68,15 @@ class LadderSynthesisWindow : public QWidget {
     void continued();
 
   protected:
+    // The column of buttons beside the report, for a window that adds its own.
+    QVBoxLayout* buttonColumn() const { return side_; }
+    // Shows the result of the last run: the report and its message.
+    void showResult();
+
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void buildUi();
-    void showResult();
+    void buildUi(const LadderControlNames& names);
     void showSection();
 
     core::workfiles::WorkFolder folder_;
@@ -72,6 +87,7 @@ class LadderSynthesisWindow : public QWidget {
     QPlainTextEdit* report_ = nullptr;
     QLineEdit* section_ = nullptr;
     QScrollBar* scroll_ = nullptr;
+    QVBoxLayout* side_ = nullptr;
 };
 
 }  // namespace quarnel::gui

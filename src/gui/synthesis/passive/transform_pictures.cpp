@@ -54,7 +54,7 @@ constexpr double body = 36;
 constexpr double lead = 22;
 constexpr double equalsWidth = 60;
 constexpr double rowTop = 62;  // room above the top rail for labels
-constexpr double rowHeight = rowTop + railHeight + 50;
+constexpr double pairRowTop = 86;  // the upper branch of a resonator pair and its labels
 constexpr double titleHeight = 30;
 constexpr double noteHeight = 19;
 constexpr double margin = 10;
@@ -99,6 +99,19 @@ double networkWidth(const Network& network) {
     return width;
 }
 
+// The room a row needs above its top rail: a series resonator pair raises a branch with its
+// labels above the rail.
+double rowTopOf(const Row& row) {
+    for (const Network& network : row.networks)
+        for (const Part& part : network)
+            if (part.shape == Shape::SeriesPair) return pairRowTop;
+    return rowTop;
+}
+
+double rowHeightOf(const Row& row) {
+    return rowTopOf(row) + railHeight + 50;
+}
+
 double rowWidth(const Row& row) {
     double width = row.leadingEquals ? equalsWidth : 0;
     for (std::size_t i = 0; i < row.networks.size(); ++i)
@@ -119,8 +132,9 @@ QSizeF pictureSize(const Picture& picture) {
     const QFontMetricsF metrics(pictureFont());
     for (const QString& note : picture.notes)
         width = std::max(width, metrics.horizontalAdvance(note));
-    const double height = titleHeight + rowHeight * static_cast<double>(picture.rows.size()) +
-                          noteHeight * picture.notes.size();
+    double height = titleHeight + noteHeight * static_cast<double>(picture.notes.size());
+    for (const Row& row : picture.rows)
+        height += rowHeightOf(row);
     return {width + 2 * margin, height + 2 * margin};
 }
 
@@ -379,7 +393,7 @@ void drawPicture(QPainter& p, const Picture& picture) {
     p.restore();
     y += titleHeight;
     for (const Row& row : picture.rows) {
-        const double r = y + rowTop;
+        const double r = y + rowTopOf(row);
         double x = margin;
         if (row.leadingEquals) {
             drawEquals(p, x, r + railHeight / 2);
@@ -393,7 +407,7 @@ void drawPicture(QPainter& p, const Picture& picture) {
             drawNetwork(p, row.networks[i], x, r);
             x += networkWidth(row.networks[i]);
         }
-        y += rowHeight;
+        y += rowHeightOf(row);
     }
     p.save();
     p.setPen(titleColor);
