@@ -286,13 +286,14 @@ void Pzvb::equalize(int order) {
         return;
     }
     gdeq_->setSolverText(QString::fromStdString(eq->report));
-    for (const auto& message : eq->messages)
-        if (message == "Cannot converge") dialogs.showMessage(windowCaption, "Cannot converge");
     auto input = unequalized_;
     input.design = eq->equalized;
     const bool fromFiles = fromFiles_;
     showResults([&] { return core::results::runResults(folder_, input); });
     fromFiles_ = fromFiles;
+    // The equalizer's verdict (not equiripple, none applied) is shown over its results.
+    for (const auto& message : eq->messages)
+        dialogs.showMessage(windowCaption, QString::fromStdString(message));
 }
 
 void Pzvb::removeEqualizer() {
