@@ -143,13 +143,25 @@ class PzvbTest : public QObject {
         QVERIFY(!r.pzvb.isEnabled());
         if (qEnvironmentVariableIsSet("QUARNEL_SHOTS"))
             gdeq->grab().save(qEnvironmentVariable("QUARNEL_SHOTS") + "/gdeq.png");
-        gdeq->findChild<QLineEdit*>("Text1")->setText("1");
+        gdeq->findChild<QLineEdit*>("Text1")->setText("3");
         child<QPushButton>(*gdeq, "Command1")->click();
         QVERIFY(!gdeq->isVisible());
         QVERIFY(r.pzvb.isEnabled());
-        QCOMPARE(r.pzvb.run().design.order(), 3);
+        QCOMPARE(r.pzvb.run().design.order(), 5);
+        QVERIFY(r.messages.isEmpty());
         QCOMPARE(r.folder.readLines("TFILE"), tfile);
         QVERIFY(!r.folder.exists("tfilesave") && !r.folder.exists("tfile_eq"));
+        // One real pole cannot flatten this filter's mid-band bulge: the results show the
+        // filter alone, and a box says why.
+        equalize->click();
+        gdeq->findChild<QLineEdit*>("Text1")->setText("1");
+        child<QPushButton>(*gdeq, "Command1")->click();
+        QCOMPARE(r.pzvb.run().design.order(), 2);
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY2(r.messages.last().contains("No equalizer of order 1 lowers the passband delay "
+                                            "variation"),
+                 qPrintable(r.messages.last()));
+        QCOMPARE(r.folder.readLines("TFILE"), tfile);
         equalize->click();
         child<QPushButton>(*gdeq, "Command3")->click();
         QCOMPARE(r.pzvb.run().design.order(), 2);
