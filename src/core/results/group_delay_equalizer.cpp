@@ -30,27 +30,44 @@ double filterDelayAt(const design::Design& d, double x) {
     return tau;
 }
 
-// The equalizer's coefficients: M/2 second-order sections (b, c) then, for odd M, the
-// first-order one (a). The iteration varies their logarithms.
+// The equalizer's sections: M/2 of second order, s² + b·s + c, then, for odd M, one of first
+// order, s + a. The iteration varies log a, and per pair log c and t with
+// b = √c·(1/Qmax + eᵗ): every value is a stable section whose pole Q stays below Qmax, a
+// complex pair or two real poles alike.
 struct Equalizer {
     int order = 0;
-    std::vector<double> logs;  // size M: log b, log c per pair, then log a
+    std::vector<double> logs;  // size M: t, log c per pair, then log a
 
     int pairs() const { return order / 2; }
     bool hasFirstOrder() const { return order % 2 == 1; }
 };
 
-// The coefficients themselves, for evaluating the delay on a grid.
+// The coefficients themselves, for evaluating the delay on a grid, and db/dt per pair.
 struct Coefficients {
     int order = 0;
-    std::vector<double> values;
-    explicit Coefficients(const Equalizer& e) : order(e.order), values(e.logs.size()) {
-        std::transform(e.logs.begin(), e.logs.end(), values.begin(), [](double v) { return std::exp(v); });
+    std::vector<double> values;  // b, c per pair, then a
+    std::vector<double> bt;      // db/dt per pair
+    Coefficients(const Equalizer& e, double inverseQ)
+        : order(e.order), values(e.logs.size()), bt(static_cast<std::size_t>(e.pairs())) {
+        for (int j = 0; j < e.pairs(); ++j) {
+            const double c = std::exp(e.logs[2 * j + 1]), root = std::sqrt(c), et = std::exp(e.logs[2 * j]);
+            values[2 * j] = root * (inverseQ + et);
+            values[2 * j + 1] = c;
+            bt[j] = root * et;
+        }
+        if (e.hasFirstOrder()) values.back() = std::exp(e.logs.back());
     }
 };
 
+// The parameters of a pair s² + b·s + c; a Q above the bound is brought down to it.
+void setPair(double b, double c, double inverseQ, double* logs) {
+    const double et = b / std::sqrt(c) - inverseQ;
+    logs[0] = std::log(std::max(et, 1e-3 * inverseQ));
+    logs[1] = std::log(c);
+}
+
 // Delay of the equalizer at x: 2b(c + x²)/((c − x²)² + b²x²) per pair, 2a/(a² + x²) for the
-// first-order section. With `gradient`, also its derivatives in the logarithms.
+// first-order section. With `gradient`, also its derivatives in the parameters.
 double equalizerDelayAt(const Coefficients& e, double x, double* gradient = nullptr) {
     const double x2 = x * x;
     double tau = 0;
@@ -59,8 +76,10 @@ double equalizerDelayAt(const Coefficients& e, double x, double* gradient = null
         const double n = 2 * b * (c + x2), q = c - x2, d = q * q + b * b * x2;
         tau += n / d;
         if (gradient) {
-            gradient[j] = b * (2 * (c + x2) * d - n * 2 * b * x2) / (d * d);
-            gradient[j + 1] = c * (2 * b * d - n * 2 * q) / (d * d);
+            const double db = (2 * (c + x2) * d - n * 2 * b * x2) / (d * d);
+            const double dc = (2 * b * d - n * 2 * q) / (d * d);
+            gradient[j] = db * e.bt[j / 2];
+            gradient[j + 1] = dc * c + db * b / 2;  // b grows as √c
         }
     }
     if (e.order % 2 == 1) {
@@ -71,21 +90,21 @@ double equalizerDelayAt(const Coefficients& e, double x, double* gradient = null
     return tau;
 }
 
-std::vector<std::complex<double>> polesOf(const Equalizer& e) {
+std::vector<std::complex<double>> polesOf(const Coefficients& e) {
     std::vector<std::complex<double>> poles;
-    for (int j = 0; j < e.pairs(); ++j) {
-        const double b = std::exp(e.logs[2 * j]), c = std::exp(e.logs[2 * j + 1]);
+    for (int j = 0; j + 1 < e.order; j += 2) {
+        const double b = e.values[j], c = e.values[j + 1];
         const double disc = b * b / 4 - c;
         if (disc < 0) {
             poles.emplace_back(-b / 2, std::sqrt(-disc));
             poles.emplace_back(-b / 2, -std::sqrt(-disc));
-        } else {  // two real poles; the far one from c/near, which keeps its precision
+        } else {  // two real poles; the near one from c/far, which keeps its precision
             const double far = -b / 2 - std::sqrt(disc);
             poles.emplace_back(far, 0);
             poles.emplace_back(c / far, 0);
         }
     }
-    if (e.hasFirstOrder()) poles.emplace_back(-std::exp(e.logs.back()), 0);
+    if (e.order % 2 == 1) poles.emplace_back(-e.values.back(), 0);
     return poles;
 }
 
@@ -120,10 +139,11 @@ bool solveSymmetric(std::vector<double> a, std::vector<double>& r, std::size_t n
 struct Problem {
     std::vector<double> x;       // grid, normalised
     std::vector<double> filter;  // the filter's delay on it
+    double inverseQ = 0;         // 1/Qmax of the equalizer's pairs
 
     // Total delay on the grid; empty when a value is not finite.
     std::vector<double> total(const Equalizer& e) const {
-        const Coefficients coefficients(e);
+        const Coefficients coefficients(e, inverseQ);
         std::vector<double> tau(x.size());
         for (std::size_t i = 0; i < x.size(); ++i) {
             tau[i] = filter[i] + equalizerDelayAt(coefficients, x[i]);
@@ -167,7 +187,7 @@ void powerNormFit(const Problem& pr, Equalizer& e) {
         double f = norm(tau, level), damping = 1e-3;
         for (int step = 0; step < 30; ++step) {
             std::vector<double> a(n * n, 0.0), r(n, 0.0);
-            const Coefficients coefficients(e);
+            const Coefficients coefficients(e, pr.inverseQ);
             for (std::size_t i = 0; i < g; ++i) {
                 const double dev = tau[i] - level;
                 const double w = (p - 1) * std::pow(std::fabs(dev) / scale, p - 2);
@@ -286,7 +306,7 @@ int exchange(const Problem& pr, Equalizer& e) {
         const std::size_t k = set.size();
         // Unknowns: level offset from the middle, half ripple, coefficient corrections.
         std::vector<double> a(k * n), rhs(k);
-        const Coefficients coefficients(e);
+        const Coefficients coefficients(e, pr.inverseQ);
         for (std::size_t r = 0; r < k; ++r) {
             equalizerDelayAt(coefficients, pr.x[set[r].index], &a[r * n + 2]);
             a[r * n] = -1;
@@ -376,14 +396,10 @@ std::vector<std::complex<double>> evenPlacement(double sigma0, double omegaN, in
     return poles;
 }
 
-Equalizer fromPlacement(const std::vector<std::complex<double>>& poles, int m) {
-    Equalizer e{m, {}};
-    for (int j = 0; j < m / 2; ++j) {
-        const auto p = poles[j];
-        e.logs.push_back(std::log(-2 * p.real()));
-        e.logs.push_back(std::log(std::norm(p)));
-    }
-    if (m % 2 == 1) e.logs.push_back(std::log(-poles.back().real()));
+Equalizer fromPlacement(const std::vector<std::complex<double>>& poles, int m, double inverseQ) {
+    Equalizer e{m, std::vector<double>(static_cast<std::size_t>(m))};
+    for (int j = 0; j < m / 2; ++j) setPair(-2 * poles[j].real(), std::norm(poles[j]), inverseQ, &e.logs[2 * j]);
+    if (m % 2 == 1) e.logs.back() = std::log(-poles.back().real());
     return e;
 }
 
@@ -413,8 +429,15 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
     out.gridPoints = g + 1;
     const double big = d.denorm;
     const double omegaN = twoPiFive * d.lowpassF1 / big;  // passband edge, normalised
+    // The pairs' pole Q is bounded: else an unused section can park a pole on the jω axis
+    // just above the band, where its delay adds nothing in the band but a spike in the
+    // transition band, and a section of such a Q cannot be built.
+    double filterQ = 0;
+    for (const auto& p : d.poles) filterQ = std::max(filterQ, std::abs(p) / (2 * std::fabs(p.real())));
+    const double inverseQ = 1 / std::max(equalizerQFloor, 2 * filterQ);
     const auto sampled = [&](int points) {
         Problem p;
+        p.inverseQ = inverseQ;
         for (int i = 0; i <= points; ++i) {
             p.x.push_back(i * omegaN / points);
             p.filter.push_back(filterDelayAt(d, p.x.back()));
@@ -431,7 +454,7 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
     std::vector<Candidate> found(static_cast<std::size_t>(m) + 1);
     for (int k = 1; k <= m; ++k) {
         const Problem& at = k > 10 ? fine : coarse;
-        std::vector<Equalizer> starts{fromPlacement(evenPlacement(sigma0, omegaN, k), k)};
+        std::vector<Equalizer> starts{fromPlacement(evenPlacement(sigma0, omegaN, k), k, inverseQ)};
         if (k >= 2) {
             // Order k − 1 and one more real pole: so far above the band that its delay is
             // constant there to 1e-12 (a start as good as order k − 1 was), ten times the band
@@ -443,8 +466,8 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
                     e.logs.push_back(std::log(r));
                 } else {  // the first-order section and the new pole become a pair
                     const double a = std::exp(e.logs.back());
-                    e.logs.back() = std::log(a + r);
-                    e.logs.push_back(std::log(a * r));
+                    e.logs.push_back(0);
+                    setPair(a + r, a * r, inverseQ, &e.logs[k - 2]);
                 }
                 starts.push_back(e);
             }
@@ -458,8 +481,8 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
                     Equalizer withPair{k, {}};
                     const auto pairsEnd = lower.logs.begin() + 2 * lower.pairs();
                     withPair.logs.assign(lower.logs.begin(), pairsEnd);
-                    withPair.logs.push_back(std::log(2 * s));
-                    withPair.logs.push_back(std::log(s * s + w * w));
+                    withPair.logs.resize(withPair.logs.size() + 2);
+                    setPair(2 * s, s * s + w * w, inverseQ, &withPair.logs[withPair.logs.size() - 2]);
                     withPair.logs.insert(withPair.logs.end(), pairsEnd, lower.logs.end());
                     starts.push_back(withPair);
                 }
@@ -484,7 +507,7 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
     std::vector<double> tau = pr.filter;
     if (out.applied) {
         tau = pr.total(best.equalizer);
-        out.poles = polesOf(best.equalizer);
+        out.poles = polesOf(Coefficients(best.equalizer, inverseQ));
         for (const auto& p : out.poles) {
             out.equalized.poles.push_back(p);
             out.equalized.zeros.push_back(-std::conj(p));

@@ -5,9 +5,12 @@
 // Method. The passband is sampled on a grid of G + 1 points (G = 100, or 1000 for M > 10).
 // The equalizer is a cascade of all-pass sections, M/2 of second order (s² − b·s + c)/(s² +
 // b·s + c) and, for odd M, one of first order (s − a)/(s + a). The iteration works on the
-// logarithms of b, c and a: every value it can reach is a stable section (poles in the left
+// logarithms of c and a and on a Q parameter of b: every value it can reach is a stable section (poles in the left
 // half plane, zeros their mirror images), a complex pair or two real poles alike, so a step
 // can neither push a pole across the jω axis nor stall where a pair meets the real axis.
+// The pairs are parameterised so that their pole Q stays below a bound (`equalizerQFloor`):
+// otherwise a section of no use in the band can park a pole on the jω axis just above it (Q
+// of millions seen), a delay spike in the transition band and a section no one could build.
 //
 //  1. Starting placements: the sections spread evenly over the band at the real part of the
 //     filter's pole nearest the axis; and, from the equalizers of the lower orders found on
@@ -53,6 +56,11 @@ inline constexpr int maxEqualizerOrder = 40;
 inline constexpr int equalizerIterationLimit = 100;
 // The extremal deviations agree to this fraction of the half ripple when equiripple.
 inline constexpr double equiripplePrecision = 1e-3;
+// The equalizer's pole Q is at most the larger of this and twice the filter's highest pole Q.
+// Equiripple optima of some orders do use a pair of Q in the hundreds just above the band edge
+// (its skirt shapes the last ripple; the 5th-order Butterworth at M = 4 has Q 557); the
+// bound only rules out the degenerate ones.
+inline constexpr double equalizerQFloor = 1000;
 // An equalizer is applied only when it lowers the filter's peak-to-peak delay by this fraction.
 inline constexpr double equalizerLeastGain = 0.01;
 

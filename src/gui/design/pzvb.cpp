@@ -261,6 +261,7 @@ void Pzvb::analogpz(const core::results::ResultsInput& input) {
     synthesised_ = input.circuit.has_value();
     fromFiles_ = false;
     unequalized_ = input;
+    gdeq_->setSolverText({});  // the last equalizer's report belongs to the design before
     showResults([&] { return core::results::runResults(folder_, input); });
 }
 
@@ -269,11 +270,11 @@ void Pzvb::analogpz(bool synthesised) {
     fromFiles_ = true;
     showResults([&] { return core::results::runResults(folder_); });
     unequalized_ = {run_.design, core::results::readReportTexts(folder_), {}, run_.circuit};
+    gdeq_->setSolverText({});
 }
 
 void Pzvb::openEqualizer() {
     setEnabled(false);
-    gdeq_->setSolverText({});
     gdeq_->show();
     gdeq_->raise();
 }
@@ -298,6 +299,7 @@ void Pzvb::equalize(int order) {
 
 void Pzvb::removeEqualizer() {
     setEnabled(true);
+    gdeq_->setSolverText({});
     showResults([&] { return core::results::runResults(folder_, unequalized_); });
 }
 

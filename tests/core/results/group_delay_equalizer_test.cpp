@@ -214,6 +214,28 @@ TEST(GroupDelayEqualizer, OrdersWithoutAnEquirippleOptimumSaySo) {
     }
 }
 
+// An equalizer section of no use in the band once parked its poles on the jω axis just above
+// the band edge (Q of 45 million for the 8th-order Butterworth at M = 5): nothing in the band,
+// a delay spike in the transition band. The pairs' Q now stays within its bound.
+TEST(GroupDelayEqualizer, PolesStayWithinTheQBound) {
+    struct Case {
+        Family family;
+        int n, m;
+    };
+    const Case cases[] = {{Family::Butterworth, 8, 5}, {Family::Tchebyscheff, 5, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(name(c.family)) + " n=" + std::to_string(c.n) + " M=" + std::to_string(c.m));
+        const auto d = lowpass(c.family, c.n);
+        double filterQ = 0;
+        for (const auto& p : d.poles) filterQ = std::max(filterQ, std::abs(p) / (-2 * p.real()));
+        const double bound = std::max(equalizerQFloor, 2 * filterQ);
+        const auto eq = equalizeGroupDelay(d, c.m);
+        ASSERT_TRUE(eq && eq->applied);
+        ASSERT_EQ(eq->poles.size(), static_cast<std::size_t>(c.m));
+        for (const auto& p : eq->poles) EXPECT_LE(std::abs(p) / (-2 * p.real()), bound * (1 + 1e-9)) << p;
+    }
+}
+
 TEST(GroupDelayEqualizer, NothingIsComputedOutsideItsRange) {
     auto d = lowpass(Family::Butterworth, 5);
     EXPECT_FALSE(equalizeGroupDelay(d, 0));
