@@ -76,8 +76,8 @@ def extrema_at_ripple(tau, within):
     return found
 
 
-# Family, filter order, equalizer order, filter order, equalizer order. M = 1, 2, 4 start from the
-# issue's placements; 11 and 12 use the 1001-point grid.
+# Family, filter order, equalizer order. M = 1, 2, 4 start from the
+# evenly spread placements of the core tests; 11 and 12 use the 1001-point grid.
 CASES = [
     ("butterworth", 5, 1),
     ("butterworth", 5, 2),

@@ -403,7 +403,7 @@ Equalizer fromPlacement(const std::vector<std::complex<double>>& poles, int m, d
     return e;
 }
 
-std::string count(std::size_t n) {
+std::string integerText(std::size_t n) {
     return withoutBlanks(numberText(static_cast<double>(n)));
 }
 
@@ -454,12 +454,17 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
     std::vector<Candidate> found(static_cast<std::size_t>(m) + 1);
     for (int k = 1; k <= m; ++k) {
         const Problem& at = k > 10 ? fine : coarse;
-        std::vector<Equalizer> starts{fromPlacement(evenPlacement(sigma0, omegaN, k), k, inverseQ)};
+        std::vector<Equalizer> starts;
+        if (k <= 12) starts.push_back(fromPlacement(evenPlacement(sigma0, omegaN, k), k, inverseQ));
         if (k >= 2) {
             // Order k − 1 and one more real pole: so far above the band that its delay is
             // constant there to 1e-12 (a start as good as order k − 1 was), ten times the band
             // edge, at the edge and at a third of it, where it can take part at once.
-            for (const double r : {1e4 * omegaN, 10 * omegaN, omegaN, omegaN / 3}) {
+            // Above order 12 (the 1001-point grid, where each start costs ten times as much)
+            // only the first of these and of the pairs below.
+            const std::vector<double> poles = k > 12 ? std::vector<double>{1e4 * omegaN}
+                                                     : std::vector<double>{1e4 * omegaN, 10 * omegaN, omegaN, omegaN / 3};
+            for (const double r : poles) {
                 Equalizer e = found[k - 1].equalizer;
                 e.order = k;
                 if (k % 2 == 1) {
@@ -477,7 +482,9 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
             if (!tau.empty()) {
                 const auto dip = static_cast<std::size_t>(std::min_element(tau.begin(), tau.end()) - tau.begin());
                 const double w = at.x[dip];
-                for (const double s : {omegaN / (k + 1), omegaN / (3 * (k + 1))}) {
+                const std::vector<double> widths = k > 12 ? std::vector<double>{omegaN / (k + 1)}
+                                                          : std::vector<double>{omegaN / (k + 1), omegaN / (3 * (k + 1))};
+                for (const double s : widths) {
                     Equalizer withPair{k, {}};
                     const auto pairsEnd = lower.logs.begin() + 2 * lower.pairs();
                     withPair.logs.assign(lower.logs.begin(), pairsEnd);
@@ -492,7 +499,7 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
         for (const auto& start : starts) results.push_back(refine(at, start));
         // The exchange alone from order k − 1 with the far pole only lowers the ripple that
         // order reached: order k ends no worse than k − 1 even where the fit drifts.
-        if (k >= 2) results.push_back(refine(at, starts[1], false));
+        if (k >= 2) results.push_back(refine(at, starts[k <= 12 ? 1 : 0], false));
         for (const auto& c : results)
             if (found[k].spread == INFINITY || better(c, found[k])) found[k] = c;
     }
@@ -525,19 +532,19 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
         out.totalDelay.push_back(tau[i] / big);
     }
     if (!out.applied) {
-        out.messages.push_back("No equalizer of order " + count(static_cast<std::size_t>(m)) +
+        out.messages.push_back("No equalizer of order " + integerText(static_cast<std::size_t>(m)) +
                                " lowers the passband delay variation of this filter: the "
                                "results show the filter alone");
     } else if (!out.converged) {
         out.messages.push_back("Cannot converge: the equalizer applied is the best found, with " +
-                               count(out.extremalFrequency.size()) + " of " + count(m + 2u) +
+                               integerText(out.extremalFrequency.size()) + " of " + integerText(m + 2u) +
                                " extrema at the ripple, not equiripple");
     } else if (!out.equiripple) {
         out.messages.push_back(
-            "The best equalizer found has " + count(out.extremalFrequency.size()) + ", not " +
-            count(m + 2u) + ", extrema at the ripple" +
+            "The best equalizer found has " + integerText(out.extremalFrequency.size()) + ", not " +
+            integerText(m + 2u) + ", extrema at the ripple" +
             (best.shape.alternating ? "" : ", not alternating") +
-            ": its delay is as flat as this order could make it, but not equiripple");
+            ": the least ripple found for this order, but not equiripple");
     }
 
     std::string& r = out.report;

@@ -17,7 +17,8 @@
 //     the way up to M: the one of order M − 1 with a real pole added far above the band (a
 //     start as good as order M − 1 was, so order M never ends worse), at the band edge and
 //     at a third of it; the one of order M − 2 with a pair added at the deepest dip of its
-//     delay, broad and narrow.
+//     delay, broad and narrow. Above order 12 (the 1001-point grid) only the far pole and
+//     the broad pair, to keep order 40 within seconds.
 //  2. From each start, the p-th power norm of the deviation from a free level τ0 is minimised
 //     for p = 2, 4, ... 256 (damped Gauss-Newton steps, each accepted only when it lowers that
 //     norm). A large p weights the worst deviations; this finds the region of the

@@ -1,5 +1,6 @@
 #include "gui/design/pzvb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 
 #include <QCloseEvent>
@@ -281,7 +282,9 @@ void Pzvb::openEqualizer() {
 
 void Pzvb::equalize(int order) {
     setEnabled(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);  // high orders take seconds
     const auto eq = core::results::equalizeGroupDelay(unequalized_.design, order);
+    QApplication::restoreOverrideCursor();
     if (!eq) {  // an order outside 1..40: nothing is computed
         show();
         return;

@@ -59,7 +59,7 @@ double spread(const std::vector<double>& v) {
     return *hi - *lo;
 }
 
-// The text's starting placement: sections spread over ±ωn at the real part of the filter's
+// The evenly spread starting placement: sections spread over ±ωn at the real part of the filter's
 // pole nearest the axis; the grid has 101 points up to M = 10 and 1001 above.
 TEST(GroupDelayEqualizer, InitialPlacementAndGrid) {
     const auto d = lowpass(Family::Butterworth, 5);
@@ -92,11 +92,11 @@ TEST(GroupDelayEqualizer, InitialPlacementAndGrid) {
     }
 }
 
-// The cases and a spread of filters and orders: the total delay ends equiripple, with
+// A spread of filters and orders: the total delay ends equiripple, with
 // M + 2 extrema that alternate and deviate equally from the level to 0.1 % of the half ripple
 // (read off the delay the outcome reports, not from its flags), below the filter's own
 // variation, and the equalized design carries exactly that delay. Orders 1, 2 and 4 start
-// from the placements; 11 and 12 run on the 1001-point grid. The 2nd-order
+// from the placements pinned above; 11 and 12 run on the 1001-point grid. The 2nd-order
 // Butterworth at M = 4 and most orders from 3 up failed with "Cannot converge" before.
 TEST(GroupDelayEqualizer, ConvergesToAnEquirippleDelay) {
     struct Case {
