@@ -3,6 +3,7 @@
 // menu writes for synthesised and unsynthesised designs.
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -143,13 +145,25 @@ class PzvbTest : public QObject {
         QVERIFY(!r.pzvb.isEnabled());
         if (qEnvironmentVariableIsSet("QUARNEL_SHOTS"))
             gdeq->grab().save(qEnvironmentVariable("QUARNEL_SHOTS") + "/gdeq.png");
-        gdeq->findChild<QLineEdit*>("Text1")->setText("1");
+        gdeq->findChild<QLineEdit*>("Text1")->setText("3");
         child<QPushButton>(*gdeq, "Command1")->click();
         QVERIFY(!gdeq->isVisible());
         QVERIFY(r.pzvb.isEnabled());
-        QCOMPARE(r.pzvb.run().design.order(), 3);
+        QCOMPARE(r.pzvb.run().design.order(), 5);
+        QVERIFY(r.messages.isEmpty());
         QCOMPARE(r.folder.readLines("TFILE"), tfile);
         QVERIFY(!r.folder.exists("tfilesave") && !r.folder.exists("tfile_eq"));
+        // One real pole cannot flatten this filter's mid-band bulge: the results show the
+        // filter alone, and a box says why.
+        equalize->click();
+        gdeq->findChild<QLineEdit*>("Text1")->setText("1");
+        child<QPushButton>(*gdeq, "Command1")->click();
+        QCOMPARE(r.pzvb.run().design.order(), 2);
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY2(r.messages.last().contains("No equalizer of order 1 lowers the passband delay "
+                                            "variation"),
+                 qPrintable(r.messages.last()));
+        QCOMPARE(r.folder.readLines("TFILE"), tfile);
         equalize->click();
         child<QPushButton>(*gdeq, "Command3")->click();
         QCOMPARE(r.pzvb.run().design.order(), 2);
@@ -161,6 +175,50 @@ class PzvbTest : public QObject {
         child<QPushButton>(*gdeq, "Command1")->click();
         QCOMPARE(r.pzvb.run().design.order(), 2);
         QCOMPARE(r.messages, told);
+    }
+
+    // A fifth-order Butterworth with an equalizer of order 4: the results' group delay is
+    // flat over the passband where the filter's own rose toward the edge, the plot menu draws
+    // it, and the window shows the equalizer's report when it opens again.
+    void equalizedDelayIsFlatInTheResults() {
+        Results r;
+        QVERIFY(r.design(designSpec(Kind::Active, Family::Butterworth, Band::Lowpass, 5)));
+        // Points 0..50 of the 101 lie on 0..1000 Hz, the passband.
+        const auto passbandSpread = [&] {
+            const auto& delay = r.pzvb.run().results.groupDelay;
+            const auto [lo, hi] = std::minmax_element(delay.begin(), delay.begin() + 51);
+            return *hi - *lo;
+        };
+        const double own = passbandSpread();
+        auto* equalize = child<QPushButton>(r.pzvb, "Command14");
+        equalize->click();
+        auto* gdeq = r.pzvb.equalizerWindow();
+        gdeq->findChild<QLineEdit*>("Text1")->setText("4");
+        child<QPushButton>(*gdeq, "Command1")->click();
+        QCOMPARE(r.pzvb.run().design.order(), 9);
+        QVERIFY(r.messages.isEmpty());
+        QVERIFY2(passbandSpread() < 0.1 * own, qPrintable(QString::number(passbandSpread())));
+
+        child<QPushButton>(r.pzvb, "Command3")->click();
+        child<QRadioButton>(r.pzvb, "Option8")->setChecked(true);
+        child<QPushButton>(r.pzvb, "Command2")->click();
+        QVERIFY(r.plot.isVisible());
+        QVERIFY(QString::fromStdString(r.plot.drawing().labels[titleLabel].caption)
+                    .contains("delay", Qt::CaseInsensitive));
+        const QString shots = qEnvironmentVariable("QUARNEL_SHOTS");
+        if (!shots.isEmpty()) r.plot.image().save(shots + "/gdeq_results_delay.png");
+        child<QPushButton>(r.pzvb, "Command9")->click();
+
+        equalize->click();
+        const auto* report = gdeq->findChild<QLabel*>("SolverText");
+        QVERIFY(report->text().startsWith("GROUP DELAY EQUALIZER OF ORDER  4\n"));
+        QVERIFY(report->text().contains("EQUALIZER POLES (RAD/S)"));
+        if (!shots.isEmpty()) gdeq->grab().save(shots + "/gdeq_after_calculate.png");
+        child<QPushButton>(*gdeq, "Command3")->click();
+        QCOMPARE(r.pzvb.run().design.order(), 5);
+        equalize->click();
+        QVERIFY(report->text().isEmpty());
+        child<QPushButton>(*gdeq, "Command2")->click();
     }
 
     // A design seen after another one: the menu follows the design shown, not the first one.

@@ -1,13 +1,18 @@
 """Group-delay equalizers checked with scipy.
 
-quarnel-cli designs a fifth-order Butterworth active lowpass at 1 kHz with and without
---equalize M and saves both as transfer-function files (pole-zero form, 15 significant
-digits). scipy.signal.freqs evaluates each from its zeros, poles and gain alone; the group
-delay is the derivative of the unwrapped phase on a grid of 4001 points over the passband
-(central differences, far finer than the design's own 101-point grid, so the ripple seen here
-may exceed the design's by the delay's variation between its grid points: 2 % is allowed).
-The equalized delay's peak-to-peak variation over the passband must equal the ripple the
-report states, and lie far below the filter's own variation.
+For each case quarnel-cli designs an active lowpass at 1 kHz (family and order from a
+parameter file) with and without --equalize M and saves both as transfer-function files
+(pole-zero form, 15 significant digits). scipy.signal.freqs_zpk evaluates each from its
+zeros and poles alone, and the group delay is the phase difference of H(ω + h) and H(ω − h)
+over 2h (h = 1 mrad/s: no unwrapping, error far below the ripples here) on 4001 points
+over the passband, a grid 40 times finer than the design's 101 points (4 times its 1001).
+
+The equalized delay must be equiripple: M + 2 local extrema alternating about the middle of
+its range, each within 5 % of the half ripple. Its peak-to-peak variation must be at least
+the ripple the report states (the dense grid holds the design's grid points) and at most
+3 % above it: the design places the extrema on its own grid, and where the ripples crowd
+toward the band edge the true peak falls between grid points (up to about 2 % seen on the
+101-point grid). It must be far below the filter's own variation.
 """
 import math
 import pathlib
@@ -19,12 +24,25 @@ from scipy import signal
 
 from conftest import program
 
-CASE = "active_lowpass_butterworth_mfb"
+TEMPLATE = pathlib.Path(__file__).resolve().parents[1] / "cli" / "golden" / "cases" / \
+    "active_lowpass_butterworth_mfb" / "design.par"
+FAMILIES = ["butterworth", "tchebyscheff", "inverse", "elliptic"]
+GRID_TWO_PI = 6.28318  # the design grid's own 2π: its points lie on the dense grid
+
+
+def parameter_file(folder, family, order):
+    """The Butterworth case's parameter file with another family and order (0.5 dB, 50 dB)."""
+    lines = TEMPLATE.read_text().splitlines()
+    lines[0], lines[3], lines[4] = str(order), "0.5", "50"
+    for k in range(4):  # lines 20..23 choose the family
+        lines[19 + k] = "True" if FAMILIES[k] == family else "False"
+    path = folder / f"{family}{order}.par"
+    path.write_text("\n".join(lines) + "\n")
+    return path
 
 
 def read_tfl(path):
     values = [line.strip() for line in path.read_text().splitlines()]
-    gain = float(values[1])
     n, d = int(float(values[2])), int(float(values[3]))
     pos = 4 + (n + 1) + (d + 1)
     assert values[pos] == "NOTEOF"
@@ -34,34 +52,72 @@ def read_tfl(path):
     zeros = [complex(nums[2 * k], nums[2 * k + 1]) * omega_n for k in range(n)]
     poles = [complex(nums[2 * (n + k)], nums[2 * (n + k) + 1]) * omega_n for k in range(d)]
     f1 = float(values[pos + 2 * (n + d)])
-    return zeros, poles, gain, f1
+    return zeros, poles, f1
 
 
-def passband_delay(zeros, poles, f1):
-    w = np.linspace(0, 2 * math.pi * f1, 4001)
-    b, a = signal.zpk2tf(zeros, poles, 1.0)
-    _, h = signal.freqs(np.real(b), np.real(a), worN=w)
-    phase = np.unwrap(np.angle(h))
-    return -np.gradient(phase, w)
+def group_delay(zeros, poles, w, h=1e-3):
+    _, above = signal.freqs_zpk(zeros, poles, 1.0, worN=w + h)
+    _, below = signal.freqs_zpk(zeros, poles, 1.0, worN=w - h)
+    return -np.angle(above / below) / (2 * h)
 
 
-@pytest.mark.parametrize("order", [1, 2])
-def test_equalized_delay_is_equiripple_with_the_reported_ripple(tmp_path, run_program, order):
+def extrema_at_ripple(tau, within):
+    """Signed deviations of the local extrema whose distance from the middle of the range is
+    within `within` of the half ripple, in frequency order."""
+    middle, half = (tau.max() + tau.min()) / 2, (tau.max() - tau.min()) / 2
+    e = tau - middle
+    found = []
+    for i in range(len(e)):
+        side = np.sign(e[i])
+        rising_in = i == 0 or (e[i] - e[i - 1]) * side > 0
+        falling_out = i == len(e) - 1 or (e[i] - e[i + 1]) * side >= 0
+        if rising_in and falling_out and abs(e[i]) >= (1 - within) * half:
+            found.append(e[i] / half)
+    return found
+
+
+# Family, filter order, equalizer order. M = 1, 2, 4 start from the
+# evenly spread placements of the core tests; 11 and 12 use the 1001-point grid.
+CASES = [
+    ("butterworth", 5, 1),
+    ("butterworth", 5, 2),
+    ("butterworth", 5, 4),
+    ("butterworth", 2, 4),
+    ("butterworth", 10, 12),
+    ("tchebyscheff", 3, 7),
+    ("tchebyscheff", 5, 11),
+    ("inverse", 5, 5),
+    ("elliptic", 3, 2),
+    ("elliptic", 5, 10),
+]
+
+
+@pytest.mark.parametrize("family,order,m", CASES)
+def test_equalized_delay_is_equiripple_with_the_reported_ripple(tmp_path, run_program, family, order, m):
     program("quarnel-cli")
-    par = pathlib.Path(__file__).resolve().parents[1] / "cli" / "golden" / "cases" / CASE / "design.par"
+    par = parameter_file(tmp_path, family, order)
     plain = run_program("quarnel-cli", ["design", str(par), "--workdir", str(tmp_path / "a"),
                                         "--save", "F"])
     assert plain.returncode == 0, plain.stderr
     run = run_program("quarnel-cli", ["design", str(par), "--workdir", str(tmp_path / "b"),
-                                      "--save", "EQ", "--equalize", str(order)])
+                                      "--save", "EQ", "--equalize", str(m)])
     assert run.returncode == 0, run.stderr
+    assert run.stderr == "", run.stderr  # no "not equiripple" or "Cannot converge"
     ripple = float(re.search(r"DELAY RIPPLE PEAK TO PEAK \(uS\)\s+(\S+)", run.stdout).group(1)) * 1e-6
 
-    zf, pf, _, f1 = read_tfl(tmp_path / "a" / "files" / "F.TFL")
-    ze, pe, _, _ = read_tfl(tmp_path / "b" / "files" / "EQ.TFL")
-    assert len(pe) == len(pf) + order and len(ze) == len(zf) + order
-    filter_delay = passband_delay(zf, pf, f1)
-    total = passband_delay(ze, pe, f1)
+    zf, pf, f1 = read_tfl(tmp_path / "a" / "files" / "F.TFL")
+    ze, pe, _ = read_tfl(tmp_path / "b" / "files" / "EQ.TFL")
+    assert len(pe) == len(pf) + m and len(ze) == len(zf) + m
+    assert all(p.real < 0 for p in pe)
+
+    w = np.linspace(0, GRID_TWO_PI * f1, 4001)
+    filter_delay = group_delay(zf, pf, w)
+    total = group_delay(ze, pe, w)
     spread = total.max() - total.min()
-    assert abs(spread - ripple) <= 0.02 * ripple, f"delay spreads {spread:.3e} s, report says {ripple:.3e} s"
-    assert spread < 0.4 * (filter_delay.max() - filter_delay.min())
+    assert ripple * (1 - 1e-5) <= spread <= 1.03 * ripple, \
+        f"delay spreads {spread:.4e} s, report says {ripple:.4e} s"
+    assert spread < 0.5 * (filter_delay.max() - filter_delay.min())
+
+    extrema = extrema_at_ripple(total, 0.05)
+    assert len(extrema) == m + 2, f"extrema at the ripple: {np.round(extrema, 3)}"
+    assert all(a * b < 0 for a, b in zip(extrema, extrema[1:])), f"not alternating: {np.round(extrema, 3)}"

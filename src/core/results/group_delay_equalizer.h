@@ -1,14 +1,45 @@
 // `gdeq`: an all-pass group-delay equalizer of order M (1..40) for an analog lowpass design,
-// placed so that the total delay (filter + equalizer) is equiripple over the passband 0..f1.
+// placed so that the total delay (filter + equalizer) varies as little as possible over the
+// passband 0..f1, ideally equiripple.
 //
-// The passband is sampled on a grid of G + 1 points (G = 100, or 1000 for M > 10). Each
-// iteration tracks the M + 2 extremal points of the total delay and solves the linearised
-// (Newton) equations that make the delay alternate about a level τ0 with peak-to-peak ripple
-// δ at those points, in τ0, δ and the M pole positions (a Remez exchange in the pole real
-// and imaginary parts); half of each Newton correction is applied.
+// Method. The passband is sampled on a grid of G + 1 points (G = 100, or 1000 for M > 10).
+// The equalizer is a cascade of all-pass sections, M/2 of second order (s² − b·s + c)/(s² +
+// b·s + c) and, for odd M, one of first order (s − a)/(s + a). The iteration works on the
+// logarithms of c and a and on a Q parameter of b: every value it can reach is a stable section (poles in the left
+// half plane, zeros their mirror images), a complex pair or two real poles alike, so a step
+// can neither push a pole across the jω axis nor stall where a pair meets the real axis.
+// The pairs are parameterised so that their pole Q stays below a bound (`equalizerQFloor`):
+// otherwise a section of no use in the band can park a pole on the jω axis just above it (Q
+// of millions seen), a delay spike in the transition band and a section no one could build.
 //
-// The equalizer is P = (M + 1)/2 sections: pair j has poles σ_j ± j·w_j and zeros −σ_j ± j·w_j
-// (normalised to `denorm`, σ_j < 0); for odd M the last "pair" is a single real pole and zero.
+//  1. Starting placements: the sections spread evenly over the band at the real part of the
+//     filter's pole nearest the axis; and, from the equalizers of the lower orders found on
+//     the way up to M: the one of order M − 1 with a real pole added far above the band (a
+//     start as good as order M − 1 was, so order M never ends worse), at the band edge and
+//     at a third of it; the one of order M − 2 with a pair added at the deepest dip of its
+//     delay, broad and narrow. Above order 12 (the 1001-point grid) only the far pole and
+//     the broad pair, to keep order 40 within seconds.
+//  2. From each start, the p-th power norm of the deviation from a free level τ0 is minimised
+//     for p = 2, 4, ... 256 (damped Gauss-Newton steps, each accepted only when it lowers that
+//     norm). A large p weights the worst deviations; this finds the region of the
+//     best peak-to-peak delay reliably where a Newton iteration on the extremal points
+//     started from a poor placement overshoots, cycles between extremal sets or collides poles.
+//  3. Remez exchange: the extremal points (local extrema of the total delay within 80 % of its
+//     largest deviation, at most M + 2) give the Newton linearisation τ(ω_k) + J_k·Δ = τ0 ±
+//     δ/2 in τ0, δ and the M coefficients; its least-norm solution is the step, shortened by
+//     halving until the peak-to-peak delay over the grid decreases. Far from the solution a
+//     full or half Newton step can raise the ripple; the backtracking rules that out.
+//  4. The best result over the starts is kept.
+//
+// Convergence bound: the equalizer is equiripple when the total delay has M + 2 alternating
+// extrema on the grid whose deviations from the level agree to within 0.1 % of the half
+// ripple δ/2 (equiripple delay, in seconds, relative to the ripple it shows).
+// Where the best delay found has fewer extrema at the ripple (the optimum of order M is the
+// one of a lower order, a section adding nothing; or the band-edge peak of a Tchebyscheff or
+// elliptic filter, which a low order cannot follow, leaves non-alternating extrema), that
+// equalizer is kept with a message saying so. An equalizer that lowers the filter's own
+// peak-to-peak delay by less than 1 % is not applied: the results show the filter alone,
+// and the message says so.
 #pragma once
 
 #include <complex>
@@ -22,36 +53,46 @@
 namespace quarnel::core::results {
 
 inline constexpr int maxEqualizerOrder = 40;
+// Newton steps of the exchange, per starting placement.
 inline constexpr int equalizerIterationLimit = 100;
-
-// The iteration stops when the sum of the absolute corrections of one step (rad/s) falls below
-// this fraction of the passband edge 2π·f1: the pole positions are then settled to far better
-// than the grid resolves.
-inline constexpr double equalizerConvergence = 1e-7;
-
-struct EqualizerSection {
-    double sigma = 0;  // real part of the poles, normalised (< 0)
-    double w = 0;      // imaginary part, normalised (0 for the single real pole of odd M)
-};
+// The extremal deviations agree to this fraction of the half ripple when equiripple.
+inline constexpr double equiripplePrecision = 1e-3;
+// The equalizer's pole Q is at most the larger of this and twice the filter's highest pole Q.
+// Equiripple optima of some orders do use a pair of Q in the hundreds just above the band edge
+// (its skirt shapes the last ripple; the 5th-order Butterworth at M = 4 has Q 557); the
+// bound only rules out the degenerate ones.
+inline constexpr double equalizerQFloor = 1000;
+// An equalizer is applied only when it lowers the filter's peak-to-peak delay by this fraction.
+inline constexpr double equalizerLeastGain = 0.01;
 
 struct EqualizerOutcome {
-    int order = 0;                 // M
-    int gridPoints = 0;            // G + 1
-    std::vector<EqualizerSection> initial;   // the placement the iteration starts from
-    std::vector<EqualizerSection> sections;  // as reached
-    int iterations = 0;
+    int order = 0;      // M
+    int gridPoints = 0;  // G + 1
+    // The evenly spread placement the iteration starts from (normalised poles, one per pole
+    // of the upper half plane and the real pole of odd M).
+    std::vector<std::complex<double>> initialPoles;
+    // The equalizer's M poles (normalised; its zeros are their mirror images); empty when no
+    // equalizer is applied.
+    std::vector<std::complex<double>> poles;
+    int iterations = 0;      // exchange steps of the result kept
+    // The exchange settled: the extrema at the ripple are equal to the bound above.
     bool converged = false;
-    // "THERE IS NO UNIQUE SOLUTION", "THE DETERMINATE IS LESS THAN 1E-10, THE SOLUTION MAY
-    // NOT BE VALID" or "Cannot converge" when the iteration was left so.
-    std::vector<std::string> messages;
-    double level = 0;   // τ0 of the last solved system, seconds
-    double ripple = 0;  // δ of the last solved system: peak-to-peak, seconds
-    // The delay over the grid at the equalizer reached (seconds); frequencies in Hz.
+    // Converged with M + 2 alternating extrema.
+    bool equiripple = false;
+    bool applied = false;    // the equalizer lowers the delay variation and is in `equalized`
+    std::vector<std::string> messages;  // shown to the user
+    double level = 0;   // τ0, the middle of the total delay over the passband, seconds
+    double ripple = 0;  // peak-to-peak total delay over the passband grid, seconds
+    // Grid frequencies (Hz) of the extrema of the total delay at the ripple.
+    std::vector<double> extremalFrequency;
+    // The delay over the grid (seconds); frequencies in Hz. `totalDelay` is the filter's
+    // alone when no equalizer is applied.
     std::vector<double> gridFrequency, filterDelay, totalDelay;
     // The filter with its equalizer: n + M poles and NZ + M zeros, the equalizer's after the
-    // filter's; every other value as the design had it.
+    // filter's; every other value as the design had it. The design unchanged when no
+    // equalizer is applied.
     design::Design equalized;
-    std::string report;  // the lines the window shows before it hands over
+    std::string report;  // the lines the window shows
 };
 
 // Computes the equalizer of an analog lowpass design (normalised poles, `denorm`, the passband

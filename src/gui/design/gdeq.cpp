@@ -1,6 +1,7 @@
 #include "gui/design/gdeq.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,12 @@ Gdeq::Gdeq(QWidget* parent) : QWidget(parent, Qt::Window) {
     order_->setObjectName("Text1");
     row->addWidget(order_);
     layout->addLayout(row);
+    // The last equalizer's report stays here until it is removed or another design comes.
     solver_ = new QLabel(this);
+    solver_->setObjectName("SolverText");
+    solver_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    solver_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    solver_->setWordWrap(true);
     layout->addWidget(solver_);
     auto* buttons = new QHBoxLayout;
     auto* calculateButton = new QPushButton("Calculate", this);

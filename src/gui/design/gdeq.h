@@ -17,7 +17,7 @@ class Gdeq : public QWidget {
 
     // The order typed (0 when it is not a number).
     int order() const;
-    // Solver texts of the last calculation, shown on this window.
+    // The report of the last calculation, shown on this window when it opens again.
     void setSolverText(const QString& text);
 
   signals:

@@ -1,5 +1,6 @@
 #include "gui/design/pzvb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 
 #include <QCloseEvent>
@@ -261,6 +262,7 @@ void Pzvb::analogpz(const core::results::ResultsInput& input) {
     synthesised_ = input.circuit.has_value();
     fromFiles_ = false;
     unequalized_ = input;
+    gdeq_->setSolverText({});  // the last equalizer's report belongs to the design before
     showResults([&] { return core::results::runResults(folder_, input); });
 }
 
@@ -269,34 +271,38 @@ void Pzvb::analogpz(bool synthesised) {
     fromFiles_ = true;
     showResults([&] { return core::results::runResults(folder_); });
     unequalized_ = {run_.design, core::results::readReportTexts(folder_), {}, run_.circuit};
+    gdeq_->setSolverText({});
 }
 
 void Pzvb::openEqualizer() {
     setEnabled(false);
-    gdeq_->setSolverText({});
     gdeq_->show();
     gdeq_->raise();
 }
 
 void Pzvb::equalize(int order) {
     setEnabled(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);  // high orders take seconds
     const auto eq = core::results::equalizeGroupDelay(unequalized_.design, order);
+    QApplication::restoreOverrideCursor();
     if (!eq) {  // an order outside 1..40: nothing is computed
         show();
         return;
     }
     gdeq_->setSolverText(QString::fromStdString(eq->report));
-    for (const auto& message : eq->messages)
-        if (message == "Cannot converge") dialogs.showMessage(windowCaption, "Cannot converge");
     auto input = unequalized_;
     input.design = eq->equalized;
     const bool fromFiles = fromFiles_;
     showResults([&] { return core::results::runResults(folder_, input); });
     fromFiles_ = fromFiles;
+    // The equalizer's verdict (not equiripple, none applied) is shown over its results.
+    for (const auto& message : eq->messages)
+        dialogs.showMessage(windowCaption, QString::fromStdString(message));
 }
 
 void Pzvb::removeEqualizer() {
     setEnabled(true);
+    gdeq_->setSolverText({});
     showResults([&] { return core::results::runResults(folder_, unequalized_); });
 }
 

@@ -4,38 +4,71 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <string>
+
+#include "core/design/approximation.h"
 
 namespace {
 
 using namespace quarnel::core;
 using namespace quarnel::core::results;
 
-// A fifth-order Butterworth active lowpass at 1 kHz, normalised to `denorm` = 2π·1000.
-design::Design butterworth(int n = 5) {
-    design::Design d;
-    d.kind = Kind::Active;
-    d.band = Band::Lowpass;
-    for (int k = 0; k < n; ++k) {
-        const double angle = M_PI * (2 * k + n + 1) / (2 * n);
-        d.poles.emplace_back(std::cos(angle), std::sin(angle));
-    }
-    d.denorm = 6.283185308 * 1000;
-    d.fl = 1000;
-    d.lowpassF1 = 1000;
-    return d;
+// An active lowpass with its passband edge at 1 kHz (0.5 dB ripple, 50 dB stopband where the
+// family has them), as the approximation writes it to the design file.
+design::Design lowpass(Family family, int n) {
+    workfiles::AnalogSpecFile spec;
+    spec.kind = Kind::Active;
+    spec.band = Band::Lowpass;
+    spec.family = family;
+    spec.order = n;
+    spec.f1 = 1000;
+    spec.ap = 0.5;
+    spec.as = 50;
+    const auto outcome = design::approximate(spec);
+    EXPECT_FALSE(outcome.failure) << *outcome.failure;
+    return outcome.design;
 }
 
-// Starting placement: the sections spread over ±ωn at the real part of the filter's pole
-// nearest the axis; the grid has 101 points up to M = 10 and 1001 above.
+const char* name(Family f) {
+    switch (f) {
+        case Family::Butterworth: return "Butterworth";
+        case Family::Tchebyscheff: return "Tchebyscheff";
+        case Family::InverseTchebyscheff: return "inverse Tchebyscheff";
+        default: return "elliptic";
+    }
+}
+
+// Group delay (seconds) of a pole-zero set at ω rad/s, from the phase of each root: every
+// left-half-plane pole adds |σ|/((ω − w)² + σ²), every right-half-plane zero the same,
+// left-half-plane zeros subtract it, zeros on the axis add nothing. Independent of the
+// equalizer's own section formulas.
+double delayOf(const design::Design& d, double omega) {
+    const auto term = [&](std::complex<double> r) {
+        const double s = r.real() * d.denorm, x = omega - r.imag() * d.denorm;
+        return s == 0 ? 0.0 : s / (x * x + s * s);
+    };
+    double tau = 0;
+    for (const auto& p : d.poles) tau -= term(p);
+    for (const auto& z : d.zeros) tau += term(z);
+    return tau;
+}
+
+double spread(const std::vector<double>& v) {
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return *hi - *lo;
+}
+
+// The evenly spread starting placement: sections spread over ±ωn at the real part of the filter's
+// pole nearest the axis; the grid has 101 points up to M = 10 and 1001 above.
 TEST(GroupDelayEqualizer, InitialPlacementAndGrid) {
-    const auto d = butterworth();
-    double sigma0 = 1e30;
-    for (const auto& p : d.poles) sigma0 = std::min(sigma0, std::fabs(p.real()));
+    const auto d = lowpass(Family::Butterworth, 5);
+    const double sigma0 = std::sin(M_PI / 10);  // the fifth-order pole nearest the axis
     const double wn = 6.28318 * 1000 / d.denorm;
     struct Case {
         int m;
         int grid;
-        std::vector<double> w;  // imaginary parts of the sections' poles
+        std::vector<double> w;  // imaginary parts of the starting poles
     };
     // clang-format off
     const Case cases[] = {
@@ -49,44 +82,167 @@ TEST(GroupDelayEqualizer, InitialPlacementAndGrid) {
         const auto eq = equalizeGroupDelay(d, c.m);
         ASSERT_TRUE(eq) << c.m;
         EXPECT_EQ(eq->gridPoints, c.grid);
-        ASSERT_EQ(eq->initial.size(), c.w.size());
+        EXPECT_EQ(eq->totalDelay.size(), static_cast<std::size_t>(c.grid));
+        EXPECT_NEAR(eq->gridFrequency.back(), 1000, 1e-9);
+        ASSERT_EQ(eq->initialPoles.size(), c.w.size()) << c.m;
         for (std::size_t j = 0; j < c.w.size(); ++j) {
-            EXPECT_DOUBLE_EQ(eq->initial[j].sigma, -sigma0) << c.m;
-            EXPECT_NEAR(eq->initial[j].w, c.w[j], 1e-12) << c.m << " section " << j;
-        }
-        // The equalized design: the filter's poles first, then M poles and M mirrored zeros.
-        EXPECT_EQ(eq->equalized.order(), 5 + c.m);
-        ASSERT_EQ(eq->equalized.zeros.size(), static_cast<std::size_t>(c.m));
-        for (int k = 0; k < c.m; ++k) {
-            const auto pole = eq->equalized.poles[5 + k];
-            EXPECT_EQ(eq->equalized.zeros[k], -std::conj(pole));
-            EXPECT_LT(pole.real(), 0);
+            EXPECT_NEAR(eq->initialPoles[j].real(), -sigma0, 1e-9) << c.m;
+            EXPECT_NEAR(eq->initialPoles[j].imag(), c.w[j], 1e-12) << c.m << " section " << j;
         }
     }
 }
 
-// Where the iteration converges the total delay is equiripple: its spread over the passband
-// grid equals the ripple δ of the last system, and is far below the filter's own.
-TEST(GroupDelayEqualizer, ConvergedDelayIsEquiripple) {
-    for (int m : {1, 2}) {
-        const auto eq = equalizeGroupDelay(butterworth(), m);
+// A spread of filters and orders: the total delay ends equiripple, with
+// M + 2 extrema that alternate and deviate equally from the level to 0.1 % of the half ripple
+// (read off the delay the outcome reports, not from its flags), below the filter's own
+// variation, and the equalized design carries exactly that delay. Orders 1, 2 and 4 start
+// from the placements pinned above; 11 and 12 run on the 1001-point grid. The 2nd-order
+// Butterworth at M = 4 and most orders from 3 up failed with "Cannot converge" before.
+TEST(GroupDelayEqualizer, ConvergesToAnEquirippleDelay) {
+    struct Case {
+        Family family;
+        int n, m;
+        double most;  // the equalized ripple is at most this fraction of the filter's own
+    };
+    // clang-format off
+    const Case cases[] = {
+        {Family::Butterworth,         5,  1, 0.36},
+        {Family::Butterworth,         5,  2, 0.23},
+        {Family::Butterworth,         5,  4, 0.08},
+        {Family::Butterworth,         5,  9, 4e-4},
+        {Family::Butterworth,         2,  4, 0.01},
+        {Family::Butterworth,        10, 12, 3e-3},
+        {Family::Tchebyscheff,        3,  7, 2e-3},
+        {Family::Tchebyscheff,        5, 11, 8e-3},
+        {Family::InverseTchebyscheff, 5,  5, 3e-3},
+        {Family::InverseTchebyscheff, 8, 10, 6e-4},
+        {Family::Elliptic,            3,  2, 0.12},
+        {Family::Elliptic,            5, 10, 0.03},
+        {Family::Elliptic,            4, 11, 2e-3},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(name(c.family)) + " n=" + std::to_string(c.n) + " M=" + std::to_string(c.m));
+        const auto d = lowpass(c.family, c.n);
+        const auto eq = equalizeGroupDelay(d, c.m);
         ASSERT_TRUE(eq);
-        EXPECT_TRUE(eq->converged) << m;
-        EXPECT_TRUE(eq->messages.empty());
-        const auto [lo, hi] = std::minmax_element(eq->totalDelay.begin(), eq->totalDelay.end());
-        const auto [flo, fhi] = std::minmax_element(eq->filterDelay.begin(), eq->filterDelay.end());
-        EXPECT_NEAR(*hi - *lo, eq->ripple, 0.01 * eq->ripple) << m;
-        EXPECT_LT(*hi - *lo, 0.4 * (*fhi - *flo)) << m;
+        EXPECT_TRUE(eq->converged && eq->equiripple && eq->applied);
+        EXPECT_TRUE(eq->messages.empty()) << eq->messages.front();
+        EXPECT_EQ(eq->report.find("NOT EQUIRIPPLE"), std::string::npos);
+
+        const double total = spread(eq->totalDelay);
+        EXPECT_NEAR(eq->ripple, total, 1e-9 * total);
+        EXPECT_LT(total, c.most * spread(eq->filterDelay));
+
+        // M + 2 extrema at alternating sides of the level, all at the ripple.
+        ASSERT_EQ(eq->extremalFrequency.size(), static_cast<std::size_t>(c.m) + 2);
+        int lastSide = 0;
+        for (double f : eq->extremalFrequency) {
+            const auto at = std::find_if(eq->gridFrequency.begin(), eq->gridFrequency.end(),
+                                         [f](double g) { return std::fabs(g - f) < 1e-9; });
+            ASSERT_NE(at, eq->gridFrequency.end());
+            const double deviation = eq->totalDelay[at - eq->gridFrequency.begin()] - eq->level;
+            EXPECT_NEAR(std::fabs(deviation), total / 2, 1e-3 * total / 2) << f << " Hz";
+            const int side = deviation > 0 ? 1 : -1;
+            EXPECT_NE(side, lastSide) << f << " Hz";
+            lastSide = side;
+        }
+
+        // The filter with its equalizer: n + M stable poles, each equalizer zero the mirror
+        // image of its pole, and the delay of that design is the total delay reported.
+        ASSERT_EQ(eq->equalized.poles.size(), static_cast<std::size_t>(c.n + c.m));
+        ASSERT_EQ(eq->equalized.zeros.size(), d.zeros.size() + c.m);
+        for (int k = 0; k < c.m; ++k) {
+            const auto pole = eq->equalized.poles[c.n + k];
+            EXPECT_LT(pole.real(), 0);
+            EXPECT_EQ(eq->equalized.zeros[d.zeros.size() + k], -std::conj(pole));
+        }
+        for (std::size_t i = 0; i < eq->gridFrequency.size(); i += 25) {
+            const double omega = 6.28318 * eq->gridFrequency[i];  // the grid's own 2π
+            EXPECT_NEAR(delayOf(eq->equalized, omega), eq->totalDelay[i], 1e-9 * eq->level);
+        }
+    }
+}
+
+// Where the best equalizer of order M is that of a lower order (its extra section finds no
+// use) or the filter's band-edge peak leaves non-alternating extrema, the outcome is the best
+// delay found, never worse than the lower order's, and the message says it is not
+// equiripple. A filter whose delay no equalizer of that order lowers keeps its own delay.
+TEST(GroupDelayEqualizer, OrdersWithoutAnEquirippleOptimumSaySo) {
+    struct Case {
+        Family family;
+        int n, m;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {Family::Butterworth,  5,  3},  // no better than M = 2
+        {Family::Butterworth,  5, 10},  // no better than M = 9
+        {Family::Tchebyscheff, 10, 4},  // the band-edge peak dominates
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(name(c.family)) + " n=" + std::to_string(c.n) + " M=" + std::to_string(c.m));
+        const auto d = lowpass(c.family, c.n);
+        const auto eq = equalizeGroupDelay(d, c.m);
+        const auto lower = equalizeGroupDelay(d, c.m - 1);
+        ASSERT_TRUE(eq && lower);
+        EXPECT_TRUE(eq->applied);
+        EXPECT_FALSE(eq->equiripple);
+        EXPECT_LE(eq->ripple, lower->ripple * (1 + 1e-5));
+        EXPECT_LT(eq->extremalFrequency.size(), static_cast<std::size_t>(c.m) + 2);
+        ASSERT_EQ(eq->messages.size(), 1u);
+        EXPECT_NE(eq->messages[0].find("not equiripple"), std::string::npos) << eq->messages[0];
+        EXPECT_NE(eq->report.find("NOT EQUIRIPPLE"), std::string::npos);
+        EXPECT_EQ(eq->equalized.order(), c.n + c.m);
+    }
+
+    // A second-order Butterworth's delay bulges in mid-band; one real pole raises the low
+    // frequencies more than the band edge and cannot flatten it.
+    const auto d = lowpass(Family::Butterworth, 2);
+    for (int m : {1, 2}) {
+        const auto eq = equalizeGroupDelay(d, m);
+        ASSERT_TRUE(eq);
+        EXPECT_FALSE(eq->applied);
+        EXPECT_TRUE(eq->poles.empty());
+        EXPECT_EQ(eq->equalized.poles, d.poles);
+        EXPECT_EQ(eq->equalized.zeros, d.zeros);
+        EXPECT_EQ(eq->totalDelay, eq->filterDelay);
+        ASSERT_EQ(eq->messages.size(), 1u);
+        EXPECT_EQ(eq->messages[0], "No equalizer of order " + std::to_string(m) +
+                                       " lowers the passband delay variation of this filter: "
+                                       "the results show the filter alone");
+    }
+}
+
+// An equalizer section of no use in the band once parked its poles on the jω axis just above
+// the band edge (Q of 45 million for the 8th-order Butterworth at M = 5): nothing in the band,
+// a delay spike in the transition band. The pairs' Q now stays within its bound.
+TEST(GroupDelayEqualizer, PolesStayWithinTheQBound) {
+    struct Case {
+        Family family;
+        int n, m;
+    };
+    const Case cases[] = {{Family::Butterworth, 8, 5}, {Family::Tchebyscheff, 5, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(name(c.family)) + " n=" + std::to_string(c.n) + " M=" + std::to_string(c.m));
+        const auto d = lowpass(c.family, c.n);
+        double filterQ = 0;
+        for (const auto& p : d.poles) filterQ = std::max(filterQ, std::abs(p) / (-2 * p.real()));
+        const double bound = std::max(equalizerQFloor, 2 * filterQ);
+        const auto eq = equalizeGroupDelay(d, c.m);
+        ASSERT_TRUE(eq && eq->applied);
+        ASSERT_EQ(eq->poles.size(), static_cast<std::size_t>(c.m));
+        for (const auto& p : eq->poles) EXPECT_LE(std::abs(p) / (-2 * p.real()), bound * (1 + 1e-9)) << p;
     }
 }
 
 TEST(GroupDelayEqualizer, NothingIsComputedOutsideItsRange) {
-    auto d = butterworth();
+    auto d = lowpass(Family::Butterworth, 5);
     EXPECT_FALSE(equalizeGroupDelay(d, 0));
     EXPECT_FALSE(equalizeGroupDelay(d, 41));
     d.lowpassF1 = 0;  // no passband edge: the grid would collapse to one frequency
     EXPECT_FALSE(equalizeGroupDelay(d, 3));
-    EXPECT_TRUE(equalizerOffered(butterworth()));
+    EXPECT_TRUE(equalizerOffered(lowpass(Family::Butterworth, 5)));
     d.band = Band::Highpass;
     EXPECT_FALSE(equalizerOffered(d));
 }
