@@ -7,46 +7,26 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
-#include <numbers>
 
-#include "core/design/approximation.h"
-#include "core/workfiles/spec_files.h"
+#include "core/synthesis/active/active_test_designs.h"
+#include "core/synthesis/switched_capacitor/sc_design_support.h"
 #include "gui/synthesis/active/stage_synthesis_window.h"
 #include "gui/synthesis/switched_capacitor/sw14.h"
 #include "support/temp_folder.h"
 #include "support/widget_helpers.h"
 
-using quarnel::core::Band;
-using quarnel::core::design::Design;
-using quarnel::core::workfiles::WorkFolder;
 using quarnel::gui::StageSynthesisWindow;
 
 namespace {
 
-// A second-order Butterworth lowpass at 1 kHz: one multiple-feedback stage.
-Design activeLowpass() {
-    Design d;
-    d.band = Band::Lowpass;
-    const double a = std::numbers::sqrt2 / 2;
-    d.poles = {{-a, a}, {-a, -a}};
-    d.denorm = 2 * std::numbers::pi * 1000;
-    d.fl = 1000;
-    d.gain = 1;
-    return d;
+// A fifth-order Butterworth lowpass at 1 kHz (multiple feedback, three stages) and a
+// fourth-order Tchebyscheff lowpass at 1 kHz sampled at 8 kHz (two biquad sections).
+quarnel::core::design::Design activeLowpass() {
+    return quarnel::test::design(quarnel::core::Band::Lowpass, 0, {},
+                                 quarnel::test::butterworth5Poles());
 }
-
-// A fourth-order Tchebyscheff lowpass at 1 kHz sampled at 8 kHz: two biquad sections.
-Design scLowpass() {
-    quarnel::core::workfiles::AnalogSpecFile spec;
-    spec.kind = quarnel::core::Kind::SwitchedCapacitor;
-    spec.band = Band::Lowpass;
-    spec.family = quarnel::core::Family::Tchebyscheff;
-    spec.order = 4;
-    spec.f1 = 1000;
-    spec.ap = 1;
-    spec.as = 40;
-    spec.terminationOrFs = 8000;
-    return quarnel::core::design::approximate(spec).design;
+quarnel::core::design::Design scLowpass() {
+    return quarnel::test::scDesign({.family = quarnel::core::Family::Tchebyscheff, .order = 4});
 }
 
 enum class Window { Act1, Sw14 };
@@ -71,72 +51,69 @@ struct Shown {
     }
 
     TempFolder temp;
-    WorkFolder folder;
+    quarnel::core::workfiles::WorkFolder folder;
     std::unique_ptr<StageSynthesisWindow> window;
     QStringList messages;
 };
 
-void addWindowColumns() {
-    QTest::addColumn<Window>("which");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("valuesName");
-    QTest::addColumn<bool>("valuesBelow");
-    QTest::addColumn<bool>("stdRes");
-    QTest::addColumn<bool>("equationsWhileTyping");
+// What each window must look like.
+struct Expected {
+    Window which;
+    QString name, caption, valuesName;
+    bool valuesBelow;           // the part values under the schematic, not beside it
+    bool stdRes;                // a "&Std-Res" button
+    bool equationsWhileTyping;  // "Show Equations" enabled while a gain is typed
+};
+
+void addWindowRows() {
+    QTest::addColumn<Expected>("expected");
     // clang-format off
-    QTest::newRow("Act1") << Window::Act1 << "Act1" << "Multiple Feedback" << "Components"
-                          << false << true << false;
-    QTest::newRow("SW14") << Window::Sw14 << "SW14" << "Switched Capacitor" << "Capacitors"
-                          << true << false << true;
+    QTest::newRow("Act1") << Expected{Window::Act1, "Act1", "Multiple Feedback", "Components",
+                                      false, true, false};
+    QTest::newRow("SW14") << Expected{Window::Sw14, "SW14", "Switched Capacitor", "Capacitors",
+                                      true, false, true};
     // clang-format on
 }
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(Expected)
 
 class StageWindowLookTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void namesListAndButtonsAreTheWindowsOwn_data() { addWindowColumns(); }
+    void namesListAndButtonsAreTheWindowsOwn_data() { addWindowRows(); }
     void namesListAndButtonsAreTheWindowsOwn() {
-        QFETCH(Window, which);
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        QFETCH(QString, valuesName);
-        QFETCH(bool, valuesBelow);
-        QFETCH(bool, stdRes);
-        Shown s(which);
+        QFETCH(Expected, expected);
+        Shown s(expected.which);
         QCOMPARE(s.messages, QStringList{});
-        QCOMPARE(s.window->objectName(), name);
-        QCOMPARE(s.window->windowTitle(), caption);
-        auto* values = s.window->findChild<QLabel*>(valuesName);
+        QCOMPARE(s.window->objectName(), expected.name);
+        QCOMPARE(s.window->windowTitle(), expected.caption);
+        auto* values = s.window->findChild<QLabel*>(expected.valuesName);
         QVERIFY(values && !values->text().isEmpty());
         QCOMPARE(
             s.window->findChildren<QLabel*>(QRegularExpression("^(Components|Capacitors)$")).size(),
             1);
-        QCOMPARE(s.window->findChild<QPushButton*>("StdRes") != nullptr, stdRes);
+        QCOMPARE(s.window->findChild<QPushButton*>("StdRes") != nullptr, expected.stdRes);
         // The list stands under the schematic, or to its right.
         const QRect schematic = s.child<QWidget>("Schematic")->geometry();
         QVERIFY(s.child<QWidget>("Schematic")->isVisible());
-        if (valuesBelow)
+        if (expected.valuesBelow)
             QVERIFY(values->geometry().top() >= schematic.bottom());
         else
             QVERIFY(values->geometry().left() >= schematic.right());
     }
 
-    void gainEntryHoldsTheCommandsUntilSubmitted_data() { addWindowColumns(); }
+    void gainEntryHoldsTheCommandsUntilSubmitted_data() { addWindowRows(); }
     void gainEntryHoldsTheCommandsUntilSubmitted() {
-        QFETCH(Window, which);
-        QFETCH(bool, equationsWhileTyping);
-        Shown s(which);
+        QFETCH(Expected, expected);
+        Shown s(expected.which);
         const QString before = s.window->reportText();
         s.child("Gain")->click();
         for (const char* held : {"Save", "PltLog", "PltLin", "Gain", "Table", "Continue"})
             QVERIFY2(!s.child(held)->isEnabled(), held);
-        QCOMPARE(s.child("ShowEquations")->isEnabled(), equationsWhileTyping);
+        QCOMPARE(s.child("ShowEquations")->isEnabled(), expected.equationsWhileTyping);
         s.child<QLineEdit>("GainText")->setText("2");
         s.child("Submit")->click();
         QCOMPARE(s.messages, QStringList{});
