@@ -168,8 +168,7 @@ class DesignWalk {
     // A synthesis window (active or switched-capacitor): every stage committed by "&Continue",
     // with the user's gains; prints per stage its report and its table.
     int synthesis(const core::app::DesignStep& step) {
-        const auto run =
-            core::app::runSynthesisStep(folder_, step, run_.design, options_.gains);
+        const auto run = core::app::runSynthesisStep(folder_, step, run_.design, options_.gains);
         if (run.failure) {
             err_ << *run.failure << "\n";
             return 1;
