@@ -16,7 +16,6 @@
 #include "core/app/design_run.h"
 #include "core/app/parameter_file.h"
 #include "core/app/passive_driver.h"
-#include "core/app/sc_synthesis.h"
 #include "core/app/spec_model.h"
 #include "core/common/text_lines.h"
 #include "core/design/approximation.h"
@@ -82,9 +81,8 @@ class DesignWalk {
             case StepKind::EllipticLadder:
                 return ellipticLadder();
             case StepKind::ActiveSynthesis:
-                return activeSynthesis(step.topology);
             case StepKind::SwitchedCapacitorSynthesis:
-                return switchedCapacitor();
+                return synthesis(step);
             case StepKind::Results:
                 return results();
             case StepKind::FirEquiripple:
@@ -167,25 +165,15 @@ class DesignWalk {
         printBlock(out_, "Synthesis", text);
     }
 
-    // An active synthesis window: every stage committed by "&Continue", with the user's gains.
-    int activeSynthesis(core::Topology topology) {
-        return synthesised(core::app::runActiveDesign(folder_, run_.design, options_.gains, topology),
-                           core::app::synthesisCaption(topology));
-    }
-
-    // The switched-capacitor window, the same way.
-    int switchedCapacitor() {
-        return synthesised(core::app::runScDesign(folder_, run_.design, options_.gains),
-                           core::app::scCaption);
-    }
-
-    // A synthesis window's texts: per stage its report and its table.
-    int synthesised(const core::app::ActiveRunResult& run, const std::string& caption) {
+    // A synthesis window (active or switched-capacitor): every stage committed by "&Continue",
+    // with the user's gains; prints per stage its report and its table.
+    int synthesis(const core::app::DesignStep& step) {
+        const auto run = core::app::runSynthesisStep(folder_, step, run_.design, options_.gains);
         if (run.failure) {
             err_ << *run.failure << "\n";
             return 1;
         }
-        const std::string heading = "== " + caption + " ==\n";
+        const std::string heading = "== " + run.caption + " ==\n";
         for (std::size_t i = 0; i < run.stageReports.size(); ++i) {
             out_ << heading << run.stageReports[i];
             if (!run.stageReports[i].empty() && run.stageReports[i].back() != '\n') out_ << "\n";

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "core/common/engineering_number.h"
-
 namespace quarnel::core::app {
 
 using synthesis::Circuit;
@@ -24,14 +22,7 @@ std::string StageView::reportText() const {
 }
 
 ActiveSynthesis::ActiveSynthesis(workfiles::WorkFolder folder, const StageDesigner& designer)
-    : folder_(std::move(folder)), designer_(designer) {}
-
-std::optional<std::string> ActiveSynthesis::activate() {
-    if (inProgress_) return std::nullopt;
-    const auto file = workfiles::readDesignFile(folder_);
-    if (!file) return "Cannot read TFILE";
-    return activate(*file);
-}
+    : StageSession(std::move(folder)), designer_(designer) {}
 
 Circuit ActiveSynthesis::circuit() const {
     return netlist_ ? netlist_->circuit() : Circuit{};
@@ -71,10 +62,7 @@ void ActiveSynthesis::formNextStage() {
 }
 
 void ActiveSynthesis::designCurrentStage() {
-    StagePolynomial p = unscaled_;
-    p.N2 *= view_.u;
-    p.n1 *= view_.u;
-    p.N0 *= view_.u;
+    const StagePolynomial p = withUserGain(unscaled_, view_.u);
     view_.polynomial = p;
     view_.heading = designer_.stageHeadingText(view_.stage, view_.total);
     // The design's magnitude factor belongs to its first stage only.
@@ -85,16 +73,9 @@ void ActiveSynthesis::designCurrentStage() {
     held_ = view_.circuit.heldResistors;
 }
 
-std::optional<std::string> ActiveSynthesis::submitGain(std::string_view gainText) {
-    if (!inProgress_) return std::nullopt;
-    if (!designer_.hasStageGain()) return std::string(noStageGain);
-    const auto typed = parseEngineeringNumber(gainText);
-    if (typed.refused()) return refusedNumberMessage("Gain", gainText);
-    const double gain = typed.value;
-    if (gain == 0) return std::string(gainCannotBeZero);
-    view_.u = gain;
+void ActiveSynthesis::regainStage(double u) {
+    view_.u = u;
     designCurrentStage();
-    return std::nullopt;
 }
 
 CommitOutcome ActiveSynthesis::commit() {

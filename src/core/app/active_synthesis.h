@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/stage_session.h"
 #include "core/synthesis/active/stage_framework.h"
 #include "core/synthesis/circuit.h"
 #include "core/synthesis/netlist.h"
@@ -23,74 +24,62 @@ using synthesis::active::FrequencyGrid;
 using synthesis::active::PairingCursor;
 using synthesis::active::StageCircuit;
 using synthesis::active::StageDesigner;
-using synthesis::active::StagePlotData;
-using synthesis::active::StagePolynomial;
 using synthesis::active::TableInput;
 
-struct StageView {
-    int stage = 0;  // 1-based stage counter
-    int total = 0;
-    StagePolynomial polynomial;  // numerator with the user gain
-    double g = 1;
-    double u = 1;
-    std::string heading;         // stageHeading
-    std::string polynomialLine;  // stagePolynomialLine
+// The shown stage of an active synthesis: heading and polynomial line are the designer's.
+struct StageView : StageViewBase {
     StageCircuit circuit;
     // The report as the window prints it: heading, polynomial, a blank line for the
     // schematic, the component list; lines joined by "\n".
     std::string reportText() const;
 };
 
-inline constexpr const char* gainCannotBeZero = "Gain Cannot Be Zero";
-inline constexpr const char* noStageGain = "This circuit has no stage gain";
 inline constexpr const char* approximationNeedsSummingWindow =
     "An approximation design (band 4) has general numerators: synthesise it with the State "
     "Variable or High-Q Op-Amp window";
 
-struct CommitOutcome {
-    bool finished = false;  // the last stage was committed
-    design::Design file;    // finished: TFILE as rewritten (gain × P)
-};
-
-class ActiveSynthesis {
+class ActiveSynthesis : public StageSession {
   public:
     ActiveSynthesis(workfiles::WorkFolder folder, const StageDesigner& designer);
 
     // Window activated: when no design is in progress, starts the design handed on, creates
     // DEFAULT.NET with its comment line and forms the first stage. Returns a message when the
-    // design holds no poles (nothing is then in progress).
-    std::optional<std::string> activate(const design::Design& design);
-    // The same for the design the folder holds (TFILE): a message when it cannot be read.
-    std::optional<std::string> activate();
-    bool inProgress() const { return inProgress_; }
+    // design holds no poles, or is an approximation design the topology cannot sum (nothing
+    // is then in progress).
+    std::optional<std::string> activate(const design::Design& design) override;
+    using StageSession::activate;
+    bool inProgress() const override { return inProgress_; }
     const StageView& view() const { return view_; }
-
-    // "Submit": re-gains the current stage with the typed gain (a number with an optional
-    // multiplier, engineering_number.h); "Gain Cannot Be Zero" (and no change) for 0 or an
-    // empty field, the refusal naming the field (and no change) for text that is not a number;
-    // noStageGain for a circuit whose gain is fixed.
-    std::optional<std::string> submitGain(std::string_view gainText);
+    const StageViewBase& stageView() const override { return view_; }
+    const std::vector<std::string>& valueLines() const override {
+        return view_.circuit.componentLines;
+    }
+    std::string reportText() const override { return view_.reportText(); }
+    std::string stageFailure() const override { return view_.circuit.failure; }
+    bool hasStageGain() const override { return designer_.hasStageGain(); }
 
     // "&Continue": commits the current stage to DEFAULT.NET and forms the next one, or after
     // the last stage rewrites TFILE with the gain × the product of the user gains and ends the
     // design. Throws std::runtime_error naming a file that cannot be written, or with the
     // stage's failure when it cannot be built (nothing is then committed).
-    CommitOutcome commit();
+    CommitOutcome commit() override;
 
-    std::string tableText() const;
-    StagePlotData plotData() const;
+    std::string tableText() const override;
+    StagePlotData plotData() const override;
     std::string standardResistorText() const;
     double committedUserGain() const { return P_; }
     // The circuit written to DEFAULT.NET so far; after the last stage the whole circuit (empty
     // before the first activation).
-    synthesis::Circuit circuit() const;
+    synthesis::Circuit circuit() const override;
+
+  protected:
+    void regainStage(double u) override;
 
   private:
     TableInput tableInput() const;
     void formNextStage();
     void designCurrentStage();
 
-    workfiles::WorkFolder folder_;
     const StageDesigner& designer_;
     bool inProgress_ = false;
     ActiveDesign design_;

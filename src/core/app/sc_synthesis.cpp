@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/common/text_columns.h"
 #include "core/plot/plot_builders.h"
@@ -19,14 +18,7 @@ std::string ScStageView::reportText() const {
     return text;
 }
 
-ScSynthesis::ScSynthesis(workfiles::WorkFolder folder) : folder_(std::move(folder)) {}
-
-std::optional<std::string> ScSynthesis::activate() {
-    if (inProgress_) return std::nullopt;
-    const auto file = workfiles::readDesignFile(folder_);
-    if (!file) return "Cannot read TFILE";
-    return activate(*file);
-}
+ScSynthesis::ScSynthesis(workfiles::WorkFolder folder) : StageSession(std::move(folder)) {}
 
 std::optional<std::string> ScSynthesis::activate(const design::Design& design) {
     if (inProgress_) return std::nullopt;
@@ -60,10 +52,7 @@ void ScSynthesis::formNextStage() {
 }
 
 void ScSynthesis::designCurrentStage() {
-    StagePolynomial p = unscaled_;
-    p.N2 *= view_.u;
-    p.n1 *= view_.u;
-    p.N0 *= view_.u;
+    const StagePolynomial p = withUserGain(unscaled_, view_.u);
     view_.polynomial = p;
     view_.heading = sc::scStageHeading(view_.stage, view_.total);
     view_.polynomialLine = sc::scStagePolynomialLine(p, view_.g);
@@ -71,14 +60,9 @@ void ScSynthesis::designCurrentStage() {
         sc::designScStage({p, view_.g, view_.stage, design_.file.order(), baseNode_});
 }
 
-std::optional<std::string> ScSynthesis::submitGain(std::string_view gainText) {
-    if (!inProgress_) return std::nullopt;
-    const auto typed = parseEngineeringNumber(gainText);
-    if (typed.refused()) return refusedNumberMessage("Gain", gainText);
-    if (typed.value == 0) return std::string(gainCannotBeZero);
-    view_.u = typed.value;
+void ScSynthesis::regainStage(double u) {
+    view_.u = u;
     designCurrentStage();
-    return std::nullopt;
 }
 
 CommitOutcome ScSynthesis::commit() {
@@ -159,24 +143,9 @@ StagePlotData ScSynthesis::plotData() const {
 
 ActiveRunResult runScDesign(const workfiles::WorkFolder& folder, const design::Design& design,
                             const std::map<int, double>& userGains) {
-    ActiveRunResult result;
     ScSynthesis session(folder);
-    if (auto failure = session.activate(design)) {
-        result.failure = std::move(failure);
-        return result;
-    }
-    while (session.inProgress()) {
-        const auto gain = userGains.find(session.view().stage);
-        if (gain != userGains.end()) {
-            if (auto message = session.submitGain(fieldText(gain->second)))
-                result.messages.push_back(*message);
-        }
-        result.stageReports.push_back(session.view().reportText());
-        result.stageTables.push_back(session.tableText());
-        const auto committed = session.commit();
-        if (committed.finished) result.design = committed.file;
-    }
-    result.circuit = session.circuit();
+    auto result = runStageDesign(session, design, userGains);
+    result.caption = scCaption;
     return result;
 }
 

@@ -20,36 +20,29 @@ namespace quarnel::core::app {
 inline constexpr const char* scWindowName = "SW14";
 inline constexpr const char* scCaption = "Switched Capacitor";
 
-struct ScStageView {
-    int stage = 0;  // 1-based
-    int total = 0;
-    StagePolynomial polynomial;  // numerator with the user gain
-    double g = 1;
-    double u = 1;
-    std::string heading;
-    std::string polynomialLine;
+struct ScStageView : StageViewBase {
     synthesis::sc::ScStage circuit;
     // Heading, polynomial, two blank lines, the capacitor values; lines joined by "\n".
     std::string reportText() const;
 };
 
-class ScSynthesis {
+class ScSynthesis : public StageSession {
   public:
     explicit ScSynthesis(workfiles::WorkFolder folder);
 
     // Window activated: when no design is in progress, starts the design handed on, creates
     // DEFAULT.SW with its heading and forms the first stage. A message when the design holds
     // no poles or no sampling frequency (nothing is then in progress).
-    std::optional<std::string> activate(const design::Design& design);
+    std::optional<std::string> activate(const design::Design& design) override;
     // The same for the design the folder holds (TFILE).
-    std::optional<std::string> activate();
-    bool inProgress() const { return inProgress_; }
+    using StageSession::activate;
+    bool inProgress() const override { return inProgress_; }
     const ScStageView& view() const { return view_; }
-
-    // "Submit": re-gains the shown stage (a number with an optional multiplier); "Gain Cannot
-    // Be Zero" for 0 or an empty field, the refusal naming the field for other text; the
-    // gain stays as it was then.
-    std::optional<std::string> submitGain(std::string_view gainText);
+    const StageViewBase& stageView() const override { return view_; }
+    const std::vector<std::string>& valueLines() const override {
+        return view_.circuit.capacitorLines;
+    }
+    std::string reportText() const override { return view_.reportText(); }
 
     // "&Continue": appends the shown stage to DEFAULT.SW and forms the next one, or after the
     // last pole closes DEFAULT.SW, rewrites TFILE with the gain the circuit realises and ends
@@ -59,18 +52,20 @@ class ScSynthesis {
     // a passband peak of the design (a Tchebyscheff ripple between grid points, or beyond
     // 2·fe in a bandstop), so the design's own gain may differ from the circuit's by up to the
     // ripple. Throws std::runtime_error naming a file that cannot be written.
-    CommitOutcome commit();
+    CommitOutcome commit() override;
 
-    std::string tableText() const;
-    StagePlotData plotData() const;
+    std::string tableText() const override;
+    StagePlotData plotData() const override;
     double committedUserGain() const { return P_; }
-    synthesis::Circuit circuit() const;
+    synthesis::Circuit circuit() const override;
+
+  protected:
+    void regainStage(double u) override;
 
   private:
     void formNextStage();
     void designCurrentStage();
 
-    workfiles::WorkFolder folder_;
     bool inProgress_ = false;
     synthesis::sc::ScDesign design_;
     synthesis::sc::ScResponse response_;

@@ -1,6 +1,6 @@
 // What an active synthesis window draws for its topology: the schematic of each stage kind
 // with its part names and the transfer function of each kind written in the part values.
-// The window frame (ActiveSynthesisWindow) is the same for every topology; a topology brings
+// The window frame (StageSynthesisWindow) is the same for every topology; a topology brings
 // its core StageDesigner and one StagePictures. Pictures are painted with QPainter into any
 // rectangle, scaled to fit and centred, so the same drawing serves the window, a saved image
 // and a printout.
