@@ -27,9 +27,11 @@
 //      max(5, 2·Qf)             131        220        66            3         2.5  (> 2:  3)
 //      max(3, Qf)               121        232        64            3         2.0  (> 2:  1)
 //
-// A bound of 10 or 20 still leaves peaks of 7 and 15 times the level; 5 keeps the delay above
-// the band below 2.5 τ0 everywhere (a 10th-order elliptic filter alone reaches 2 there) and
-// most equiripple results; 3 costs ten more for no visible gain. Twice the filter's own Q
+// A bound of 10 or 20 still leaves peaks of 7 and 15 times the level; 5 keeps the delay on
+// f1..1.5 f1 below 2.5 τ0 everywhere (a 10th-order elliptic filter alone reaches 2 there) and
+// most equiripple results. Farther out, where the filter attenuates by 10 dB or more, a hump
+// of Q 5 may reach about 3 τ0 (3.2 for the 3rd-order Butterworth at M = 3, at 1.6 f1). A
+// bound of 3 costs ten more equiripple results for a small gain. Twice the filter's own Q
 // lets a filter of sharp poles have sections matching its band-edge delay peak; the sweep's
 // equalizers never needed it. Where a pair ends at the bound, a sharper one would have
 // lowered the ripple: the outcome says so (`qLimited`) and its message names the bound.
