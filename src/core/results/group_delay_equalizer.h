@@ -32,8 +32,8 @@
 // most equiripple results. Farther out, where the filter attenuates by 10 dB or more, a hump
 // of Q 5 may reach about 3 τ0 (3.2 for the 3rd-order Butterworth at M = 3, at 1.6 f1). A
 // bound of 3 costs ten more equiripple results for a small gain. Twice the filter's own Q
-// lets a filter of sharp poles have sections matching its band-edge delay peak; the sweep's
-// equalizers never needed it. Where a pair ends at the bound, a sharper one would have
+// lets a filter of sharp poles have sections matching its band-edge delay peak (in the
+// sweep, max(5, Qf) gives the same counts to within one). Where a pair ends at the bound, a sharper one would have
 // lowered the ripple: the outcome says so (`qLimited`) and its message names the bound.
 //
 //  1. Starting placements: the sections spread evenly over the band at the real part of the
