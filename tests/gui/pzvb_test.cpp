@@ -179,7 +179,9 @@ class PzvbTest : public QObject {
 
     // A fifth-order Butterworth with an equalizer of order 4: the results' group delay is
     // flat over the passband where the filter's own rose toward the edge, the plot menu draws
-    // it, and the window shows the equalizer's report when it opens again.
+    // it, and the window shows the equalizer's report when it opens again. A sharper pair
+    // would flatten it further at the cost of a delay spike just above the band: a box says
+    // the pole Q is held at its bound.
     void equalizedDelayIsFlatInTheResults() {
         Results r;
         QVERIFY(r.design(designSpec(Kind::Active, Family::Butterworth, Band::Lowpass, 5)));
@@ -196,8 +198,9 @@ class PzvbTest : public QObject {
         gdeq->findChild<QLineEdit*>("Text1")->setText("4");
         child<QPushButton>(*gdeq, "Command1")->click();
         QCOMPARE(r.pzvb.run().design.order(), 9);
-        QVERIFY(r.messages.isEmpty());
-        QVERIFY2(passbandSpread() < 0.1 * own, qPrintable(QString::number(passbandSpread())));
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY2(r.messages.last().startsWith("Equalizer pole Q limited to 5 "), qPrintable(r.messages.last()));
+        QVERIFY2(passbandSpread() < 0.15 * own, qPrintable(QString::number(passbandSpread())));
 
         child<QPushButton>(r.pzvb, "Command3")->click();
         child<QRadioButton>(r.pzvb, "Option8")->setChecked(true);
@@ -212,7 +215,7 @@ class PzvbTest : public QObject {
         equalize->click();
         const auto* report = gdeq->findChild<QLabel*>("SolverText");
         QVERIFY(report->text().startsWith("GROUP DELAY EQUALIZER OF ORDER  4\n"));
-        QVERIFY(report->text().contains("EQUALIZER POLES (RAD/S)"));
+        QVERIFY(report->text().contains("EQUALIZER POLE Q LIMIT  5  (REACHED)\nEQUALIZER POLES (RAD/S)"));
         if (!shots.isEmpty()) gdeq->grab().save(shots + "/gdeq_after_calculate.png");
         child<QPushButton>(*gdeq, "Command3")->click();
         QCOMPARE(r.pzvb.run().design.order(), 5);

@@ -13,6 +13,11 @@ the ripple the report states (the dense grid holds the design's grid points) and
 3 % above it: the design places the extrema on its own grid, and where the ripples crowd
 toward the band edge the true peak falls between grid points (up to about 2 % seen on the
 101-point grid). It must be far below the filter's own variation.
+
+Where the equalizer's sharpest pair is held at its pole-Q bound (the larger of 5 and twice the
+filter's highest pole Q), the message says so; every equalizer pole keeps that bound, and the
+total delay on f1..1.5 f1, above the grid the design fits, stays below three times the
+passband level: no delay spike in the transition band.
 """
 import math
 import pathlib
@@ -81,19 +86,27 @@ def extrema_at_ripple(tau, within):
 CASES = [
     ("butterworth", 5, 1),
     ("butterworth", 5, 2),
-    ("butterworth", 5, 4),
     ("butterworth", 2, 4),
-    ("butterworth", 10, 12),
-    ("tchebyscheff", 3, 7),
-    ("tchebyscheff", 5, 11),
+    ("butterworth", 8, 12),
+    ("tchebyscheff", 7, 11),
     ("inverse", 5, 5),
     ("elliptic", 3, 2),
     ("elliptic", 5, 10),
 ]
 
+# Orders whose unbounded optimum sharpens a pair just above the band edge (Q 557 for the
+# 5th-order Butterworth at M = 4, 642 for the 2nd-order Tchebyscheff at M = 3).
+LIMITED = [
+    ("butterworth", 5, 4),
+    ("tchebyscheff", 2, 3),
+    ("tchebyscheff", 5, 11),
+    ("elliptic", 4, 11),
+]
 
-@pytest.mark.parametrize("family,order,m", CASES)
-def test_equalized_delay_is_equiripple_with_the_reported_ripple(tmp_path, run_program, family, order, m):
+
+def equalize(tmp_path, run_program, family, order, m):
+    """The filter alone and with its equalizer: the run with --equalize, the reported ripple
+    and level (s), both designs' zeros and poles (rad/s) and f1 (Hz)."""
     program("quarnel-cli")
     par = parameter_file(tmp_path, family, order)
     plain = run_program("quarnel-cli", ["design", str(par), "--workdir", str(tmp_path / "a"),
@@ -102,22 +115,53 @@ def test_equalized_delay_is_equiripple_with_the_reported_ripple(tmp_path, run_pr
     run = run_program("quarnel-cli", ["design", str(par), "--workdir", str(tmp_path / "b"),
                                       "--save", "EQ", "--equalize", str(m)])
     assert run.returncode == 0, run.stderr
-    assert run.stderr == "", run.stderr  # no "not equiripple" or "Cannot converge"
-    ripple = float(re.search(r"DELAY RIPPLE PEAK TO PEAK \(uS\)\s+(\S+)", run.stdout).group(1)) * 1e-6
-
+    reported = {key: float(re.search(key + r" \(uS\)\s+(\S+)", run.stdout).group(1)) * 1e-6
+                for key in ("DELAY RIPPLE PEAK TO PEAK", "DELAY LEVEL")}
     zf, pf, f1 = read_tfl(tmp_path / "a" / "files" / "F.TFL")
     ze, pe, _ = read_tfl(tmp_path / "b" / "files" / "EQ.TFL")
     assert len(pe) == len(pf) + m and len(ze) == len(zf) + m
     assert all(p.real < 0 for p in pe)
+    return run, reported["DELAY RIPPLE PEAK TO PEAK"], reported["DELAY LEVEL"], (zf, pf), (ze, pe), f1
 
+
+def check_ripple(filter_zpk, equalized_zpk, f1, ripple):
+    """The dense-grid delay over the passband spreads as reported and far less than the
+    filter's own; returns it."""
     w = np.linspace(0, GRID_TWO_PI * f1, 4001)
-    filter_delay = group_delay(zf, pf, w)
-    total = group_delay(ze, pe, w)
+    filter_delay = group_delay(*filter_zpk, w)
+    total = group_delay(*equalized_zpk, w)
     spread = total.max() - total.min()
     assert ripple * (1 - 1e-5) <= spread <= 1.03 * ripple, \
         f"delay spreads {spread:.4e} s, report says {ripple:.4e} s"
     assert spread < 0.5 * (filter_delay.max() - filter_delay.min())
+    return total
+
+
+@pytest.mark.parametrize("family,order,m", CASES)
+def test_equalized_delay_is_equiripple_with_the_reported_ripple(tmp_path, run_program, family, order, m):
+    run, ripple, _, filter_zpk, equalized_zpk, f1 = equalize(tmp_path, run_program, family, order, m)
+    assert run.stderr == "", run.stderr  # no "not equiripple", "Cannot converge" or Q limit
+    total = check_ripple(filter_zpk, equalized_zpk, f1, ripple)
 
     extrema = extrema_at_ripple(total, 0.05)
     assert len(extrema) == m + 2, f"extrema at the ripple: {np.round(extrema, 3)}"
     assert all(a * b < 0 for a, b in zip(extrema, extrema[1:])), f"not alternating: {np.round(extrema, 3)}"
+
+
+def pole_q(p):
+    return abs(p) / (-2 * p.real)
+
+
+@pytest.mark.parametrize("family,order,m", LIMITED)
+def test_pairs_held_at_the_q_bound_leave_no_delay_spike_above_the_band(tmp_path, run_program, family,
+                                                                     order, m):
+    run, ripple, level, filter_zpk, equalized_zpk, f1 = equalize(tmp_path, run_program, family, order, m)
+    assert run.stderr.startswith("Equalizer pole Q limited to "), run.stderr
+    bound = max(5, 2 * max(pole_q(p) for p in filter_zpk[1]))
+    equalizer_q = [pole_q(p) for p in equalized_zpk[1][len(filter_zpk[1]):]]
+    assert max(equalizer_q) <= bound * (1 + 1e-6), f"pole Q {max(equalizer_q):.1f}, bound {bound:.1f}"
+    assert max(equalizer_q) > 0.98 * bound
+    check_ripple(filter_zpk, equalized_zpk, f1, ripple)
+    # A pair of Q 5 has a resonance some 200 Hz wide at 1 kHz: 1 Hz steps see its peak.
+    above = group_delay(*equalized_zpk, np.linspace(GRID_TWO_PI * f1, 1.5 * GRID_TWO_PI * f1, 501))
+    assert above.max() < 3 * level, f"delay peaks at {above.max() / level:.2f} times the level above the band"

@@ -429,12 +429,12 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
     out.gridPoints = g + 1;
     const double big = d.denorm;
     const double omegaN = twoPiFive * d.lowpassF1 / big;  // passband edge, normalised
-    // The pairs' pole Q is bounded: else an unused section can park a pole on the jω axis
-    // just above the band, where its delay adds nothing in the band but a spike in the
-    // transition band, and a section of such a Q cannot be built.
+    // The pairs' pole Q is bounded: the fit sees only the passband, and a sharp pair just
+    // above it shapes the last ripple at the cost of a delay spike in the transition band.
     double filterQ = 0;
     for (const auto& p : d.poles) filterQ = std::max(filterQ, std::abs(p) / (2 * std::fabs(p.real())));
-    const double inverseQ = 1 / std::max(equalizerQFloor, 2 * filterQ);
+    out.qLimit = std::max(equalizerQFloor, equalizerQFilterMultiple * filterQ);
+    const double inverseQ = 1 / out.qLimit;
     const auto sampled = [&](int points) {
         Problem p;
         p.inverseQ = inverseQ;
@@ -521,6 +521,10 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
         }
         for (const auto& e : extremalSet(tau, m + 2u))
             out.extremalFrequency.push_back(pr.x[e.index] * big / twoPiFive);
+        // At the bound the Q parameter eᵗ has been driven toward zero, where its pull fades:
+        // a pair within 2 % of the bound is held there by it.
+        for (const auto& p : out.poles)
+            if (p.imag() > 0 && std::abs(p) / (-2 * p.real()) > 0.98 * out.qLimit) out.qLimited = true;
     }
     const auto [lo, hi] = std::minmax_element(tau.begin(), tau.end());
     const auto [flo, fhi] = std::minmax_element(pr.filter.begin(), pr.filter.end());
@@ -531,10 +535,19 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
         out.filterDelay.push_back(pr.filter[i] / big);
         out.totalDelay.push_back(tau[i] / big);
     }
+    const std::string limit = "Equalizer pole Q limited to " + decimalText(out.qLimit, 1) +
+                              " to avoid a delay spike just above the passband edge: ";
     if (!out.applied) {
         out.messages.push_back("No equalizer of order " + integerText(static_cast<std::size_t>(m)) +
                                " lowers the passband delay variation of this filter: the "
                                "results show the filter alone");
+    } else if (out.qLimited) {
+        // One message: the bound is why the ripple is not lower, whatever the shape it left.
+        out.messages.push_back(limit + (out.equiripple ? "a sharper section would lower the ripple"
+                                                       : "the least ripple found within it has " +
+                                                             integerText(out.extremalFrequency.size()) + " of " +
+                                                             integerText(m + 2u) +
+                                                             " extrema at the ripple, not equiripple"));
     } else if (!out.converged) {
         out.messages.push_back("Cannot converge: the equalizer applied is the best found, with " +
                                integerText(out.extremalFrequency.size()) + " of " + integerText(m + 2u) +
@@ -554,6 +567,7 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
     r += "DELAY RIPPLE PEAK TO PEAK (uS) " + microseconds(out.ripple) + "\n";
     r += "PASSBAND DELAY OF THE FILTER (uS) " + microseconds(*flo / big) + " TO" + microseconds(*fhi / big) + "\n";
     r += "PASSBAND DELAY WITH EQUALIZER (uS) " + microseconds(*lo / big) + " TO" + microseconds(*hi / big) + "\n";
+    r += "EQUALIZER POLE Q LIMIT  " + decimalText(out.qLimit, 1) + (out.qLimited ? "  (REACHED)" : "") + "\n";
     if (out.applied) {
         r += "EQUALIZER POLES (RAD/S)\n";
         for (std::size_t j = 0; j < out.poles.size(); ++j) {

@@ -8,9 +8,33 @@
 // logarithms of c and a and on a Q parameter of b: every value it can reach is a stable section (poles in the left
 // half plane, zeros their mirror images), a complex pair or two real poles alike, so a step
 // can neither push a pole across the jω axis nor stall where a pair meets the real axis.
-// The pairs are parameterised so that their pole Q stays below a bound (`equalizerQFloor`):
-// otherwise a section of no use in the band can park a pole on the jω axis just above it (Q
-// of millions seen), a delay spike in the transition band and a section no one could build.
+// The pairs are parameterised so that their pole Q stays below a bound, the larger of 5 and
+// twice the filter's highest pole Q (`equalizerQFloor`, `equalizerQFilterMultiple`). The fit
+// sees the passband only; above it, a pair of Q near its resonance ω0 adds a delay peak of
+// about 4Q/ω0. Unbounded, the equiripple optima of some orders use a pair of Q in the hundreds
+// just above the band edge, whose skirt shapes the last ripple (the 5th-order Butterworth at
+// M = 4: Q 557 at 1055 Hz, a peak of 0.3 s over a 1.2 ms level), and sections of no use in the
+// band park their poles on the jω axis there: a delay spike where the filter still passes
+// most of the signal, severe ringing, and a section no one would build. A sweep over four
+// families (0.5 dB, 50 dB), filter orders 2..10 and M = 1..12 (420 equalizers), counting the
+// results equiripple / settled but not equiripple / not settled / not applied and the largest
+// total delay on f1..1.5 f1 over the passband level τ0:
+//
+//      Q bound               equiripple  settled  not settled  not applied  worst above band
+//      max(1000, 2·Qf)          177        173        67            3         814  (> 2: 45)
+//      max(20, 3·Qf)            152        201        64            3          15  (> 2: 48)
+//      max(10, 3·Qf)            140        213        64            3         6.9  (> 2: 34)
+//      max(5, 2·Qf)             131        220        66            3         2.5  (> 2:  3)
+//      max(3, Qf)               121        232        64            3         2.0  (> 2:  1)
+//
+// A bound of 10 or 20 still leaves peaks of 7 and 15 times the level; 5 keeps the delay on
+// f1..1.5 f1 below 2.5 τ0 everywhere (a 10th-order elliptic filter alone reaches 2 there) and
+// most equiripple results. Farther out, where the filter attenuates by 10 dB or more, a hump
+// of Q 5 may reach about 3 τ0 (3.2 for the 3rd-order Butterworth at M = 3, at 1.6 f1). A
+// bound of 3 costs ten more equiripple results for a small gain. Twice the filter's own Q
+// lets a filter of sharp poles have sections matching its band-edge delay peak (in the
+// sweep, max(5, Qf) gives the same counts to within one). Where a pair ends at the bound, a sharper one would have
+// lowered the ripple: the outcome says so (`qLimited`) and its message names the bound.
 //
 //  1. Starting placements: the sections spread evenly over the band at the real part of the
 //     filter's pole nearest the axis; and, from the equalizers of the lower orders found on
@@ -57,11 +81,10 @@ inline constexpr int maxEqualizerOrder = 40;
 inline constexpr int equalizerIterationLimit = 100;
 // The extremal deviations agree to this fraction of the half ripple when equiripple.
 inline constexpr double equiripplePrecision = 1e-3;
-// The equalizer's pole Q is at most the larger of this and twice the filter's highest pole Q.
-// Equiripple optima of some orders do use a pair of Q in the hundreds just above the band edge
-// (its skirt shapes the last ripple; the 5th-order Butterworth at M = 4 has Q 557); the
-// bound only rules out the degenerate ones.
-inline constexpr double equalizerQFloor = 1000;
+// The equalizer's pole Q is at most the larger of these: a floor, and a multiple of the
+// filter's highest pole Q (see the sweep above).
+inline constexpr double equalizerQFloor = 5;
+inline constexpr double equalizerQFilterMultiple = 2;
 // An equalizer is applied only when it lowers the filter's peak-to-peak delay by this fraction.
 inline constexpr double equalizerLeastGain = 0.01;
 
@@ -80,6 +103,9 @@ struct EqualizerOutcome {
     // Converged with M + 2 alternating extrema.
     bool equiripple = false;
     bool applied = false;    // the equalizer lowers the delay variation and is in `equalized`
+    double qLimit = 0;       // the bound on the pairs' pole Q for this filter
+    // A pair of the equalizer applied sits at that bound: a sharper one would lower the ripple.
+    bool qLimited = false;
     std::vector<std::string> messages;  // shown to the user
     double level = 0;   // τ0, the middle of the total delay over the passband, seconds
     double ripple = 0;  // peak-to-peak total delay over the passband grid, seconds

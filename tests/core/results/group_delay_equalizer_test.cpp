@@ -7,6 +7,7 @@
 #include <complex>
 #include <string>
 
+#include "core/common/number_text.h"
 #include "core/design/approximation.h"
 
 namespace {
@@ -52,6 +53,15 @@ double delayOf(const design::Design& d, double omega) {
     for (const auto& p : d.poles) tau -= term(p);
     for (const auto& z : d.zeros) tau += term(z);
     return tau;
+}
+
+// The largest total delay on f1..1.5 f1 (1 Hz steps, f1 = 1 kHz) over the passband level:
+// where a sharp equalizer pair just above the band would show its spike, and the filter still
+// passes most of the signal.
+double peakAboveBand(const EqualizerOutcome& eq) {
+    double peak = 0;
+    for (int f = 1000; f <= 1500; ++f) peak = std::max(peak, delayOf(eq.equalized, 6.28318 * f));
+    return peak / eq.level;
 }
 
 double spread(const std::vector<double>& v) {
@@ -108,17 +118,15 @@ TEST(GroupDelayEqualizer, ConvergesToAnEquirippleDelay) {
     const Case cases[] = {
         {Family::Butterworth,         5,  1, 0.36},
         {Family::Butterworth,         5,  2, 0.23},
-        {Family::Butterworth,         5,  4, 0.08},
         {Family::Butterworth,         5,  9, 4e-4},
         {Family::Butterworth,         2,  4, 0.01},
-        {Family::Butterworth,        10, 12, 3e-3},
-        {Family::Tchebyscheff,        3,  7, 2e-3},
-        {Family::Tchebyscheff,        5, 11, 8e-3},
+        {Family::Butterworth,         8, 12, 6e-4},
+        {Family::Tchebyscheff,        7, 11, 0.08},
         {Family::InverseTchebyscheff, 5,  5, 3e-3},
         {Family::InverseTchebyscheff, 8, 10, 6e-4},
+        {Family::InverseTchebyscheff, 10, 12, 6e-3},
         {Family::Elliptic,            3,  2, 0.12},
         {Family::Elliptic,            5, 10, 0.03},
-        {Family::Elliptic,            4, 11, 2e-3},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -127,8 +135,10 @@ TEST(GroupDelayEqualizer, ConvergesToAnEquirippleDelay) {
         const auto eq = equalizeGroupDelay(d, c.m);
         ASSERT_TRUE(eq);
         EXPECT_TRUE(eq->converged && eq->equiripple && eq->applied);
+        EXPECT_FALSE(eq->qLimited);
         EXPECT_TRUE(eq->messages.empty()) << eq->messages.front();
         EXPECT_EQ(eq->report.find("NOT EQUIRIPPLE"), std::string::npos);
+        EXPECT_LT(peakAboveBand(*eq), 3);
 
         const double total = spread(eq->totalDelay);
         EXPECT_NEAR(eq->ripple, total, 1e-9 * total);
@@ -214,25 +224,60 @@ TEST(GroupDelayEqualizer, OrdersWithoutAnEquirippleOptimumSaySo) {
     }
 }
 
-// An equalizer section of no use in the band once parked its poles on the jω axis just above
-// the band edge (Q of 45 million for the 8th-order Butterworth at M = 5): nothing in the band,
-// a delay spike in the transition band. The pairs' Q now stays within its bound.
-TEST(GroupDelayEqualizer, PolesStayWithinTheQBound) {
+// The fit sees the passband only. Unbounded, its optimum for these orders sharpens a pair
+// just above the band edge until that pair's skirt shapes the last ripple (Q 557 at 1055 Hz
+// for the 5th-order Butterworth at M = 4, Q 642 for the 2nd-order Tchebyscheff at M = 3, Q 45
+// million for an unused section of the 8th-order Butterworth at M = 5): a delay spike of up
+// to 800 times the passband level where the filter still passes most of the signal. Each pair
+// now stays within the bound, the larger of 5 and twice the filter's highest pole Q; the total
+// delay on f1..1.5 f1 stays below three times the level; the ripple is still a fraction of the
+// filter's own; and where the bound is what stops a lower ripple, the outcome and its one
+// message say so.
+TEST(GroupDelayEqualizer, PairsStayWithinTheQBoundWithoutASpikeAboveTheBand) {
     struct Case {
         Family family;
         int n, m;
+        double most;  // the equalized ripple is at most this fraction of the filter's own
     };
-    const Case cases[] = {{Family::Butterworth, 8, 5}, {Family::Tchebyscheff, 5, 10}};
+    // clang-format off
+    const Case cases[] = {
+        {Family::Butterworth,  5,  4, 0.14},
+        {Family::Butterworth,  3,  3, 0.2},
+        {Family::Butterworth,  8,  5, 0.13},
+        {Family::Tchebyscheff, 2,  3, 0.065},
+        {Family::Tchebyscheff, 3,  7, 2.1e-3},
+        {Family::Tchebyscheff, 5, 11, 0.021},
+        {Family::Elliptic,     4, 11, 5e-3},
+        {Family::Butterworth, 10, 12, 3.2e-3},
+    };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(name(c.family)) + " n=" + std::to_string(c.n) + " M=" + std::to_string(c.m));
         const auto d = lowpass(c.family, c.n);
         double filterQ = 0;
         for (const auto& p : d.poles) filterQ = std::max(filterQ, std::abs(p) / (-2 * p.real()));
-        const double bound = std::max(equalizerQFloor, 2 * filterQ);
+        const double bound = std::max(5.0, 2 * filterQ);
         const auto eq = equalizeGroupDelay(d, c.m);
         ASSERT_TRUE(eq && eq->applied);
+        EXPECT_DOUBLE_EQ(eq->qLimit, bound);
         ASSERT_EQ(eq->poles.size(), static_cast<std::size_t>(c.m));
-        for (const auto& p : eq->poles) EXPECT_LE(std::abs(p) / (-2 * p.real()), bound * (1 + 1e-9)) << p;
+        double highest = 0;
+        for (const auto& p : eq->poles) highest = std::max(highest, std::abs(p) / (-2 * p.real()));
+        EXPECT_LE(highest, bound * (1 + 1e-9));
+        EXPECT_LT(peakAboveBand(*eq), 3);
+        EXPECT_LT(eq->ripple, c.most * spread(eq->filterDelay));
+
+        // The bound is what holds the pair: one message names it, the report marks it.
+        EXPECT_TRUE(eq->qLimited);
+        EXPECT_GT(highest, 0.98 * bound);
+        EXPECT_NE(eq->report.find("EQUALIZER POLE Q LIMIT  " + decimalText(bound, 1) + "  (REACHED)\n"),
+                  std::string::npos);
+        ASSERT_EQ(eq->messages.size(), 1u);
+        EXPECT_EQ(eq->messages[0].rfind("Equalizer pole Q limited to " + decimalText(bound, 1) + " to avoid a delay "
+                                        "spike just above the passband edge: ",
+                                        0),
+                  0u)
+            << eq->messages[0];
     }
 }
 
