@@ -81,19 +81,27 @@ TEST(Amstutz, TrapsExtractOddPlacesUpEvenPlacesDownThenThePseudoInfiniteOne) {
     }
 }
 
+// The normalised lowpass function ("tfile2") and the band function it is converted to (TFILE)
+// of a passive elliptic design at 1 kHz (1 to 2 kHz for bandpass and bandstop) whose
+// termination is the load, as the main window hands unequal terminations on.
+struct BandFunctions {
+    design::Design prototype, band;
+};
+
+BandFunctions bandFunctions(int order, Band band, int dual1, double load) {
+    test::PassiveCase c{Family::Elliptic, band, order, load, load, dual1};
+    c.asDb = 40;
+    const auto outcome = design::approximate(test::analogRequest(c));
+    if (order % 2 == 1) return {outcome.prototype, outcome.design};
+    EllipticExtras extras;
+    even({outcome.design, "x", "y", outcome.prototype}, {}, {}, extras);
+    return {*extras.prototypeFile, *extras.designFile};
+}
+
 // The normalised lowpass function the ladder realises: the elliptic one for odd orders, the
 // type-C function the even ladder writes for even orders.
 design::Design ladderFunction(int order, int dual1) {
-    if (order % 2 == 1) return prototypeOf(order, dual1);
-    test::PassiveCase c;
-    c.family = Family::Elliptic;
-    c.order = order;
-    c.dual1 = dual1;
-    c.asDb = 40;
-    const auto outcome = design::approximate(test::analogRequest(c));
-    EllipticExtras extras;
-    even({outcome.design, "x", "y", outcome.prototype}, {}, {}, extras);
-    return *extras.prototypeFile;
+    return bandFunctions(order, Band::Lowpass, dual1, 50).prototype;
 }
 
 // Between a source of q·R and the load R the ladder passes |H|/(1 + q), in the series-first
@@ -122,29 +130,6 @@ TEST(Amstutz, LadderRealisesTheFunctionBetweenUnequalTerminations) {
             }
         }
     }
-}
-
-// The normalised lowpass function ("tfile2") and the band function it is converted to (TFILE)
-// of a passive elliptic design at 1 kHz (1 to 2 kHz for bandpass and bandstop) whose
-// termination is the load, as the main window hands unequal terminations on.
-struct BandFunctions {
-    design::Design prototype, band;
-};
-
-BandFunctions bandFunctions(int order, Band band, int dual1, double load) {
-    test::PassiveCase c;
-    c.family = Family::Elliptic;
-    c.band = band;
-    c.order = order;
-    c.dual1 = dual1;
-    c.asDb = 40;
-    c.source = load;
-    c.load = load;
-    const auto outcome = design::approximate(test::analogRequest(c));
-    if (order % 2 == 1) return {outcome.prototype, outcome.design};
-    EllipticExtras extras;
-    even({outcome.design, "x", "y", outcome.prototype}, {}, {}, extras);
-    return {*extras.prototypeFile, *extras.designFile};
 }
 
 // The report's lines, without the leading empty one.
