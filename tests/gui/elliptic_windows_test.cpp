@@ -186,6 +186,8 @@ void EllipticWindowsTest::continueOpensTheLadderWindowAndHandsOver_data() {
                                      << "Amstutz" << "Permutation Synthesis" << "Command6";
     QTest::newRow("even 50 and 100") << ParEdits{{orderLine, "4"}, {loadLine, "100"}}
                                      << "Amstutz" << "Permutation Synthesis" << "Command6";
+    QTest::newRow("even bandpass 50 and 75") << [] { auto e = bandpass("4"); e[loadLine] = "75"; return e; }()
+                                             << "Amstutz" << "Permutation Synthesis" << "Command6";
     // clang-format on
 }
 
@@ -212,7 +214,14 @@ void EllipticWindowsTest::continueOpensTheLadderWindowAndHandsOver() {
     QVERIFY(window->ladderModel().result().sections >= 3);
     const std::string net = w.file("DEFAULT.NET");
     QVERIFY(!netValues(net, "C").empty());
-    if (!permutation) QCOMPARE(netValues(net, "R").back(), std::string("50"));
+    // Between the terminations as typed, whichever component comes first.
+    const double typedLoad = edits.count(loadLine) ? std::stod(edits.at(loadLine)) : 50;
+    QCOMPARE(netValues(net, "R").front(), std::string("50"));
+    QCOMPARE(std::stod(netValues(net, "R").back()), typedLoad);
+    const QStringList ohms = text.split('\n').filter(" ohms");
+    QVERIFY(ohms.size() >= 2);
+    QCOMPARE(ohms.front().simplified(), QString("50 ohms"));
+    QCOMPARE(ohms.back().simplified().section(' ', 0, 0).toDouble(), typedLoad);
     if (permutation) {
         // The lowpass deck between the two terminations as typed, and the deck of the band.
         const std::string unevenText = w.file("uneven.cir");
@@ -227,6 +236,7 @@ void EllipticWindowsTest::continueOpensTheLadderWindowAndHandsOver() {
                                                std::stod(edits.at(loadLine)),
                  qPrintable(load));
         QCOMPARE(uneven.back(), std::string(".END"));
+        QCOMPARE(QString::fromStdString(band[3]).simplified(), QString("R1 1 2 50"));
         QCOMPARE(band.back(), std::string(".END"));
         const auto& lowpass = static_cast<quarnel::gui::Amstutz*>(window)->model().permutation().lowpass;
         QCOMPARE(cirValues(unevenText, 'L').size(), lowpass.seriesL.size() + lowpass.trapL.size());

@@ -1,11 +1,15 @@
 // Main window behaviour that matters: what is shown after a selection, how a failed
 // validation is reported, and that a saved parameter file restores the window.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
+
+#include <filesystem>
 
 #include "core/app/parameter_file.h"
 #include "core/workfiles/design_file.h"
@@ -299,6 +303,34 @@ class ReqfilTest : public QObject {
         QVERIFY(folder.exists("files"));
         QCOMPARE(child<QLineEdit>(w, "Text1")->text(), QString("7"));
         QCOMPARE(w.windowTitle(), QString("Quarnel 2.1"));
+    }
+
+    // The ladder window is made and run in the call that opens it: a message of that first run
+    // goes through the main window's message hook. A modal box there would block the call (a
+    // watchdog closes it so that the fault fails the test instead of hanging it).
+    void passiveLadderMessagesGoThroughTheMainWindow() {
+        ShownMainWindow main;
+        auto& w = main.w;
+        // A folder where DEFAULT.NET should be: the ladder cannot be written.
+        std::filesystem::create_directories(main.temp.path() / "DEFAULT.NET");
+        child<QRadioButton>(w, "kind1")->click();
+        type(w, 1, "3");
+        type(w, 2, "1000");
+        type(w, 6, "50");
+        type(w, 7, "50");
+        bool modal = false;
+        QTimer watchdog;
+        connect(&watchdog, &QTimer::timeout, [&modal] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                modal = true;
+                box->close();
+            }
+        });
+        watchdog.start(500);
+        w.continueDesign();
+        QVERIFY(!modal);
+        QCOMPARE(main.shown.size(), 1);
+        QVERIFY2(main.shown.front().contains("DEFAULT.NET"), qPrintable(main.shown.front()));
     }
 };
 

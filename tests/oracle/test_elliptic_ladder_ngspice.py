@@ -16,6 +16,7 @@ TFILE holds, for an even prototype order, the type-C function the ladder realise
 moved to infinity, the others shifted), rewritten by the ladder window.
 """
 import math
+import re
 
 import pytest
 
@@ -75,9 +76,9 @@ def zero_frequencies(design):
                    for z in design["zeros"] if abs(z) > 1e-9 and z.imag > 0})
 
 
-def check_ladder(workdir, result, band, factor=1.0, tolerance=TOLERANCE_DB):
+def check_ladder(workdir, result, band, factor=1.0, tolerance=TOLERANCE_DB, cir=None):
     assert result.returncode == 0, f"quarnel-cli failed: {result.stderr}"
-    cir = workdir / "files" / "CASE.CIR"
+    cir = cir or workdir / "files" / "CASE.CIR"
     assert cir.exists(), f"no circuit file: {result.stderr}"
     design = read_design_file(workdir / "TFILE")
     rows = simulate(cir)
@@ -163,14 +164,16 @@ def test_transformed_elliptic_ladder_matches_design(tmp_path, run_program, case)
 
 
 # Unequal terminations go to the permutation synthesis: source 50·ratio ohms, load 50 ohms ("50.0"
-# for the ratio 1, which counts as different). Its ladder passes |H| times the mismatch: with the
-# series-first form (source q·R) V(load)/V(source) = |H|/(1 + q); the shunt-first form is the
-# dual network with source R/q, which passes q/(1 + q)·|H|. The main window refuses unequal
+# for the ratio 1, which counts as different). Both forms sit between the typed terminations,
+# the shunt-first one as the dual of the extracted ladder turned end for end, and pass |H| times
+# the mismatch: V(load)/V(source) = |H|/(1 + q). The main window refuses unequal
 # terminations above order 9; "50" and "50.0" are equal values and pass at any order, so they
 # carry the grid up to order 15 (odd) and 14 (even, type C), where the zeros and poles crowd the
 # passband edge. Ratios 0.1 to 0.5 run through every order the window takes, 0.9 (reflection
 # zeros next to the jω axis) through a few. The bandstop ladders that begin with a shunt branch
-# lose to the circuit file's inductor resistors as the equal-termination ones do (see LOSSY).
+# lose to the circuit file's inductor resistors as the equal-termination ones do (see LOSSY);
+# the shunt-first form's inductors scale with the source over the load, so at 5 ohms the order
+# 9 one loses 0.051 dB too (0.013 dB with the resistors at 1E-12 ohm).
 UNEVEN = [
     (order, band, source, "50.0" if source == "50" else "50", series)
     for band in BANDS
@@ -179,11 +182,47 @@ UNEVEN = [
     for series in (False, True)
     if (source == "50" or order <= 9) and (source != "45" or order in (5, 8, 9))
 ]
+# The shunt-first form between terminations whose ratio is not a power of two, and between a
+# source typed 0 (raised to a hundredth of the load) and its load, in every band.
+UNEVEN += [
+    (order, band, source, load, False)
+    for band in BANDS
+    for order in (5, 6)
+    for source, load in (("50", "75"), ("50", "100"), ("10", "100"), ("0", "50"))
+]
+LOSSY_UNEVEN = LOSSY | {(9, 2, False)}
 
 
-def uneven_level(source, series):
-    q = float(source) / 50.0
-    return (1 + q) / 2 if series else (1 + q) / (2 * q)
+def uneven_level(source, load):
+    q = max(float(source), float(load) / 100) / float(load)
+    return (1 + q) / 2
+
+
+def spice_value(text):
+    """A deck's number, with the engineering suffixes a deck may carry."""
+    suffixes = {"t": 1e12, "g": 1e9, "meg": 1e6, "k": 1e3, "m": 1e-3, "u": 1e-6, "n": 1e-9,
+                "p": 1e-12, "f": 1e-15}
+    text = text.lower()
+    for suffix in sorted(suffixes, key=len, reverse=True):
+        if text.endswith(suffix) and text[:-len(suffix)]:
+            try:
+                return float(text[:-len(suffix)]) * suffixes[suffix]
+            except ValueError:
+                pass
+    return float(text)
+
+
+def terminations(cir):
+    """(source, load) resistances of a deck: the resistor from the driven node 1, and the one
+    from the printed node to ground (not the 1E+09 ohm beside a capacitor there)."""
+    lines = [line.split() for line in cir.read_text().splitlines() if line.strip()]
+    node = re.search(r"VM\(\s*(\w+)\s*\)", cir.read_text(), re.IGNORECASE).group(1)
+    resistors = [(l[1], l[2], spice_value(l[3])) for l in lines
+                 if l[0][0].upper() == "R" and len(l) >= 4]
+    source = [v for a, b, v in resistors if "1" in (a, b) and "0" not in (a, b)]
+    load = [v for a, b, v in resistors if {a, b} == {node, "0"} and v < 1e8]
+    assert len(source) == 1 and len(load) == 1, f"{cir.name}: no single source or load {resistors}"
+    return source[0], load[0]
 
 
 @pytest.mark.parametrize("case", UNEVEN, ids=[case_id(c) for c in UNEVEN])
@@ -193,7 +232,19 @@ def test_permutation_ladder_matches_design(tmp_path, run_program, case):
     workdir, result = run_design(tmp_path, run_program, case, [])
     assert (workdir / "uneven.cir").exists(), result.stderr
     assert (workdir / "files" / "synthesis.cir").exists(), result.stderr
-    # check_ladder divides the half-level target by the factor; the mismatch level replaces it.
-    lossy = (order, band, series) in LOSSY
-    check_ladder(workdir, result, band, uneven_level(source, series),
-                 tolerance=LOSSY_TOLERANCE_DB if lossy else TOLERANCE_DB)
+    # The saved circuit file and the permutation window's own band deck ("synthesis.cir"), both
+    # unedited, run from the typed source to the typed load. The saved file is simulated in
+    # every case; the band deck in the shunt-first cases between unequal values, where the
+    # dual network must be scaled and turned to sit there (its linear sweep lands exactly on
+    # the band edges, where the high-order ladders of "50"/"50.0" differ from the function
+    # by a little more than the tolerance, as the pseudo-infinite trap makes them; see the
+    # unit tests). check_ladder divides the half-level target by the factor, the mismatch
+    # level replaces it.
+    typed = (max(float(source), float(load) / 100), float(load))
+    decks = [workdir / "files" / "CASE.CIR", workdir / "files" / "synthesis.cir"]
+    for cir in decks:
+        assert terminations(cir) == pytest.approx(typed, rel=1e-6), cir.name
+    lossy = (order, band, series) in LOSSY_UNEVEN
+    for cir in decks[:1] if series or typed[0] == typed[1] else decks:
+        check_ladder(workdir, result, band, uneven_level(source, load),
+                     tolerance=LOSSY_TOLERANCE_DB if lossy else TOLERANCE_DB, cir=cir)

@@ -718,6 +718,7 @@ void Reqfil::openPassive() {
     // the Configuration window gives a new one.
     delete passive_;
     passive_ = new Passive(folder_, units_, run_.ladderInput(), this);
+    routeLadderMessages(passive_);
     connect(passive_, &Passive::continued, this, [this] {
         passive_->hide();
         run_.synthesised(run_.design, passive_->model().result().circuit);

@@ -1013,19 +1013,32 @@ LadderResult trapLadderCircuit(const Design& frame, const TrapLadder& ladder, do
     const int dual1 = frame.dual1 == 1 ? 1 : 0;
     const LadderFrame f = frameOf(frame, frame.frequencyScale, Joiners{});
     EllipticEmitter e(f, units, state, result);
-    const double source = dual1 == 1 ? q * r : r / q;
-    e.line(dual1 == 1 ? "                   INPUT" : "                   OUTPUT");
-    e.line(std::string(17, ' ') + numberText(source) + " ohms");
+    e.line("                   INPUT");
+    e.line(std::string(17, ' ') + numberText(q * r) + " ohms");
     e.elements().push_back(
-        resistor(NetNode::literalNode(1), NetNode::literalNode(2), source, ValueForm::Single));
+        resistor(NetNode::literalNode(1), NetNode::literalNode(2), q * r, ValueForm::Single));
     const double r2 = r * r;
-    // Series inductor l: the dual1 1 capacitor position of value l/R² (its dual a shunt
-    // capacitor l/R²); trap (L, C) to ground: the dual1 1 tank of lt = C R², ct = L/R².
-    for (std::size_t i = 0; i < ladder.seriesL.size(); ++i) {
-        e.capacitorPosition(ladder.seriesL[i] / r2, dual1);
-        if (i < ladder.trapL.size()) e.tankPosition(ladder.trapC[i] * r2, ladder.trapL[i] / r2);
+    if (dual1 == 1) {
+        // Series inductor l: the dual1 1 capacitor position of value l/R²; trap (L, C) to
+        // ground: the dual1 1 tank of lt = C R², ct = L/R².
+        for (std::size_t i = 0; i < ladder.seriesL.size(); ++i) {
+            e.capacitorPosition(ladder.seriesL[i] / r2, 1);
+            if (i < ladder.trapL.size()) e.tankPosition(ladder.trapC[i] * r2, ladder.trapL[i] / r2);
+        }
+        if (ladder.lastShuntC > 0) e.capacitorPosition(ladder.lastShuntC, 0);
+    } else {
+        // The dual network (series l -> shunt l/R0², shunt C -> series C R0², series L-C trap
+        // -> parallel tank) works between R0²/(qR) and R0²/R. With R0² = qR² that is R at the
+        // end that held the source and qR at the far end, so the dual turned end for end sits
+        // between the same qR source and R load; a reciprocal two-port passes the same power
+        // both ways, hence the same V(load)/V(source) as the trap ladder.
+        const double r02 = q * r2;
+        if (ladder.lastShuntC > 0) e.capacitorPosition(ladder.lastShuntC * r02 / r2, 1);
+        for (std::size_t i = ladder.seriesL.size(); i-- > 0;) {
+            if (i < ladder.trapL.size()) e.tankPosition(ladder.trapC[i] * r02, ladder.trapL[i] / r02);
+            e.capacitorPosition(ladder.seriesL[i] / r02, 0);
+        }
     }
-    if (ladder.lastShuntC > 0) e.capacitorPosition(ladder.lastShuntC, 1 - dual1);
     const std::string comment = "; ELLIPTIC " + netlistBandText(frame.band) + frequencyText(frame);
     finishResult(result, e, frame, comment, 17, false);
     return result;

@@ -119,9 +119,11 @@ struct TrapLadder {
 };
 
 // The trap ladder in the band of the design frame, as a circuit and report with the section
-// kinds and tank transforms of the elliptic ladders. dual1 1: the ladder as it is, source q·R;
-// dual1 0: its dual (shunt capacitors and series tanks), source R/q, the report starting
-// with "OUTPUT". Load R (the frame's termination).
+// kinds and tank transforms of the elliptic ladders, from the source q·R to the load R (the
+// frame's termination). dual1 1: the ladder as it is; dual1 0: its dual (shunt capacitors and
+// series tanks) for the duality constant q·R², turned end for end so that it sits between
+// the same terminations with the same response (even orders then begin with a series
+// inductor and end with a shunt capacitor).
 LadderResult trapLadderCircuit(const design::Design& frame, const TrapLadder& ladder, double q,
                                const workfiles::UnitSettings& units, const TransformState& state);
 

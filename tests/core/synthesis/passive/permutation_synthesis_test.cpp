@@ -81,24 +81,32 @@ TEST(Amstutz, TrapsExtractOddPlacesUpEvenPlacesDownThenThePseudoInfiniteOne) {
     }
 }
 
+// The normalised lowpass function ("tfile2") and the band function it is converted to (TFILE)
+// of a passive elliptic design at 1 kHz (1 to 2 kHz for bandpass and bandstop) whose
+// termination is the load, as the main window hands unequal terminations on.
+struct BandFunctions {
+    design::Design prototype, band;
+};
+
+BandFunctions bandFunctions(int order, Band band, int dual1, double load) {
+    test::PassiveCase c{Family::Elliptic, band, order, load, load, dual1};
+    c.asDb = 40;
+    const auto outcome = design::approximate(test::analogRequest(c));
+    if (order % 2 == 1) return {outcome.prototype, outcome.design};
+    EllipticExtras extras;
+    even({outcome.design, "x", "y", outcome.prototype}, {}, {}, extras);
+    return {*extras.prototypeFile, *extras.designFile};
+}
+
 // The normalised lowpass function the ladder realises: the elliptic one for odd orders, the
 // type-C function the even ladder writes for even orders.
 design::Design ladderFunction(int order, int dual1) {
-    if (order % 2 == 1) return prototypeOf(order, dual1);
-    test::PassiveCase c;
-    c.family = Family::Elliptic;
-    c.order = order;
-    c.dual1 = dual1;
-    c.asDb = 40;
-    const auto outcome = design::approximate(test::analogRequest(c));
-    EllipticExtras extras;
-    even({outcome.design, "x", "y", outcome.prototype}, {}, {}, extras);
-    return *extras.prototypeFile;
+    return bandFunctions(order, Band::Lowpass, dual1, 50).prototype;
 }
 
-// Between a source of q·R and the load R the ladder passes |H|/(1 + q) with the series-first
-// form and q/(1 + q)·|H| with its dual: the design's own function, by nodal analysis, within
-// 0.05 dB down to 60 dB below the passband (single-precision elements).
+// Between a source of q·R and the load R the ladder passes |H|/(1 + q), in the series-first
+// form and in its dual alike: the design's own function, by nodal analysis, within 0.05 dB
+// down to 60 dB below the passband (single-precision elements).
 TEST(Amstutz, LadderRealisesTheFunctionBetweenUnequalTerminations) {
     for (const int order : {3, 4, 5, 7, 8, 9}) {
         for (const int dual1 : {0, 1}) {
@@ -110,10 +118,83 @@ TEST(Amstutz, LadderRealisesTheFunctionBetweenUnequalTerminations) {
                 ASSERT_FALSE(result.ladder.failure);
                 EXPECT_FALSE(result.negativeSeriesInductor);
                 const double q = source / 50;
-                const double level = dual1 == 1 ? 1 / (1 + q) : q / (1 + q);
+                const double level = 1 / (1 + q);
                 double worst = 0;
                 for (double f = 50; f < 3000; f *= 1.003) {
                     const double target = level * test::designMagnitude(function, f);
+                    if (db(target / level) < -60) continue;
+                    const double got = std::abs(test::ladderGain(result.ladder.circuit, f));
+                    worst = std::max(worst, std::abs(db(got / target)));
+                }
+                EXPECT_LT(worst, 0.05);
+            }
+        }
+    }
+}
+
+// The report's lines, without the leading empty one.
+std::vector<std::string> reportLines(const std::string& report) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while ((at = report.find("\r\n", at)) != std::string::npos) {
+        at += 2;
+        lines.push_back(report.substr(at, report.find("\r\n", at) - at));
+    }
+    return lines;
+}
+
+// The parallel-first form is the dual of the extracted ladder. Built as it comes from the
+// extraction it sat between R/q and R (112.5 ohms at the source for 50/75) and lost 2 dB at
+// the passband edge between the typed terminations. Every written form (circuit, report,
+// "synthesis.cir") must run from the typed source to the typed load, and the band ladder pass
+// the band function times 1/(1 + q) between them, as the series-first form does, within
+// 0.05 dB down to 60 dB below the passband (single-precision elements). Odd and even orders:
+// the even dual turned end for end begins with a series element.
+TEST(Amstutz, ParallelFirstLadderSitsBetweenTheTypedTerminations) {
+    // clang-format off
+    const struct { const char* r1; const char* r2; double source; double load; } terminations[] = {
+        {"50", "75", 50, 75},
+        {"50", "100", 50, 100},
+        {"10", "100", 10, 100},
+        {"0", "50", 0.5, 50},  // raised to a hundredth of the load
+    };
+    // clang-format on
+    for (const Band band : {Band::Lowpass, Band::Highpass, Band::Bandpass, Band::Bandstop}) {
+        for (const int order : {5, 6}) {
+            for (const auto& row : terminations) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(band)) + " order " +
+                             std::to_string(order) + " " + row.r1 + "/" + row.r2);
+                const auto functions = bandFunctions(order, band, 0, row.load);
+                const auto result = amstutz({functions.prototype, row.r1, row.r2}, {}, {});
+                ASSERT_FALSE(result.ladder.failure);
+                EXPECT_FALSE(result.ladder.message);
+                const auto& elements = result.ladder.circuit.elements;
+                ASSERT_GE(elements.size(), 3u);
+                EXPECT_EQ(elements.front().kind, ElementKind::Resistor);
+                EXPECT_FLOAT_EQ(elements.front().value, row.source);
+                EXPECT_EQ(elements.back().kind, ElementKind::Resistor);
+                EXPECT_FLOAT_EQ(elements.back().value, row.load);
+
+                const auto report = reportLines(result.ladder.report);
+                ASSERT_GE(report.size(), 3u);
+                EXPECT_EQ(report[0], "                   INPUT");
+                EXPECT_EQ(report[1], std::string(17, ' ') + numberText(row.source) + " ohms");
+                EXPECT_EQ(report.back(), std::string(17, ' ') + singleText(row.load) + " ohms");
+
+                const auto& deck = result.synthesisCir;
+                ASSERT_GE(deck.size(), 7u);
+                EXPECT_EQ(deck[3], "R1 1 2 " + numberText(row.source));
+                const std::string loadCard = deck[deck.size() - 4];
+                const std::string loadNode = loadCard.substr(loadCard.find(' ') + 1);
+                EXPECT_EQ(loadCard.substr(0, 1), "R");
+                EXPECT_EQ(loadNode.substr(loadNode.find(' ')), " 0 " + numberText(row.load));
+                EXPECT_EQ(deck[deck.size() - 3],
+                          ".PRINT AC VM(" + loadNode.substr(0, loadNode.find(' ')) + " )");
+
+                const double level = 1 / (1 + row.source / row.load);
+                double worst = 0;
+                for (double f = 100; f < 10000; f *= 1.002) {
+                    const double target = level * test::designMagnitude(functions.band, f);
                     if (db(target / level) < -60) continue;
                     const double got = std::abs(test::ladderGain(result.ladder.circuit, f));
                     worst = std::max(worst, std::abs(db(got / target)));
