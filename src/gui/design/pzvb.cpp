@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -14,19 +13,16 @@
 #include <exception>
 
 #include "core/analysis/fir_analysis.h"
-#include "core/app/design_plan.h"
+#include "core/common/text_lines.h"
 #include "core/dsp/controller_program.h"
 #include "core/results/group_delay_equalizer.h"
-#include "core/results/results_plot_data.h"
-#include "core/results/results_save.h"
-#include "gui/design/gdeq.h"
 #include "core/results/realised_response.h"
 #include "core/results/results_plot_data.h"
 #include "core/results/results_save.h"
 #include "core/simulation/ac_analysis.h"
 #include "core/synthesis/netlist.h"
-#include "core/common/text_lines.h"
 #include "gui/design/as_built.h"
+#include "gui/design/gdeq.h"
 #include "gui/plot/plotform.h"
 #include "gui/widgets/button_row.h"
 
@@ -224,7 +220,7 @@ void Pzvb::setUpForDesign() {
     displayOptions_[DspCoefficients - 1]->setVisible(digital);
     displayOptions_[AssemblyLanguage - 1]->setVisible(digital);
     if (!digital && displayChoice() >= DspCoefficients) displayOptions_[0]->setChecked(true);
-    equalize_->setVisible(design.kind == Kind::Active && design.band == core::Band::Lowpass);
+    equalize_->setVisible(core::results::equalizerOffered(design));
     realised_->setVisible(design.kind == Kind::SwitchedCapacitor && run_.circuit);
     asBuiltButton_->setVisible(core::isAnalog(design.kind) && synthesised_);
 }
