@@ -201,10 +201,7 @@ EquirippleResult runEquiripple(const workfiles::WorkFolder& folder,
                                const workfiles::EquirippleSpecFile& spec) {
     EquirippleResult result = design(spec);
     if (result.errorMessage.empty()) {
-        // The analysis works on the taps as the hand-off holds them, as it would on the file
-        // reopened.
-        result.filter = parseFirHandoff(result.handoff).value_or(result.filter);
-        result.fileError = writeFirHandoff(folder, result.handoff);
+        result.fileError = writeFirHandoff(folder, result.handoff, result.filter);
     }
     return result;
 }

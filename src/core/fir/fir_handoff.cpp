@@ -3,7 +3,6 @@
 #include <cmath>
 #include <stdexcept>
 
-
 namespace quarnel::core::fir {
 
 std::vector<std::string> formatFirHandoff(const FirHandoff& handoff) {
@@ -16,7 +15,8 @@ std::vector<std::string> formatFirHandoff(const FirHandoff& handoff) {
 }
 
 std::string writeFirHandoff(const workfiles::WorkFolder& folder,
-                            const std::vector<std::string>& lines) {
+                            const std::vector<std::string>& lines, FirHandoff& filter) {
+    filter = parseFirHandoff(lines).value_or(filter);
     try {
         folder.writeLines(firHandoffName, lines);
     } catch (const std::exception& e) {

@@ -26,10 +26,11 @@ struct FirHandoff {
 
 std::vector<std::string> formatFirHandoff(const FirHandoff& handoff);
 
-// Writes the hand-off lines to the folder's "TFILE". The text of the failure, or empty when
-// the file was written.
+// Writes the hand-off lines to the folder's "TFILE" and sets `filter` to the filter those
+// lines hold, so the analysis works on the taps as the file holds them, as it would on the
+// file reopened. The text of the failure, or empty when the file was written.
 std::string writeFirHandoff(const workfiles::WorkFolder& folder,
-                            const std::vector<std::string>& lines);
+                            const std::vector<std::string>& lines, FirHandoff& filter);
 
 // Reads the hand-off as far as it goes (missing lines read as 0). nullopt when the numerator
 // order is not an integer in 0..maxHandoffTaps - 1, so that no tap list can be formed.

@@ -333,10 +333,7 @@ WindowDesignResult runWindowDesign(const workfiles::WorkFolder& folder,
                                    const workfiles::WindowSpecFile& spec) {
     WindowDesignResult result = designWindowFir(spec);
     if (result.errorMessage.empty()) {
-        // The analysis works on the taps as the hand-off holds them, as it would on the file
-        // reopened.
-        result.filter = parseFirHandoff(result.handoff).value_or(result.filter);
-        result.fileError = writeFirHandoff(folder, result.handoff);
+        result.fileError = writeFirHandoff(folder, result.handoff, result.filter);
     }
     return result;
 }
