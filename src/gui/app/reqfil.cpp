@@ -391,22 +391,19 @@ void Reqfil::buildMenus() {
         }
         return menu;
     };
-    // An entry whose window exists: it opens the window and hides this one while it is open.
-    const auto opens = [this](QAction* action, QWidget* window) {
-        action->setEnabled(true);
-        action->setToolTip({});
-        connect(action, &QAction::triggered, this, [this, window] {
-            window->show();
-            window->raise();
-            hide();
-        });
-    };
-    auto* analysis = menuBar()->addMenu("Analysis");
     const auto openHiding = [this](QWidget* window) {
         window->show();
         window->raise();
         hide();
     };
+    // An entry whose window exists: it opens the window and hides this one while it is open.
+    const auto opens = [this, openHiding](QAction* action, QWidget* window) {
+        action->setEnabled(true);
+        action->setToolTip({});
+        connect(action, &QAction::triggered, this,
+                [openHiding, window] { openHiding(window); });
+    };
+    auto* analysis = menuBar()->addMenu("Analysis");
     connect(analysis->addAction("Bode Plot"), &QAction::triggered, this,
             [this, openHiding] { openHiding(bode_); });
     connect(analysis->addAction("Calculate Filter Order"), &QAction::triggered, this,
@@ -460,16 +457,9 @@ void Reqfil::buildMenus() {
                            "Differential Stripline Impedance Calculator"});
     // The RF calculators: each menu entry, in order, opens its window, which hides this one
     // and shows it again on return.
-    const auto opensCalculator = [this](QMenu* menu, int entry, auto* window) {
+    const auto opensCalculator = [this, opens](QMenu* menu, int entry, auto* window) {
         using Window = std::remove_pointer_t<decltype(window)>;
-        auto* action = menu->actions().at(entry);
-        action->setEnabled(true);
-        action->setToolTip({});
-        connect(action, &QAction::triggered, this, [this, window] {
-            window->show();
-            window->raise();
-            hide();
-        });
+        opens(menu->actions().at(entry), window);
         connect(window, &Window::returnToMain, this, &QWidget::show);
     };
     for (int i = 0; i < 6; ++i)
