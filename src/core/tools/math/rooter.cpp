@@ -78,7 +78,7 @@ std::string rootsText(const PolynomialRoots& roots) {
     }
     if (anyUnsettled) {
         lines.push_back("");
-        lines.push_back("* not settled in " + std::to_string(newtonLimit) +
+        lines.push_back("* not settled in " + fieldText(newtonLimit) +
                         " Newton steps: the point of least residual is shown");
     }
     return joinLines(lines);

@@ -13,12 +13,11 @@ constexpr double lcMatchTwoPi = 6.28318;
 
 LcMatchDesign designLcMatch(const LcMatchInputs& in) {
     LcMatchDesign d;
-    if (!(in.r1 > 0)) d.messages.push_back({"R1 (source resistance) must be above 0.", 0});
-    if (!(in.r2 > 0)) d.messages.push_back({"R2 (load resistance) must be above 0.", 1});
-    if (!(in.frequency > 0)) d.messages.push_back({"The frequency must be above 0.", 2});
-    if (d.messages.empty() && in.r1 == in.r2) {
-        d.messages.push_back({"R1 equals R2: they match without a network.", 1});
-    }
+    require(d.messages, in.r1 > 0, 0, "R1 (source resistance) must be above 0.");
+    require(d.messages, in.r2 > 0, 1, "R2 (load resistance) must be above 0.");
+    require(d.messages, in.frequency > 0, 2, "The frequency must be above 0.");
+    if (d.messages.empty())
+        require(d.messages, in.r1 != in.r2, 1, "R1 equals R2: they match without a network.");
     if (!d.messages.empty()) return d;
 
     d.sourceLarger = in.r1 > in.r2;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/common/number_text.h"
 #include "gui/plot/plotform.h"
@@ -131,12 +132,12 @@ bool Tcheb::generate() {
     const int n = static_cast<int>(core::numericValue(order_->text().toStdString()));
     coefficients_ = math::tchebyscheffCoefficients(kind(), n);
     text_->setPlainText(QString::fromStdString(math::tchebyscheffText(coefficients_)));
-    samples_ = math::tchebyscheffSamples(coefficients_,
-                                         core::numericValue(initial_->text().toStdString()),
-                                         core::numericValue(final_->text().toStdString()));
+    auto samples = math::tchebyscheffSamples(coefficients_,
+                                             core::numericValue(initial_->text().toStdString()),
+                                             core::numericValue(final_->text().toStdString()));
     plot_->setVisible(true);
     findRoots_->setVisible(true);
-    plotform_->setRequester("tcheby", [samples = samples_](core::plot::CanvasSize size) {
+    plotform_->setRequester("tcheby", [samples = std::move(samples)](core::plot::CanvasSize size) {
         return math::tchebyscheffPlot(samples, size);
     });
     return true;

@@ -58,7 +58,6 @@ class Tcheb : public QWidget {
     QPushButton* plot_ = nullptr;
     QPushButton* findRoots_ = nullptr;
     std::vector<double> coefficients_;
-    core::tools::math::TchebSamples samples_;
 };
 
 }  // namespace quarnel::gui
