@@ -44,10 +44,6 @@ class EllipticWindow : public PassiveWindow {
     EllipticParity parity_;
 };
 
-}  // namespace quarnel::core::app
-
-namespace quarnel::core::app {
-
 // The model of `Amstutz` ("Permutation Synthesis"): the permutation synthesis of the normalised
 // lowpass function, with the section box and transforms of the ladder windows; its equations
 // are those of the `Synthesis` window.

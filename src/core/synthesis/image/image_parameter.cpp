@@ -431,10 +431,6 @@ ImageCheck checkImageSpec(const ImageSpec& s) {
     return check;
 }
 
-std::string filtystring(Band band) {
-    return " " + bandName(band) + " ";
-}
-
 ImageDesign designImageFilter(const ImageSpec& s, const UnitSettings& units) {
     ImageDesign d;
     d.check = checkImageSpec(s);
@@ -488,8 +484,8 @@ ImageDesign runImageFilter(const workfiles::WorkFolder& folder, const ImageSpec&
 std::string imageCircuitFileText(const ImageSpec& spec, const ImageDesign& design) {
     const double f = hasTwoEdges(spec.band) ? spec.f2 : spec.f1;
     CirLayout layout;
-    layout.title = "* " + std::string(" PASSIVE ") + " " + filtystring(spec.band) + " " + " " +
-                   "ORDER= " + numberText(design.order);
+    layout.title =
+        "*  PASSIVE  " + netlistBandText(spec.band) + "  ORDER= " + numberText(design.order);
     layout.sweep = ".AC LIN  100 " + numberText(2 * f / 100) + " " + numberText(std::trunc(2 * f));
     layout.capacitorShunt = numberText(1e10);
     layout.inductorSeries = "  0.001";  // a blank, then the value text

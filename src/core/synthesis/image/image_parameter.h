@@ -120,9 +120,6 @@ ImageDesign designImageFilter(const ImageSpec& spec, const workfiles::UnitSettin
 ImageDesign runImageFilter(const workfiles::WorkFolder& folder, const ImageSpec& spec,
                            const workfiles::UnitSettings& units);
 
-// The band text of the circuit file: " LOWPASS ", " BANDPASS ", " BANDSTOP ", " HIGHPASS ".
-std::string filtystring(Band band);
-
 // The simulator circuit file of a design (lines joined by CR LF): title
 // "*  PASSIVE  <band>   ORDER= <order>", ".WIDTH OUT=80", a 100-point linear sweep from 2F/100
 // to int(2F) (F = fc, or fh for bandpass and bandstop), "VIN 1 0 AC 1", the elements (a

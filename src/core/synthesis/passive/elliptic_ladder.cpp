@@ -376,6 +376,26 @@ class EllipticEmitter {
         line("       |                    |------------| ");
     }
 
+    struct LC {
+        double l, c;
+    };
+    // A pair split by a Norton transform: series tank `first` from node m to m + 1, the shunt
+    // tank at m + 1, the joiner from m + 1 to m + 2 and series tank `second` from m + 2 to
+    // m + 3; m moves to the pair's far end.
+    void splitPair(LC first, LC shunt, LC second, double joiner, const std::string& n) {
+        tankPictureLines(first.l, first.c, "Section = " + n);
+        mergedShuntLines(shunt.l, shunt.c);
+        tankPictureLines(second.l, second.c, "");
+        card('C', m, m + 1, first.c);
+        card('L', m, m + 1, first.l);
+        card('C', m + 1, groundNode, shunt.c);
+        card('L', m + 1, groundNode, shunt.l);
+        card('R', m + 1, m + 2, joiner);
+        card('C', m + 2, m + 3, second.c);
+        card('L', m + 2, m + 3, second.l);
+        m += 3;
+    }
+
     // The four-element branch as two simple resonators, with the Norton transform of factor
     // K on one of them for bandpass ladders that begin with a shunt branch.
     void transformedPair(double ls, double cs, double lp, double cp, const std::string& n) {
@@ -461,17 +481,8 @@ class EllipticEmitter {
             const double cSeries = single(c1 * k), lSeries = single(l1 / k);
             const double cOut = single(c1 * k * (k - 1)), lOut = single(l1 / (k * (k - 1)));
             const double cTwo = single(c2 * k * k), lTwo = single(l2 / (k * k));
-            tankPictureLines(lSeries, cSeries, "Section = " + n);
-            mergedShuntLines(lOut, cOut);
-            tankPictureLines(lTwo, cTwo, "");
-            card('C', m, m + 1, cSeries);
-            card('L', m, m + 1, lSeries);
-            card('C', m + 1, groundNode, cOut);
-            card('L', m + 1, groundNode, lOut);
-            card('R', m + 1, m + 2, f_.r * f_.joiners.bandpassKAbove);
-            card('C', m + 2, m + 3, cTwo);
-            card('L', m + 2, m + 3, lTwo);
-            m += 3;
+            splitPair({lSeries, cSeries}, {lOut, cOut}, {lTwo, cTwo},
+                      f_.r * f_.joiners.bandpassKAbove, n);
             kforward *= k;
             return;
         }
@@ -479,20 +490,10 @@ class EllipticEmitter {
         // the next shunt resonator.
         const double cIn = single(c2 * (1 - k)), lIn = single(l2 / (1 - k));
         const double cTwo = single(c2 * k), lTwo = single(l2 / k);
-        tankPictureLines(l1, c1, "Section = " + n);
-        mergedShuntLines(lIn, cIn);
-        tankPictureLines(lTwo, cTwo, "");
-        card('C', m, m + 1, c1);
-        card('L', m, m + 1, l1);
-        card('C', m + 1, groundNode, cIn);
-        card('L', m + 1, groundNode, lIn);
-        card('R', m + 1, m + 2, f_.r * f_.joiners.bandpassKBelow);
-        card('C', m + 2, m + 3, cTwo);
-        card('L', m + 2, m + 3, lTwo);
+        splitPair({l1, c1}, {lIn, cIn}, {lTwo, cTwo}, f_.r * f_.joiners.bandpassKBelow, n);
         carryoverc_ = c2 * k * (k - 1);
         carryoverl_ = l2 / (k * (k - 1));
         carryover_ = true;
-        m += 3;
         kforward *= k;
     }
 
