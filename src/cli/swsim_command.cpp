@@ -48,11 +48,6 @@ std::optional<std::string> parseSwsimOptions(const std::vector<std::string>& arg
     return std::nullopt;
 }
 
-// A number field of the printed table: the number text form without the leading blank.
-std::string field(double value) {
-    return core::fieldText(value);
-}
-
 }  // namespace
 
 int runSwsimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -82,8 +77,9 @@ int runSwsimCommand(const std::vector<std::string>& args, std::ostream& out, std
     out << "FREQUENCY VM(" << node << ") VDB(" << node << ") VP(" << node << ")\n";
     core::plot::ResponsePlotData data;
     for (const auto& p : sim.points) {
-        out << field(p.frequency) << " " << field(p.magnitude()) << " " << field(p.dB()) << " "
-            << field(p.phaseDegrees()) << "\n";
+        // The number text form without its leading blank, one blank between the fields.
+        out << core::fieldText(p.frequency) << " " << core::fieldText(p.magnitude()) << " "
+            << core::fieldText(p.dB()) << " " << core::fieldText(p.phaseDegrees()) << "\n";
         data.frequency.push_back(p.frequency);
         data.magnitude.push_back(p.magnitude());
         data.dB.push_back(p.dB());

@@ -62,7 +62,7 @@ void ActiveSynthesis::formNextStage() {
 }
 
 void ActiveSynthesis::designCurrentStage() {
-    const StagePolynomial p = withUserGain(unscaled_, view_.u);
+    const StagePolynomial p = synthesis::active::scaledNumerator(unscaled_, view_.u);
     view_.polynomial = p;
     view_.heading = designer_.stageHeadingText(view_.stage, view_.total);
     // The design's magnitude factor belongs to its first stage only.

@@ -52,7 +52,7 @@ void ScSynthesis::formNextStage() {
 }
 
 void ScSynthesis::designCurrentStage() {
-    const StagePolynomial p = withUserGain(unscaled_, view_.u);
+    const StagePolynomial p = synthesis::active::scaledNumerator(unscaled_, view_.u);
     view_.polynomial = p;
     view_.heading = sc::scStageHeading(view_.stage, view_.total);
     view_.polynomialLine = sc::scStagePolynomialLine(p, view_.g);

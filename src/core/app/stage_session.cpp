@@ -4,13 +4,6 @@
 
 namespace quarnel::core::app {
 
-StagePolynomial withUserGain(StagePolynomial p, double u) {
-    p.N2 *= u;
-    p.n1 *= u;
-    p.N0 *= u;
-    return p;
-}
-
 std::optional<std::string> StageSession::activate() {
     if (inProgress()) return std::nullopt;
     const auto file = workfiles::readDesignFile(folder_);

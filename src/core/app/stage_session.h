@@ -39,9 +39,6 @@ struct CommitOutcome {
     design::Design file;    // finished: TFILE as rewritten (gain × P)
 };
 
-// The stage's numerator times the user gain u (the denominator stays).
-StagePolynomial withUserGain(StagePolynomial p, double u);
-
 class StageSession {
   public:
     virtual ~StageSession() = default;

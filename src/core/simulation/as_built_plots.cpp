@@ -1,7 +1,6 @@
 #include "core/simulation/as_built_plots.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/common/number_text.h"
 #include "core/plot/plot_builders.h"
@@ -81,8 +80,7 @@ plot::DrawingList marginHistogramPlot(const Histogram& h, plot::CanvasSize size)
     setVerticalLabels(list, frame, {scale.begin(), scale.end()}, size);
     std::vector<std::string> marginLabels;
     for (int k = 0; k <= 5; ++k)
-        marginLabels.push_back(fieldText(std::round((from + (to - from) * k / 5) * 1000) / 1000) +
-                               " dB");
+        marginLabels.push_back(decimalText(from + (to - from) * k / 5, 3) + " dB");
     setHorizontalLabels(list, frame, marginLabels, size);
     setTitle(list, frame, histogramTitle, size);
     return list;

@@ -1,5 +1,8 @@
 #include "core/simulation/ngspice_session.h"
 
+#include "core/common/number_text.h"
+#include "core/simulation/simulation_helpers.h"
+
 #include <dlfcn.h>
 #include <ngspice/sharedspice.h>
 
@@ -129,17 +132,11 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string g17(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
-
 }  // namespace
 
 std::string acCommand(const AcSweep& sweep) {
     return std::string("ac ") + (sweep.spacing == AcSweep::Spacing::Linear ? "lin " : "dec ") +
-           std::to_string(sweep.points) + " " + g17(sweep.startHz) + " " + g17(sweep.stopHz);
+           std::to_string(sweep.points) + " " + simulatorNumber(sweep.startHz) + " " + simulatorNumber(sweep.stopHz);
 }
 
 std::unique_ptr<NgspiceSession> NgspiceSession::open(std::string& failure) {
@@ -197,7 +194,7 @@ std::optional<std::string> NgspiceSession::load(const std::vector<std::string>& 
 std::optional<std::string> NgspiceSession::alter(const std::string& device, double value) {
     auto& lib = library();
     lib.clearMessages();
-    lib.run("alter " + device + " = " + g17(value));
+    lib.run("alter " + device + " = " + simulatorNumber(value));
     if (auto messages = lib.takeMessages(); !messages.empty())
         return "The simulator cannot change " + device + ":\n" + joined(messages);
     return std::nullopt;
@@ -230,7 +227,7 @@ AcOutcome NgspiceSession::runAc(const AcSweep& sweep, const std::string& node,
     auto messages = lib.takeMessages();
     if (halted) {
         outcome.failure = "The AC analysis did not finish within " +
-                          std::to_string(limit.count() / 1000.0).substr(0, 4) +
+                          fieldText(limit.count() / 1000.0) +
                           " s and was stopped.";
         if (!messages.empty()) *outcome.failure += "\n" + joined(messages);
         return outcome;

@@ -12,6 +12,7 @@
 #include "core/common/pi.h"
 #include "core/common/text_lines.h"
 #include "core/simulation/dense_matrix.h"
+#include "core/simulation/simulation_helpers.h"
 
 namespace quarnel::core::simulation {
 
@@ -33,21 +34,6 @@ struct Statement {
     int line = 0;
 };
 
-std::string upper(std::string text) {
-    for (auto& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string trimmed(std::string_view text) {
-    std::size_t a = 0, b = text.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(text[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1])))
-        --b;
-    return std::string(text.substr(a, b - a));
-}
-
 struct Tokenised {
     std::string title;
     std::vector<Statement> statements;
@@ -60,7 +46,7 @@ Tokenised tokenise(std::string_view text) {
     const auto endToken = [&](int line) {
         if (token.empty()) return;
         if (current.tokens.empty()) current.line = line;
-        current.tokens.push_back(upper(token));
+        current.tokens.push_back(upperCase(token));
         token.clear();
     };
     const auto lines = splitLines(text);
@@ -68,7 +54,7 @@ Tokenised tokenise(std::string_view text) {
         const int line = static_cast<int>(i + 1);
         const std::string trimmedLine = trimmed(lines[i]);
         if (current.tokens.empty() && token.empty() &&
-            upper(trimmedLine.substr(0, 5)) == "TITLE") {
+            upperCase(trimmedLine.substr(0, 5)) == "TITLE") {
             out.title = trimmedLine;
             continue;
         }
@@ -309,7 +295,7 @@ class Reader {
         }
         if (net.period <= 0) return failWhole("no PERIOD in the TIMING block");
         if (!net.source) return failWhole("no source (V1) in the circuit");
-        if (!setSource_.empty() && setSource_ != upper(net.source->name)) {
+        if (!setSource_.empty() && setSource_ != upperCase(net.source->name)) {
             line_ = setLine_;
             return fail("SET names " + setSource_ + ", which is not the circuit's source");
         }

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace quarnel::core::simulation {
 
@@ -19,6 +21,24 @@ inline std::string upperCase(std::string text) {
     for (auto& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+// The text without leading and trailing white space.
+inline std::string trimmed(std::string_view text) {
+    std::size_t a = 0, b = text.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(text[a])))
+        ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1])))
+        --b;
+    return std::string(text.substr(a, b - a));
+}
+
+// A value for the simulator's own input (cards and commands it parses, never shown): 17
+// significant digits, so the simulator computes with exactly the value held here.
+inline std::string simulatorNumber(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
 }
 
 }  // namespace quarnel::core::simulation

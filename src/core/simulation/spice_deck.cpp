@@ -19,13 +19,6 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 std::string lineLabel(std::size_t index) { return "Line " + std::to_string(index + 1) + ": "; }
 
 // The node of "VM(n)", "V(n)" or "VM( n )" in the words of a .PRINT card.
@@ -36,12 +29,6 @@ std::string printedNode(const std::string& cardText) {
     if (open == std::string::npos || close == std::string::npos) return {};
     const std::string inside = trimmed(cardText.substr(open + 1, close - open - 1));
     return inside.substr(0, inside.find(','));
-}
-
-std::string g17(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
 }
 
 }  // namespace
@@ -172,7 +159,7 @@ std::string cardLine(const SpiceCard& card) {
     std::string line = card.name;
     for (const auto& node : card.nodes)
         line += " " + node;
-    return line + " " + g17(card.value);
+    return line + " " + simulatorNumber(card.value);
 }
 
 std::vector<std::string> deckLines(const SpiceDeck& deck) {

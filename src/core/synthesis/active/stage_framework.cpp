@@ -22,6 +22,13 @@ std::string atColumn(std::string text, std::size_t column) {
 
 }  // namespace
 
+StagePolynomial scaledNumerator(StagePolynomial p, double k) {
+    p.N2 *= k;
+    p.n1 *= k;
+    p.N0 *= k;
+    return p;
+}
+
 std::complex<double> entry(const std::vector<std::complex<double>>& list, int k) {
     return k >= 1 && k <= static_cast<int>(list.size()) ? list[static_cast<std::size_t>(k - 1)]
                                                         : std::complex<double>{};

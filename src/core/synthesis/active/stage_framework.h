@@ -41,6 +41,10 @@ struct StagePolynomial {
     bool secondOrder() const { return D2 != 0; }
 };
 
+// The polynomial with its numerator multiplied by k (a user gain or the design's magnitude
+// factor); the denominator stays.
+StagePolynomial scaledNumerator(StagePolynomial p, double k);
+
 enum class StageKind {
     SecondOrderLowpass,
     FirstOrderLowpass,

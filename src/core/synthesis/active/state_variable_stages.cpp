@@ -48,9 +48,7 @@ std::string summingLine(const std::string& label, double value) {
 
 StageInput withMagnitudeFactor(const StageInput& input) {
     StageInput scaled = input;
-    scaled.polynomial.N2 *= input.bigmag;
-    scaled.polynomial.n1 *= input.bigmag;
-    scaled.polynomial.N0 *= input.bigmag;
+    scaled.polynomial = scaledNumerator(input.polynomial, input.bigmag);
     scaled.bigmag = 1;
     return scaled;
 }
