@@ -52,11 +52,11 @@ TEST(PhaseSplitCommand, PrintsTheDesignOrTheWindowsMessages) {
     }
 }
 
+// Images come from the Qt plot module, built beside quarnel-cli where Qt is.
+#if QUARNEL_CLI_HAS_PLOTS
 // Each requested graph is written in the format of its file's extension; a design the window
 // refuses writes none.
 TEST(PhaseSplitCommand, PlotsArePngOrSvgByExtension) {
-    if (!quarnel::test::cliPlotModuleBuilt(QUARNEL_CLI_EXE))
-        GTEST_SKIP() << "the plot module is built with Qt only";
     TempFolder temp;
     const auto phases = temp.path() / "phases.png";
     const auto difference = temp.path() / "difference.svg";
@@ -87,5 +87,6 @@ TEST(PhaseSplitCommand, PlotsArePngOrSvgByExtension) {
     EXPECT_NE(text.find("<svg"), std::string::npos);
     EXPECT_NE(text.find("Phase difference A-B minus 90 degrees"), std::string::npos);
 }
+#endif
 
 }  // namespace

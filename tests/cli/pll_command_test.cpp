@@ -73,9 +73,9 @@ TEST(PllCommand, ResponseEndsWithTheSettlingLines) {
     EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
 }
 
+// Images come from the Qt plot module, built beside quarnel-cli where Qt is.
+#if QUARNEL_CLI_HAS_PLOTS
 TEST(PllCommand, PlotsAreWrittenForAStableLoop) {
-    if (!quarnel::test::cliPlotModuleBuilt(QUARNEL_CLI_EXE))
-        GTEST_SKIP() << "the plot module is built with Qt only";
     TempFolder temp;
     const auto step = (temp.path() / "step.png").string();
     const auto run = runProgram(QUARNEL_CLI_EXE,
@@ -83,6 +83,18 @@ TEST(PllCommand, PlotsAreWrittenForAStableLoop) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::ifstream(step).good());
 }
+#else
+// Without Qt (the sanitizer build) there is no plot module: a plot request is refused with a
+// message naming it, and no image appears.
+TEST(PllCommand, PlotsNeedTheQtBuild) {
+    TempFolder temp;
+    const auto step = (temp.path() / "step.png").string();
+    const auto run = runProgram(QUARNEL_CLI_EXE,
+                                {"pll", writeLoop(temp), "--plot", "step=" + step}, temp.path());
+    EXPECT_NE(run.err.find("(the Qt build of quarnel-cli)"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(step));
+}
+#endif
 
 TEST(PllCommand, RefusedInput) {
     TempFolder temp;

@@ -3,8 +3,7 @@ step of the same run wrote. Each recorded design case runs under strace; every f
 working folder that the run opens for reading must not have been written (created, or renamed
 into place) earlier in that run.
 
-Usage: reads_no_own_output.py QUARNEL_CLI CASES_FOLDER. Exits 77 (skipped) without a usable
-strace."""
+Usage: reads_no_own_output.py QUARNEL_CLI CASES_FOLDER. Fails without a usable strace."""
 import os
 import re
 import shutil
@@ -12,7 +11,6 @@ import subprocess
 import sys
 import tempfile
 
-SKIPPED = 77
 CALL = re.compile(r'^\d+\s+(\w+)\((.*)\)\s+=\s+(-?\d+)')
 QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
 
@@ -56,11 +54,11 @@ def main():
     cli, cases = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     strace = shutil.which("strace")
     if not strace:
-        print("strace is not installed")
-        return SKIPPED
+        print("strace is not installed (scripts/install-deps.sh installs it)")
+        return 1
     if subprocess.run([strace, "-o", os.devnull, "true"]).returncode != 0:
-        print("strace cannot trace here")
-        return SKIPPED
+        print("strace cannot trace here (the test needs ptrace)")
+        return 1
     failures = []
     checked = 0
     for name in sorted(os.listdir(cases)):

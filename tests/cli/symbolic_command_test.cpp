@@ -123,7 +123,7 @@ TEST(SymbolicCommand, NetsymThatStopsShortIsAFailure) {
 }
 
 TEST(SymbolicCommand, FullStandardOutputIsAFailure) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    ASSERT_EQ(access("/dev/full", W_OK), 0) << "/dev/full is needed to fill standard output";
     TempFolder temp;
     const auto circuit = temp.path() / "divider.cir";
     std::ofstream(circuit) << dividerCircuit;

@@ -62,10 +62,10 @@ TEST(VerifyCommand, ReportsDeviationMaskAndYield) {
               "  run 4       meets the mask by .5 dB at 100 Hz\n");
 }
 
+// Images come from the Qt plot module, built beside quarnel-cli where Qt is.
+#if QUARNEL_CLI_HAS_PLOTS
 // --plot and --histogram write the plot window's drawings as images; a histogram needs runs.
 TEST(VerifyCommand, PlotAndHistogramImages) {
-    if (!quarnel::test::cliPlotModuleBuilt(QUARNEL_CLI_EXE))
-        GTEST_SKIP() << "the plot module is built with Qt only";
     TempFolder temp;
     const auto files = writeRcFiles(temp.path());
     const auto plot = temp.path() / "built.png";
@@ -93,6 +93,7 @@ TEST(VerifyCommand, PlotAndHistogramImages) {
               "quarnel-cli verify: --histogram needs a Monte Carlo run (--montecarlo N)\n");
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "none.png"));
 }
+#endif
 
 TEST(VerifyCommand, FailuresAreMessagesWithExitStatusOne) {
     TempFolder temp;

@@ -298,7 +298,7 @@ TEST(NetsymOutput, ReportThatCannotBeWrittenInFullIsAFailure) {
 }
 
 TEST(NetsymOutput, ProgramWritingToAFullDeviceExitsNonZero) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    ASSERT_EQ(access("/dev/full", W_OK), 0) << "/dev/full is needed to fill standard output";
     char path[] = "/tmp/netsym_cards_XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);

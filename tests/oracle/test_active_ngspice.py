@@ -11,12 +11,11 @@ correct circuit follows the transfer function far closer than 0.1 dB in that ran
 """
 import math
 import re
-import shutil
 import subprocess
 
 import pytest
 
-from conftest import program
+from conftest import ngspice, program, skip_case
 
 FAMILIES = {0: "butterworth", 1: "tchebyscheff", 2: "inverse", 3: "elliptic"}
 BANDS = {0: "lowpass", 1: "bandpass", 2: "bandstop", 3: "highpass"}
@@ -80,10 +79,7 @@ def target_magnitude(design, f):
 def simulate(cir_path, cwd=None):
     """(frequency, magnitude) rows of the .PRINT output of an ngspice batch run (in `cwd`, where
     a .spiceinit may set options such as the printed digits)."""
-    ngspice = shutil.which("ngspice")
-    if ngspice is None:
-        pytest.skip("ngspice is not installed")
-    run = subprocess.run([ngspice, "-b", str(cir_path)], capture_output=True, text=True, timeout=120,
+    run = subprocess.run([ngspice(), "-b", str(cir_path)], capture_output=True, text=True, timeout=120,
                          cwd=cwd)
     rows = []
     for line in run.stdout.splitlines():
@@ -155,7 +151,7 @@ def mfb_skip_reason(design):
 
 
 def design_and_check(tmp_path, run_program, order, family, band, gains, syn=1,
-                     skip_reason=mfb_skip_reason, require_circuit=False):
+                     skip_reason=mfb_skip_reason):
     """Designs with topology `syn`, saves the circuit, and compares its ngspice run with the
     final design file, unless skip_reason(design) names why the circuit cannot follow it."""
     workdir = tmp_path / "work"
@@ -166,15 +162,13 @@ def design_and_check(tmp_path, run_program, order, family, band, gains, syn=1,
         args += ["--gain", f"{stage}={gain}"]
     result = run_program("quarnel-cli", args)
     cir = workdir / "files" / "CASE.CIR"
-    if not cir.exists() and require_circuit:
-        pytest.fail(f"no circuit file (exit {result.returncode}): {result.stderr.strip()[:300]}")
     if not cir.exists():
-        pytest.skip(f"quarnel-cli design does not save the circuit file yet (exit {result.returncode}: "
-                    f"{result.stderr.strip()[:200]})")
+        pytest.fail(f"quarnel-cli design saved no circuit file {cir.name} (exit {result.returncode}): "
+                    f"{result.stderr.strip()[:300]}")
     design = read_design_file(workdir / "TFILE")
     reason = skip_reason(design)
     if reason:
-        pytest.skip(reason)
+        skip_case("beyond the op-amp model", reason)
     worst = worst_deviation_db(design, simulate(cir))
     assert worst <= TOLERANCE_DB, (
         f"{FAMILIES[family]} {BANDS[band]} order {order} gains {gains}: "

@@ -81,8 +81,7 @@ def design(run_program, tmp_path):
         assert result.returncode == 0, result.stdout + result.stderr
         tfile = [p for p in workdir.iterdir() if p.name.lower() == "tfile"]
         tfile2 = [p for p in workdir.iterdir() if p.name.lower() == "tfile2"]
-        if not tfile2:
-            pytest.skip("quarnel-cli design does not run the approximation yet")
+        assert tfile and tfile2, f"quarnel-cli design left no TFILE and tfile2 in {workdir}"
         return (parse_design(tfile[0].read_text().splitlines()),
                 parse_design(tfile2[0].read_text().splitlines()))
 

@@ -42,8 +42,7 @@ def cross_check(tmp_path, run_program, par_text, extra_args=()):
     result = run_program("quarnel-cli", ["design", str(par), "--workdir", str(workdir), "--save", "CASE",
                                          "--verify", "--table", str(table), *extra_args])
     cir = workdir / "files" / "CASE.CIR"
-    if not cir.exists():
-        pytest.skip(f"no circuit for this case (exit {result.returncode}: {result.stderr.strip()[:200]})")
+    assert cir.exists(), f"no circuit file for this case (exit {result.returncode}): {result.stderr.strip()[:300]}"
     assert result.returncode == 0, result.stderr
     assert "== As Built ==" in result.stdout
     inside = table_rows(table)

@@ -54,7 +54,7 @@ HIGH_Q_LIMIT = 150.0
 def test_highq_circuit_matches_design(tmp_path, run_program, order, family, band):
     program("quarnel-cli")
     design_and_check(tmp_path, run_program, order, family, band, {}, HIGH_Q,
-                     skip_reason=highq_beyond_model, require_circuit=True)
+                     skip_reason=highq_beyond_model)
 
 
 @pytest.mark.parametrize("order,family,band,gains", GAINED,
@@ -63,4 +63,4 @@ def test_highq_user_gains_reach_circuit_and_design_file(tmp_path, run_program, o
                                                         gains):
     program("quarnel-cli")
     design_and_check(tmp_path, run_program, order, family, band, gains, HIGH_Q,
-                     skip_reason=highq_beyond_model, require_circuit=True)
+                     skip_reason=highq_beyond_model)

@@ -79,10 +79,9 @@ def run_cli_design(run_program, tmp_path, lines):
 
 
 def run_design(run_program, tmp_path, lines):
-    """Runs the design; returns the work folder. Skips while the digital step is not wired."""
+    """Runs the design; returns the work folder, which must hold the coefficient file."""
     work, _ = run_cli_design(run_program, tmp_path, lines)
-    if not find_file(work, "iircoefs"):
-        pytest.skip("quarnel-cli design does not write iircoefs yet (digital step not wired)")
+    assert find_file(work, "iircoefs"), "quarnel-cli design wrote no iircoefs file"
     return work
 
 

@@ -90,8 +90,7 @@ def worst_deviation_db(design, level, rows):
 
 
 def design(tmp_path, run_program, case, transforms):
-    """Runs quarnel-cli on the case; returns (workdir, result). Skips while the CLI lacks the
-    passive ladder."""
+    """Runs quarnel-cli on the case; returns (workdir, result)."""
     order, family, band, source, load, series = case
     workdir = tmp_path / "work"
     par = tmp_path / "design.par"
@@ -101,9 +100,9 @@ def design(tmp_path, run_program, case, transforms):
         args += ["--transform", f"{section}={k}"]
     result = run_program("quarnel-cli", args)
     net = workdir / "DEFAULT.NET"
-    if not net.exists() or not net.read_text().startswith("; PASSIVE"):
-        pytest.skip(f"quarnel-cli design does not run the passive ladder yet (exit {result.returncode}: "
-                    f"{result.stderr.strip()[:200]})")
+    assert net.exists() and net.read_text().startswith("; PASSIVE"), (
+        f"quarnel-cli design wrote no passive ladder netlist (exit {result.returncode}): "
+        f"{result.stderr.strip()[:300]}")
     return workdir, result
 
 

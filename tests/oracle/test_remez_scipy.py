@@ -11,8 +11,8 @@ Digital / FIR Equiripple design and compares:
 * the 101-row frequency table of the analysis with scipy.signal.freqz of the quantised taps.
 
 The CLI prints each window's text under "== <caption> ==": "== FIR Equiripple ==" for the
-design report and "== Pole-Zero Analysis: Frequency Response ==" for the table. The tests
-skip while the CLI does not print them.
+design report and "== Pole-Zero Analysis: Frequency Response ==" for the table. A case where
+scipy's own design does not converge has nothing to compare with and skips.
 """
 import math
 import pathlib
@@ -20,6 +20,8 @@ import pathlib
 import numpy as np
 import pytest
 import scipy.signal as signal
+
+from conftest import skip_case
 
 FS = 1000.0
 
@@ -62,8 +64,8 @@ def run_design(run_program, tmp_path, taps, band, edges, ap=1.0, as_=40.0, quant
         args += ["--quant", str(quant)]
     proc = run_program("quarnel-cli", args)
     out = blocks(proc.stdout)
-    if proc.returncode != 0 or "FIR Equiripple" not in out:
-        pytest.skip("quarnel-cli does not run the equiripple design yet")
+    assert proc.returncode == 0, proc.stderr
+    assert "FIR Equiripple" in out, f"quarnel-cli printed no equiripple design report:\n{proc.stdout[-2000:]}"
     return out, handoff_taps(work)
 
 
@@ -134,7 +136,7 @@ def test_taps_match_scipy_remez(run_program, tmp_path, band, taps):
     try:
         reference = scipy_design(designed, band, edges, 1.0, 40.0)
     except ValueError as e:
-        pytest.skip(f"scipy does not converge: {e}")
+        skip_case("no reference design", str(e))
     if np.max(np.abs(ours - reference)) < TAP_TOLERANCE:
         return
     # Where the taps part, scipy stopped at its iteration limit (silently) before the weighted
@@ -183,7 +185,7 @@ def test_highpass_reaches_scipy_ripple_and_attenuation(run_program, tmp_path, ta
         reference = signal.remez(taps, [0, f1 / FS, f2 / FS, 0.5], [0, 1], weight=[w, 1],
                                  type=kind, grid_density=16)
     except ValueError as e:
-        pytest.skip(f"scipy does not converge: {e}")
+        skip_case("no reference design", str(e))
     stop, pas = (0, f1 / FS), (f2 / FS, 0.5)
     ripple, peak = achieved(ours, pas, stop)
     ref_ripple, ref_peak = achieved(reference, pas, stop)
@@ -207,8 +209,7 @@ def test_frequency_table_matches_freqz_of_the_quantised_taps(run_program, tmp_pa
     edges = band_edges(band, taps)
     out, h = run_design(run_program, tmp_path, taps, band, edges, quant=bits)
     name = "Pole-Zero Analysis: Frequency Response"
-    if name not in out:
-        pytest.skip("quarnel-cli does not print the FIR analysis yet")
+    assert name in out, f"quarnel-cli printed no FIR analysis table; blocks: {sorted(out)}"
     rows = table_rows(out[name])
     assert len(rows) == 101
     b = bits if bits is not None else 32

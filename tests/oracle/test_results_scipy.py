@@ -30,8 +30,7 @@ FLOOR_DB = -80.0     # points this far below the peak are near transmission zero
 def run_results(run_program, tmp_path, lines):
     work, result = run_cli_design(run_program, tmp_path, lines)
     out = result.stdout.splitlines()
-    if HEADING not in out:
-        pytest.skip("quarnel-cli design does not print the results table yet")
+    assert HEADING in out, f"quarnel-cli design printed no results table:\n{result.stdout[-2000:]}"
     start = out.index(HEADING) + 1
     table = np.array([[float(v) for v in line.split()] for line in out[start:start + 101]])
     assert table.shape == (101, 5)

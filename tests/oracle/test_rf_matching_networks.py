@@ -92,13 +92,12 @@ def match_cases():
     for _ in range(20):
         cases.append((round(10 ** rng.uniform(0, 3.5), 3), round(10 ** rng.uniform(0, 3.5), 3),
                       round(10 ** rng.uniform(2, 9), 1)))
-    return cases
+    # Equal resistances need no network.
+    return [case for case in cases if case[0] != case[1]]
 
 
 @pytest.mark.parametrize("r1,r2,f", match_cases())
 def test_l_sections_present_the_source_resistance(run_program, r1, r2, f):
-    if r1 == r2:
-        pytest.skip("equal resistances need no network")
     v = values(run_program, ["lcmatch", "--r1", str(r1), "--r2", str(r2), "--f", str(f)])
     w = 2 * math.pi * f
 

@@ -37,7 +37,7 @@ def state_variable_skip_reason(design):
 
 def design_and_check(tmp_path, run_program, order, family, band, gains):
     active_check(tmp_path, run_program, order, family, band, gains, syn=STATE_VARIABLE,
-                 skip_reason=state_variable_skip_reason, require_circuit=True)
+                 skip_reason=state_variable_skip_reason)
     first_line = (tmp_path / "work" / "DEFAULT.NET").read_text().splitlines()[0]
     assert first_line.startswith(";ACTIVE STATE-VARIABLE ")
 

@@ -21,13 +21,12 @@ or absorbs; both change the response by far less than the bounds.
 import cmath
 import math
 import re
-import shutil
 import subprocess
 import time
 
 import pytest
 
-from conftest import program
+from conftest import ngspice, program
 from test_active_ngspice import parameter_file as active_parameter_file
 from test_active_ngspice import read_design_file
 from test_passive_ngspice import parameter_file as passive_parameter_file
@@ -56,16 +55,13 @@ CASES = [
 def simulate_complex(cir_path, tmp_path):
     """(frequency, complex response) rows of an ngspice batch run of the circuit: the file's
     own .PRINT line asks for the magnitude only, so a copy asks for the phase as well."""
-    ngspice = shutil.which("ngspice")
-    if ngspice is None:
-        pytest.skip("ngspice is not installed")
     text = cir_path.read_text()
     match = re.search(r"^\.PRINT AC VM\(\s*(\S+?)\s*\)\s*$", text, re.M)
     assert match, text
     node = match.group(1)
     copy = tmp_path / "with_phase.cir"
     copy.write_text(text[:match.start()] + f".PRINT AC VM({node}) VP({node})" + text[match.end():])
-    run = subprocess.run([ngspice, "-b", str(copy)], capture_output=True, text=True, timeout=120)
+    run = subprocess.run([ngspice(), "-b", str(copy)], capture_output=True, text=True, timeout=120)
     rows = []
     for line in run.stdout.splitlines():
         m = re.match(r"^\d+\s+(\S+)\s+(\S+)\s+(\S+)\s*$", line)

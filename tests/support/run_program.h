@@ -50,13 +50,3 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     return run;
 }
 
-namespace quarnel::test {
-
-// The command line draws images through its Qt plot module, built beside it only where Qt is
-// (not in the sanitizer build); tests that write images skip without it.
-inline bool cliPlotModuleBuilt(const std::string& cliExecutable) {
-    return std::filesystem::exists(std::filesystem::path(cliExecutable).parent_path() /
-                                   "libquarnel-cli-plots.so");
-}
-
-}  // namespace quarnel::test
