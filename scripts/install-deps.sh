@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   ngspice python3 python3-scipy python3-sympy python3-pytest python3-numpy
   xvfb xauth fonts-dejavu-core
-  clang libclang-rt-dev strace
+  clang libclang-rt-dev strace ccache
   libngspice0-dev libeigen3-dev
 )
 missing=()
