@@ -15,7 +15,8 @@ cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DQUARNEL_BUILD_TESTS=OFF \
 defined=$(cmake --build build-run --target help)
 targets=()
 for name in "${programs[@]}"; do
-  if grep -qE "^\.\.\. ${name}( |$)" <<< "$defined"; then targets+=("$name"); fi
+  # Makefiles list "... name", Ninja "name: phony".
+  if grep -qE "^(\.\.\. )?${name}(:| |$)" <<< "$defined"; then targets+=("$name"); fi
 done
 cmake --build build-run -j "$(nproc)" --target "${targets[@]}"
 exec ./build-run/quarnel "$@"
