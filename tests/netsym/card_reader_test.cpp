@@ -10,9 +10,12 @@
 
 #include "netsym/analysis_driver.h"
 #include "netsym/fatal_error.h"
+#include "support/print_fields.h"
 
 namespace quarnel::netsym {
 namespace {
+
+using quarnel::test::PrintTo;
 
 struct CardCase {
     const char* line;

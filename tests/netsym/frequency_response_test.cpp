@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "netsym/report.h"
+#include "support/print_fields.h"
 
 namespace quarnel::netsym {
 namespace {
@@ -49,6 +50,8 @@ TEST(Divide, SmithsMethodAvoidsOverflowAndHandlesZeroDenominator) {
     EXPECT_EQ(gainDb({0.0, 0.0}), -1e-300);
     EXPECT_DOUBLE_EQ(gainDb({0.0, -10.0}), 20.0);
 }
+
+using quarnel::test::PrintTo;
 
 struct PhaseCase {
     double re, im, degrees;

@@ -11,6 +11,7 @@
 #include "netsym/analysis_driver.h"
 
 #include "netsym_run.h"
+#include "support/print_fields.h"
 
 namespace quarnel::netsym {
 namespace {
@@ -118,6 +119,8 @@ std::string resistorCards(int count) {
         cards += "R" + std::to_string(k) + " " + std::to_string(k % 30 + 1) + " 0 100\n";
     return cards;
 }
+
+using quarnel::test::PrintTo;
 
 struct FatalCase {
     const char* name;

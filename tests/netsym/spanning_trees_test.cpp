@@ -10,6 +10,7 @@
 
 #include "netsym/analysis_driver.h"
 #include "netsym/transfer_function.h"
+#include "support/print_fields.h"
 
 namespace quarnel::netsym {
 namespace {
@@ -118,6 +119,8 @@ Graph graph(int nodes, std::vector<Branch> edges) {
 }
 
 // ----- enumeration ------------------------------------------------------------------------
+
+using quarnel::test::PrintTo;
 
 struct PairCase {
     const char* name;

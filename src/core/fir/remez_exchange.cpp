@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace quarnel::core::fir {
@@ -380,7 +381,11 @@ QUARNEL_KERNEL_BUILD(Avx512, __attribute__((target("arch=x86-64-v4"))), Lanes8)
             inverseDft##SUFFIX                                                             \
     }
 
+// The build a caller of remezExchangeOnLanes chose for this thread, or none.
+thread_local const VectorKernels* chosenKernels = nullptr;
+
 const VectorKernels& vectorKernels() {
+    if (chosenKernels) return *chosenKernels;
     static const VectorKernels kernels = [] {
 #if defined(QUARNEL_TARGETS)
         __builtin_cpu_init();
@@ -390,6 +395,19 @@ const VectorKernels& vectorKernels() {
         return QUARNEL_KERNELS(Baseline, 2);
     }();
     return kernels;
+}
+
+// The build of the given width, or none where this build or the processor lacks it.
+const VectorKernels* kernelsOfWidth(int lanes) {
+    static const VectorKernels baseline = QUARNEL_KERNELS(Baseline, 2);
+#if defined(QUARNEL_TARGETS)
+    static const VectorKernels avx2 = QUARNEL_KERNELS(Avx2, 4);
+    static const VectorKernels avx512 = QUARNEL_KERNELS(Avx512, 8);
+    __builtin_cpu_init();
+    if (lanes == 8 && __builtin_cpu_supports("x86-64-v4")) return &avx512;
+    if (lanes == 4 && __builtin_cpu_supports("x86-64-v3")) return &avx2;
+#endif
+    return lanes == 2 ? &baseline : nullptr;
 }
 
 // The extremal set as the search for extrema evaluates it: the doubled abscissae, a 1 for
@@ -1510,6 +1528,16 @@ RemezSolution solve(const RemezProblem& problem) {
 }  // namespace
 
 RemezSolution remezExchange(const RemezProblem& problem) {
+    return solve(problem);
+}
+
+std::optional<RemezSolution> remezExchangeOnLanes(const RemezProblem& problem, int lanes) {
+    const VectorKernels* kernels = kernelsOfWidth(lanes);
+    if (!kernels) return std::nullopt;
+    struct Choice {
+        explicit Choice(const VectorKernels* k) { chosenKernels = k; }
+        ~Choice() { chosenKernels = nullptr; }
+    } choice(kernels);
     return solve(problem);
 }
 

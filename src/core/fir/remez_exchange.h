@@ -16,6 +16,7 @@
 // the program's ten-digit π (piTen, core/common/pi.h).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/common/pi.h"
@@ -88,6 +89,12 @@ struct RemezSolution {
 // few thousand work) and at least one band with a grid point;
 // callers check their input first (the design driver reports bad input as a message).
 RemezSolution remezExchange(const RemezProblem& problem);
+
+// The exchange's vector kernels are built for 8, 4 and 2 lanes (AVX-512, AVX2 and the x86-64
+// baseline) and remezExchange runs the widest the processor has; every width gives the same
+// design, bit for bit. This runs the build of the given width instead (for comparing them);
+// nothing where the processor or this build has no such width.
+std::optional<RemezSolution> remezExchangeOnLanes(const RemezProblem& problem, int lanes);
 
 // The symmetric impulse response h(0..N-1) from the cosine-series coefficients alpha(1..r+2)
 // (stored from index 0) of a filter of length N.

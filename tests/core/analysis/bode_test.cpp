@@ -7,6 +7,7 @@
 #include "core/analysis/bode_plots.h"
 #include "core/design/approximation.h"
 #include "core/results/analogpz.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::analysis {
 namespace {
@@ -22,6 +23,8 @@ BodeRequest request(TransferKind kind, double fs, int n, int d, double low, doub
     r.cascadeWith = cascade;
     return r;
 }
+
+using quarnel::test::PrintTo;
 
 struct ValidationCase {
     const char* name;

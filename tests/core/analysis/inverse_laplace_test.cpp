@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/analysis/laplace_plot.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::analysis {
 namespace {
@@ -23,6 +24,8 @@ LaplaceInput typed(std::vector<double> num, std::vector<double> den,
     in.time = time;
     return in;
 }
+
+using quarnel::test::PrintTo;
 
 struct OrderCase {
     const char* name;

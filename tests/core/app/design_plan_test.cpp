@@ -67,59 +67,89 @@ std::string describe(const DesignPlan& plan) {
     return text;
 }
 
-// The plans there are; each combination of choices must give one of them.
-const std::string firEquiripple = "equiripple > FIR analysis";
-const std::string firWindow = "window method > FIR analysis";
-const std::string digitalIir = "approximation > results";
-const std::string switchedCapacitor = "approximation > Switched Capacitor > results";
-const std::string passiveLadder = "approximation > ladder window > results";
-const std::string passiveElliptic = "approximation > elliptic ladder window > results";
+// Every plan there is, by the choices it depends on; kAny matches every value of a choice the
+// plan does not depend on. The first row that matches a specification gives its plan and
+// whether a synthesis window makes a circuit to save. The single op-amp topology is offered to
+// Butterworth and Tchebyscheff designs only.
+constexpr int kAny = -1;
 
-std::string activePlan(Family family, Topology topology) {
-    const bool ladder = family == Family::Butterworth || family == Family::Tchebyscheff;
-    std::string plan = ladder ? "approximation > silent ladder" : "approximation";
-    switch (topology) {
-        case Topology::SkipSynthesis:
-            return plan + " > results";
-        case Topology::MultipleFeedback:
-            return plan + " > Multiple Feedback > results";
-        case Topology::StateVariable:
-            return plan + " > State Variable > results";
-        case Topology::Vcvs:
-            return plan + " > VCVS > results";
-        case Topology::HighQ:
-            return plan + " > High-Q Op-Amp > results";
-        case Topology::SingleOpAmp:
-            return plan + " > Third Order, Single Op-Amp > results";
-        default:
-            return plan + " > \"The " + quarnel::core::app::synthesisCaption(topology) +
-                   " synthesis window is not available yet.\"";
-    }
+struct PlanRow {
+    Kind kind;
+    int family;    // Family, or kAny
+    int topology;  // Topology, or kAny
+    int method;    // FirMethod, or kAny
+    const char* plan;
+    bool synthesises;
+};
+
+constexpr int code(auto value) {
+    return static_cast<int>(value);
 }
 
-// Whether a plan walks through an active synthesis window ("... > State Variable > ...").
-bool opensSynthesisWindow(const std::string& plan) {
-    for (const auto t : {Topology::MultipleFeedback, Topology::StateVariable, Topology::Vcvs,
-                         Topology::HighQ, Topology::SingleOpAmp})
-        if (plan.find("> " + quarnel::core::app::synthesisCaption(t) + " >") != std::string::npos)
-            return true;
-    return plan.find("> Switched Capacitor >") != std::string::npos;
-}
+const PlanRow kPlans[] = {
+    {Kind::Active, code(Family::Butterworth), code(Topology::SkipSynthesis), kAny,
+     "approximation > silent ladder > results", false},
+    {Kind::Active, code(Family::Butterworth), code(Topology::MultipleFeedback), kAny,
+     "approximation > silent ladder > Multiple Feedback > results", true},
+    {Kind::Active, code(Family::Butterworth), code(Topology::StateVariable), kAny,
+     "approximation > silent ladder > State Variable > results", true},
+    {Kind::Active, code(Family::Butterworth), code(Topology::Vcvs), kAny,
+     "approximation > silent ladder > VCVS > results", true},
+    {Kind::Active, code(Family::Butterworth), code(Topology::HighQ), kAny,
+     "approximation > silent ladder > High-Q Op-Amp > results", true},
+    {Kind::Active, code(Family::Butterworth), code(Topology::SingleOpAmp), kAny,
+     "approximation > silent ladder > Third Order, Single Op-Amp > results", true},
+    {Kind::Active, code(Family::Tchebyscheff), code(Topology::SkipSynthesis), kAny,
+     "approximation > silent ladder > results", false},
+    {Kind::Active, code(Family::Tchebyscheff), code(Topology::MultipleFeedback), kAny,
+     "approximation > silent ladder > Multiple Feedback > results", true},
+    {Kind::Active, code(Family::Tchebyscheff), code(Topology::StateVariable), kAny,
+     "approximation > silent ladder > State Variable > results", true},
+    {Kind::Active, code(Family::Tchebyscheff), code(Topology::Vcvs), kAny,
+     "approximation > silent ladder > VCVS > results", true},
+    {Kind::Active, code(Family::Tchebyscheff), code(Topology::HighQ), kAny,
+     "approximation > silent ladder > High-Q Op-Amp > results", true},
+    {Kind::Active, code(Family::Tchebyscheff), code(Topology::SingleOpAmp), kAny,
+     "approximation > silent ladder > Third Order, Single Op-Amp > results", true},
+    {Kind::Active, code(Family::InverseTchebyscheff), code(Topology::SkipSynthesis), kAny,
+     "approximation > results", false},
+    {Kind::Active, code(Family::InverseTchebyscheff), code(Topology::MultipleFeedback), kAny,
+     "approximation > Multiple Feedback > results", true},
+    {Kind::Active, code(Family::InverseTchebyscheff), code(Topology::StateVariable), kAny,
+     "approximation > State Variable > results", true},
+    {Kind::Active, code(Family::InverseTchebyscheff), code(Topology::Vcvs), kAny,
+     "approximation > VCVS > results", true},
+    {Kind::Active, code(Family::InverseTchebyscheff), code(Topology::HighQ), kAny,
+     "approximation > High-Q Op-Amp > results", true},
+    {Kind::Active, code(Family::Elliptic), code(Topology::SkipSynthesis), kAny,
+     "approximation > results", false},
+    {Kind::Active, code(Family::Elliptic), code(Topology::MultipleFeedback), kAny,
+     "approximation > Multiple Feedback > results", true},
+    {Kind::Active, code(Family::Elliptic), code(Topology::StateVariable), kAny,
+     "approximation > State Variable > results", true},
+    {Kind::Active, code(Family::Elliptic), code(Topology::Vcvs), kAny,
+     "approximation > VCVS > results", true},
+    {Kind::Active, code(Family::Elliptic), code(Topology::HighQ), kAny,
+     "approximation > High-Q Op-Amp > results", true},
+    {Kind::Passive, code(Family::Elliptic), kAny, kAny,
+     "approximation > elliptic ladder window > results", true},
+    {Kind::Passive, kAny, kAny, kAny, "approximation > ladder window > results", true},
+    {Kind::Digital, kAny, kAny, code(FirMethod::Equiripple), "equiripple > FIR analysis", false},
+    {Kind::Digital, kAny, kAny, code(FirMethod::Window), "window method > FIR analysis", false},
+    {Kind::Digital, kAny, kAny, code(FirMethod::IirBilinear), "approximation > results", false},
+    {Kind::SwitchedCapacitor, kAny, kAny, kAny, "approximation > Switched Capacitor > results",
+     true},
+};
 
-std::string expectedPlan(const SpecModel& m) {
-    switch (m.kind()) {
-        case Kind::Digital:
-            if (m.firMethod() == FirMethod::Equiripple) return firEquiripple;
-            if (m.firMethod() == FirMethod::Window) return firWindow;
-            return digitalIir;
-        case Kind::SwitchedCapacitor:
-            return switchedCapacitor;
-        case Kind::Passive:
-            return m.family() == Family::Elliptic ? passiveElliptic : passiveLadder;
-        case Kind::Active:
-            return activePlan(m.family(), m.topology());
-    }
-    return {};
+const PlanRow& expectedRow(const SpecModel& m) {
+    const auto matches = [](int want, int have) { return want == kAny || want == have; };
+    for (const auto& row : kPlans)
+        if (row.kind == m.kind() && matches(row.family, code(m.family())) &&
+            matches(row.topology, code(m.topology())) && matches(row.method, code(m.firMethod())))
+            return row;
+    ADD_FAILURE() << "no row for kind " << code(m.kind());
+    static const PlanRow none{};
+    return none;
 }
 
 TEST(DesignPlan, EveryCombinationOfChoices) {
@@ -143,17 +173,15 @@ TEST(DesignPlan, EveryCombinationOfChoices) {
                             m.selectKind(kind);
                             m.selectFirMethod(method);
                             const auto plan = planDesign(m);
-                            EXPECT_EQ(describe(plan), expectedPlan(m))
-                                << "kind " << static_cast<int>(m.kind()) << ", family "
-                                << static_cast<int>(m.family()) << ", band "
-                                << static_cast<int>(m.band()) << ", topology "
-                                << static_cast<int>(m.topology()) << ", FIR method "
-                                << static_cast<int>(m.firMethod()) << ", order " << order;
-                            // A circuit to save comes only from a synthesis window.
-                            const auto expected = expectedPlan(m);
-                            EXPECT_EQ(plan.synthesises(),
-                                      expected.find("ladder window >") != std::string::npos ||
-                                          opensSynthesisWindow(expected));
+                            const auto& expected = expectedRow(m);
+                            const auto where = testing::Message()
+                                               << "kind " << code(m.kind()) << ", family "
+                                               << code(m.family()) << ", band " << code(m.band())
+                                               << ", topology " << code(m.topology())
+                                               << ", FIR method " << code(m.firMethod())
+                                               << ", order " << order;
+                            EXPECT_EQ(describe(plan), expected.plan) << where;
+                            EXPECT_EQ(plan.synthesises(), expected.synthesises) << where;
                             ++combinations;
                         }
                     }

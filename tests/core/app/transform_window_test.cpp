@@ -10,6 +10,7 @@
 #include "core/synthesis/passive/ladder_fixture.h"
 #include "core/workfiles/spec_files.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
 
 namespace {
 
@@ -202,6 +203,8 @@ struct FakeHost : TransformHost {
     DesignFacts designFacts() const override { return facts; }
     void rerun(int alt, const std::string& kBox) override { reruns.emplace_back(alt, kBox); }
 };
+
+using quarnel::test::PrintTo;
 
 struct CallerCase {
     TransformCaller caller;

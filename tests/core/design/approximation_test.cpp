@@ -7,6 +7,7 @@
 
 #include "core/design/pole_ordering.h"
 #include "response_helpers.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::design {
 namespace {
@@ -34,6 +35,8 @@ PoleZeroSet asSet(const design::Design& d) {
 }
 
 // ---- Whole designs against their requirement -------------------------------------------
+
+using quarnel::test::PrintTo;
 
 struct MaskCase {
     Family family;

@@ -9,6 +9,7 @@
 #include "core/design/elliptic_prototype.h"
 #include "core/design/pole_ordering.h"
 #include "response_helpers.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::design {
 namespace {
@@ -69,6 +70,8 @@ TEST(LowpassToBandpass, GainScalesWithThePoleZeroExcess) {
     EXPECT_NEAR(bp.gain, lp.gain * std::pow(2.5, 4), 1e-12 * bp.gain);
     EXPECT_EQ(bp.zeros.size(), 4u);
 }
+
+using quarnel::test::PrintTo;
 
 struct BandstopCase {
     Family family;

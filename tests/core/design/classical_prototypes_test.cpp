@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "response_helpers.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::design {
 namespace {
@@ -70,6 +71,8 @@ TEST(TchebyscheffPrototype, LossEqualsRippleAtTheEdgeForEveryOrder) {
         }
     }
 }
+
+using quarnel::test::PrintTo;
 
 struct InverseCase {
     int n;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "response_helpers.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::design {
 namespace {
@@ -97,6 +98,8 @@ TEST(EllipticPrototype, ThirdAndFourthOrderPolesAndZeros) {
     // Unity DC gain before the even-order correction; the loss at DC then equals Ap.
     EXPECT_NEAR(lossDbAt(p4, 0.0), 0.0, 1e-9);
 }
+
+using quarnel::test::PrintTo;
 
 struct EllipticCase {
     int n;

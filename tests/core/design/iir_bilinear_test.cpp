@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "iir_test_text.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::design {
 namespace {
@@ -140,6 +141,8 @@ TEST(IirBilinearTest, EllipticDesignsAreStoredWithFamilyCodeTwo) {
 }
 
 // ---- Sections ---------------------------------------------------------------------------
+
+using quarnel::test::PrintTo;
 
 struct SectionLayoutCase {
     const char* name;

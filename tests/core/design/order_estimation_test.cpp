@@ -1,4 +1,5 @@
 #include "core/design/order_estimation.h"
+#include "support/print_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ OrderSpec spec(Band band, double amax, double amin, std::array<double, 4> edges,
     s.domain = fs > 0 ? OrderDomain::Digital : OrderDomain::Analog;
     return s;
 }
+
+using quarnel::test::PrintTo;
 
 struct ValidationCase {
     const char* name;

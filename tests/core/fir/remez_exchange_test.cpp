@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -170,6 +172,54 @@ TEST(RemezExchange, HandlesTheLongestFilter) {
     EXPECT_LT(solution.deviation, 0.02);
     EXPECT_NEAR(amplitude(solution.taps, 0.1), 1.0, solution.deviation * 1.01);
     EXPECT_NEAR(amplitude(solution.taps, 0.3), 0.0, solution.deviation / 10 * 1.01);
+}
+
+// The kernels of the exchange are built for 8, 4 and 2 vector lanes; each width runs here on
+// its own and must give the taps, the deviation and the extremal set of the others bit for
+// bit: short and long lengths, odd and even, two and three bands, a design that converges
+// only through the shorter centred design, and one that stops unlevelled. A processor
+// without AVX-512 or AVX2 cannot run those widths: the test then says so and fails.
+TEST(RemezExchange, EveryKernelWidthGivesTheSameDesignBitForBit) {
+    const double w = 114.46905343061141;
+    // clang-format off
+    const std::vector<RemezProblem> problems = {
+        {3, {{0, 0.2, 1, 1}, {0.28, 0.5, 0, 5}}, 16},
+        {21, {{0, 0.2, 1, 1}, {0.28, 0.5, 0, 5}}, 16},
+        {40, {{0, 0.08, 0, 4}, {0.16, 0.3, 1, 1}, {0.38, 0.5, 0, 4}}, 16},
+        {101, {{0, 0.1, 0, 10}, {0.15, 0.35, 1, 1}, {0.4, 0.5, 0, 10}}, 16},
+        {255, {{0, 0.2, 1, 1}, {0.25, 0.5, 0, 3}}, 16},
+        {256, {{0, 0.3, 1, 1}, {0.32, 0.5, 0, 20}}, 16},
+        {511, {{0, 0.15, 0, w}, {0.2, 0.3, 1, 1}, {0.35, 0.5, 0, w}}, 16},
+        {1023, {{0, 0.2, 1, 1}, {0.21, 0.5, 0, w}}, 16},
+        {31, {{0, 0.2, 1, 1}, {0.25, 0.5, 0, 0}}, 16},
+    };
+    // clang-format on
+    const auto bits = [](const std::vector<double>& values) {
+        std::vector<std::uint64_t> out;
+        for (const double v : values)
+            out.push_back(std::bit_cast<std::uint64_t>(v));
+        return out;
+    };
+    for (const auto& problem : problems) {
+        const auto narrow = remezExchangeOnLanes(problem, 2);
+        ASSERT_TRUE(narrow.has_value());
+        for (const int lanes : {4, 8}) {
+            const auto wide = remezExchangeOnLanes(problem, lanes);
+            ASSERT_TRUE(wide.has_value())
+                << "this processor cannot run the " << lanes << "-lane kernels";
+            const auto where = testing::Message()
+                               << "N=" << problem.taps << ", " << lanes << " lanes against 2";
+            EXPECT_EQ(bits(wide->taps), bits(narrow->taps)) << where;
+            EXPECT_EQ(bits(wide->extremalFrequencies), bits(narrow->extremalFrequencies)) << where;
+            EXPECT_EQ(bits({wide->deviation}), bits({narrow->deviation})) << where;
+            EXPECT_EQ(wide->iterations, narrow->iterations) << where;
+            EXPECT_EQ(wide->outcome, narrow->outcome) << where;
+        }
+    }
+    // remezExchange itself runs one of them.
+    EXPECT_EQ(bits(remezExchange(problems[3]).taps),
+              bits(remezExchangeOnLanes(problems[3], 2)->taps));
+    EXPECT_FALSE(remezExchangeOnLanes(problems[0], 3).has_value());
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "core/app/spec_model.h"
 #include "core/fir/work_folder_fixture.h"
 #include "core/results/analogpz.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::fir {
 namespace {
+
+using quarnel::test::PrintTo;
 
 struct SineCase {
     std::string text;  // the frequency field

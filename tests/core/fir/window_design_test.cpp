@@ -12,6 +12,7 @@
 #include "core/common/text_lines.h"
 #include "core/fir/fir_handoff.h"
 #include "core/fir/work_folder_fixture.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::fir {
 namespace {
@@ -53,6 +54,8 @@ std::complex<double> response(const std::vector<double>& h, double f) {
 }
 
 // ---- Kaiser's shape parameter and the Bessel function ------------------------------------
+
+using quarnel::test::PrintTo;
 
 struct BetaCase {
     double att;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/plot/drawing_checks.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::plot {
 namespace {
@@ -90,6 +91,8 @@ TEST(ScaleLabels, TextsOfTheThreeScalesAndTheFrequencyAxis) {
     EXPECT_EQ(frequencyLabels(1234.5678), (Six{" 0 Hz", " 493.8271 Hz", " 987.6542 Hz",
                                                " 1481.481 Hz", " 1975.308 Hz", " 2469.135 Hz"}));
 }
+
+using quarnel::test::PrintTo;
 
 struct PlotCase {
     ResultsPlot choice;

@@ -6,6 +6,7 @@
 #include "core/results/analogpz.h"
 #include "core/results/dsp_iir_file.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::results {
 namespace {
@@ -28,6 +29,8 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 // ---- Shift counts -------------------------------------------------------------------------
+
+using quarnel::test::PrintTo;
 
 struct ShiftCase {
     double largest;

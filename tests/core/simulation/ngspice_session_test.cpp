@@ -1,6 +1,7 @@
 // The simulator session against circuits whose AC response is known in closed form, and its
 // handling of circuits it cannot read or finish.
 #include "core/simulation/ngspice_session.h"
+#include "support/print_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ std::unique_ptr<NgspiceSession> openOrSkip() {
     if (!session) ADD_FAILURE() << failure;
     return session;
 }
+
+using quarnel::test::PrintTo;
 
 struct ClosedFormCase {
     const char* name;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/simulation/sc_simulator.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::simulation {
 namespace {
@@ -29,6 +30,8 @@ std::string netlist(const std::string& elements, int out, const std::string& inf
 
 // A large amplifier gain, so that the ideal formulas hold to about 1E-7.
 constexpr const char* gain = "1E9";
+
+using quarnel::test::PrintTo;
 
 struct ClosedForm {
     const char* name;

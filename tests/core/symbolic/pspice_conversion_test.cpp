@@ -1,5 +1,6 @@
 // Circuit files of the workbench turned into netsym cards.
 #include "core/symbolic/pspice_conversion.h"
+#include "support/print_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ TEST(ConvertPspiceNetlist, AmplifierBecomesAnOpAmpCard) {
     EXPECT_TRUE(c.hasAmplifier);
     EXPECT_TRUE(c.zeroOhmEntries.empty());
 }
+
+using quarnel::test::PrintTo;
 
 struct LinkCase {
     const char* name;

@@ -7,6 +7,7 @@
 
 #include "core/workfiles/work_folder.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,8 @@ std::vector<std::string> strayNames(const fs::path& folder, std::vector<std::str
 // ---- One save of two files: all or nothing ----
 
 enum class Fault { None, WriteOfSecond, RenameOfSecond, SecondReadOnly };
+
+using quarnel::test::PrintTo;
 
 struct SaveCase {
     const char* name;

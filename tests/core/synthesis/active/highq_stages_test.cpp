@@ -15,6 +15,7 @@
 #include "core/workfiles/design_file.h"
 #include "nodal_analysis.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ StageCircuit designStage(const StagePolynomial& p, double g) {
 // (x − 1)² over 2q·(x² + x/q + 1), x = s/ω0, and the weights map N2, N0 onto them exactly
 // while the s term comes out with the opposite sign; σ = −1 when e3 is negative (the whole
 // stage inverted to keep R9 positive). Magnitudes are therefore the stage's exactly.
+
+using quarnel::test::PrintTo;
 
 struct BiquadCase {
     const char* name;

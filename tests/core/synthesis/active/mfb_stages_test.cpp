@@ -14,6 +14,7 @@
 #include "active_test_designs.h"
 #include "nodal_analysis.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ const std::vector<cd> butterworth2 = {{-0.7071067811865476, 0.7071067811865476},
                                       {-0.7071067811865476, -0.7071067811865476}};
 
 // ---- Every MFB stage kind realises its polynomial (nodal analysis of its elements) ----
+
+using quarnel::test::PrintTo;
 
 struct KindCase {
     const char* name;

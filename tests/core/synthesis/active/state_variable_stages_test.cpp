@@ -13,6 +13,7 @@
 #include "nodal_analysis.h"
 #include "stage_test_designs.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ std::vector<cd> butterworthOdd(int n) {
 }
 
 // ---- Pairing and numerators ----
+
+using quarnel::test::PrintTo;
 
 struct PairingCase {
     const char* name;

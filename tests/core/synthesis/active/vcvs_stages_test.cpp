@@ -15,6 +15,7 @@
 #include "active_test_designs.h"
 #include "nodal_analysis.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ const Element& theOpAmp(const std::vector<Element>& elements) {
 }
 
 // ---- Every stage kind, in every form, realises its polynomial (nodal analysis) ----
+
+using quarnel::test::PrintTo;
 
 struct KindCase {
     const char* name;

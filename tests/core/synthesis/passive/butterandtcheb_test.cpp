@@ -11,6 +11,7 @@
 #include "core/workfiles/spec_files.h"
 #include "ladder_fixture.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ bool hasNegativeCapacitor(const Circuit& ladder) {
 }
 
 // ---- Ladder shape and response, by band, terminations and first component ----
+
+using quarnel::test::PrintTo;
 
 struct ShapeCase {
     const char* name;

@@ -1,4 +1,5 @@
 #include "core/synthesis/passive/ladder_prototype.h"
+#include "support/print_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ using quarnel::core::synthesis::passive::LadderRequest;
 // Matthaei, Young & Jones, Microwave Filters, Impedance-Matching Networks and Coupling
 // Structures, tables 4.05-1 (maximally flat) and 4.05-2(a) (0.5 dB ripple), given to four
 // decimals: hence the tolerance of 1E-4.
+
+using quarnel::test::PrintTo;
 
 struct TableRow {
     Family family;

@@ -13,6 +13,7 @@
 #include "core/synthesis/switched_capacitor/sc_design_support.h"
 #include "core/synthesis/switched_capacitor/sc_netlist.h"
 #include "core/synthesis/switched_capacitor/sc_stages.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::synthesis::sc {
 namespace {
@@ -121,6 +122,8 @@ TEST(ScNetlist, OddHighpassStartsWithTheNineLineSection) {
         EXPECT_EQ(lines[i].starts_with("     C") ? withoutValue(lines[i]) : lines[i], expected[i]);
     EXPECT_EQ(lines[9], "     S6 ( 6 7 ) #CLK;");
 }
+
+using quarnel::test::PrintTo;
 
 struct ZeroCase {
     const char* name;

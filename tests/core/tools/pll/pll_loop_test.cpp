@@ -8,6 +8,7 @@
 
 #include "core/tools/pll/pll_file.h"
 #include "core/tools/pll/pll_test_loops.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::tools::pll {
 namespace {
@@ -64,6 +65,8 @@ TEST(PllSynthesis, RunsOnlyForPositiveDampingAndFrequency) {
     EXPECT_FALSE(synthesizeFromBandwidth(p, {1000, 0, 2000}));
     EXPECT_FALSE(synthesizeFromNaturalFrequency(withFilter(LoopFilter::Active2), {1000, 0.7, 0}));
 }
+
+using quarnel::test::PrintTo;
 
 // Synthesis followed by analysis returns the wanted loop, for both second-order loops, over a
 // range of frequencies and dampings.

@@ -10,6 +10,7 @@
 #include "core/common/polynomial.h"
 #include "core/common/text_columns.h"
 #include "core/tools/pll/pll_test_loops.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::tools::pll {
 namespace {
@@ -195,6 +196,8 @@ TEST(PllSettling, UnstableLoopShowsUnstable) {
     EXPECT_EQ(settlingTimeText(e.settling), "Unstable");
     EXPECT_EQ(overshootText(e.settling), "Unstable");
 }
+
+using quarnel::test::PrintTo;
 
 struct SettlingCase {
     const char* name;
