@@ -57,12 +57,23 @@ constexpr bool printedByGoogleTest() {
            requires { std::tuple_size<F>::value; } || requires(const F& f) { f.has_value(); };
 }
 
-// An enumeration prints as its number and an aggregate of another namespace as its fields;
+template <class F>
+constexpr bool optionalEnum() {
+    if constexpr (requires(const F& f) { f.has_value(), *f; })
+        return std::is_enum_v<std::remove_cvref_t<decltype(*std::declval<const F&>())>>;
+    else
+        return false;
+}
+
+// An enumeration (also an optional one) prints as its number and an aggregate of another
+// namespace as its fields;
 // any other value GoogleTest would dump as bytes prints as "{...}".
 template <class F>
 std::string fieldText(const F& field) {
     if constexpr (std::is_enum_v<F>) {
         return std::to_string(static_cast<long long>(field));
+    } else if constexpr (optionalEnum<F>()) {
+        return field.has_value() ? "(" + fieldText(*field) + ")" : "(nullopt)";
     } else if constexpr (printsAsFields<F>()) {
         std::ostringstream text;
         printFields(field, &text);
