@@ -388,7 +388,7 @@ PermutationResult runAmstutz(const workfiles::WorkFolder& folder, const Permutat
     file.append(result.ladder.circuit.elements);
     folder.writeLines("uneven.cir", result.unevenCir);
     folder.ensureExists();
-    workfiles::writeLinesAt(folder.filesDir() / "synthesis.cir", result.synthesisCir);
+    folder.writeFile(folder.filesDir() / "synthesis.cir", joinLines(result.synthesisCir));
     return result;
 }
 
