@@ -1,8 +1,8 @@
 #include "cli/design_command.h"
 
 #include <exception>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 

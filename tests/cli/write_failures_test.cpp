@@ -37,7 +37,8 @@ std::map<std::string, std::string> folderFiles(const fs::path& root) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         const auto relative = fs::relative(entry.path(), root).generic_string();
-        if (relative != quarnel::core::workfiles::folderLockName) files[relative] = fileBytes(entry.path());
+        if (relative != quarnel::core::workfiles::folderLockName)
+            files[relative] = fileBytes(entry.path());
     }
     return files;
 }
@@ -53,8 +54,8 @@ ProgramRun cliWith(const std::string& variable, const std::vector<std::string>& 
 // A working folder that holds the active design (and files/lp5.*).
 void designActive(const fs::path& work, const fs::path& scratch) {
     const auto run = runProgram(QUARNEL_CLI_EXE,
-                                {"design", activePar.string(), "--workdir", work.string(),
-                                 "--save", "lp5", "--gain", "1=2"},
+                                {"design", activePar.string(), "--workdir", work.string(), "--save",
+                                 "lp5", "--gain", "1=2"},
                                 scratch);
     ASSERT_EQ(run.status, 0) << run.err;
 }
@@ -119,8 +120,8 @@ TEST_P(KilledDesign, NextRunCompletesOrRollsBackTheCommit) {
 
     // The next run that takes the folder finishes the commit.
     std::string message;
-    ASSERT_TRUE(quarnel::core::workfiles::lockWorkFolder(work, std::chrono::milliseconds(0),
-                                                         message))
+    ASSERT_TRUE(
+        quarnel::core::workfiles::lockWorkFolder(work, std::chrono::milliseconds(0), message))
         << message;
     EXPECT_TRUE(folderFiles(work) == (c.expectNew ? after : before))
         << "the folder holds neither the old set nor the new one";
@@ -139,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, KilledDesign, ::testing::Values(
 
 TEST(FullDisk, PhaseSplitKeepsBothNetworks) {
     TempFolder temp;
-    const std::vector<std::string> args{"phasesplit", "--f1",  "300", "--f2", "3k", "--poles",
+    const std::vector<std::string> args{"phasesplit", "--f1",      "300",
+                                        "--f2",       "3k",        "--poles",
                                         "6",          "--workdir", temp.path().string()};
     ASSERT_EQ(runProgram(QUARNEL_CLI_EXE, args, temp.path()).status, 0);
     const auto first = fileBytes(temp.path() / "default1.net");
@@ -151,8 +153,7 @@ TEST(FullDisk, PhaseSplitKeepsBothNetworks) {
     const auto run = cliWith("QUARNEL_TEST_FULL_DISK=default2.net", other, temp.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quarnel-cli phasesplit: Cannot write " +
-                           (temp.path() / "default2.net").string() +
-                           ": No space left on device\n");
+                           (temp.path() / "default2.net").string() + ": No space left on device\n");
     EXPECT_EQ(fileBytes(temp.path() / "default1.net"), first);
     EXPECT_EQ(fileBytes(temp.path() / "default2.net"), second);
 }
@@ -176,12 +177,12 @@ TEST(FullDisk, APlotKeepsTheOlderImage) {
         TempFolder temp;
         const fs::path image = temp.path() / c.file;
         std::ofstream(image) << "older image";
-        const std::vector<std::string> args{"design", activePar.string(), "--workdir",
-                                            (temp.path() / "work").string(), "--plot",
-                                            "logmag=" + image.string()};
-        const auto run = c.full ? cliWith(std::string("QUARNEL_TEST_FULL_DISK=") + c.file, args,
-                                          temp.path())
-                                : runProgram(QUARNEL_CLI_EXE, args, temp.path());
+        const std::vector<std::string> args{"design",    activePar.string(),
+                                            "--workdir", (temp.path() / "work").string(),
+                                            "--plot",    "logmag=" + image.string()};
+        const auto run =
+            c.full ? cliWith(std::string("QUARNEL_TEST_FULL_DISK=") + c.file, args, temp.path())
+                   : runProgram(QUARNEL_CLI_EXE, args, temp.path());
         std::string message = c.message;
         message.replace(message.find("{path}"), 6, image.string());
         EXPECT_EQ(run.status, 1) << c.file;
@@ -201,9 +202,10 @@ TEST(SaveName, AFolderInTheNameIsRefused) {
                        {"design", activePar.string(), "--workdir", work.string(), "--save", name},
                        temp.path());
         EXPECT_EQ(run.status, 1) << name;
-        EXPECT_EQ(run.err, "quarnel-cli design: --save needs a file name without a folder (the "
-                           "file goes into the working folder's \"files\"), not \"" +
-                               name + "\"\n");
+        EXPECT_EQ(run.err,
+                  "quarnel-cli design: --save needs a file name without a folder (the "
+                  "file goes into the working folder's \"files\"), not \"" +
+                      name + "\"\n");
         EXPECT_FALSE(fs::exists(work)) << name;
         EXPECT_FALSE(fs::exists(temp.path() / "x.TFL")) << name;
     }

@@ -394,14 +394,16 @@ class ReqfilTest : public QObject {
         const auto lock = quarnel::core::workfiles::lockWorkFolder(
             temp.path(), std::chrono::milliseconds(0), message);
         QVERIFY2(lock, message.c_str());
-        const auto run = runProgram("timeout", {"60", "env", "QT_QPA_PLATFORM=offscreen",
-                                                QUARNEL_EXE, "--workdir", temp.path().string()},
+        const auto run = runProgram("timeout",
+                                    {"60", "env", "QT_QPA_PLATFORM=offscreen", QUARNEL_EXE,
+                                     "--workdir", temp.path().string()},
                                     temp.path());
         QCOMPARE(run.status, 1);
-        QCOMPARE(QString::fromStdString(run.err),
-                 QString::fromStdString("quarnel: Another design is running in the working "
-                                        "folder " + temp.path().string() +
-                                        "; try again when it has finished.\n"));
+        QCOMPARE(
+            QString::fromStdString(run.err),
+            QString::fromStdString("quarnel: Another design is running in the working "
+                                   "folder " +
+                                   temp.path().string() + "; try again when it has finished.\n"));
     }
 };
 

@@ -70,7 +70,7 @@ int commitStopStep() {
         const char* text = std::getenv("QUARNEL_TEST_COMMIT_STOP");
         double steps = 0;
         return text && readEngineeringNumber(text, steps) && steps >= 0 ? static_cast<int>(steps)
-                                                                         : -1;
+                                                                        : -1;
     }();
     return fromEnvironment;
 }
@@ -161,9 +161,13 @@ constexpr const char* journalHeading = "quarnel commit journal 1";
 std::string escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
     }
     return out;
 }
@@ -181,8 +185,8 @@ std::string unescaped(const std::string& text) {
 }
 
 std::string journalText(const Journal& journal) {
-    std::string text = std::string(journalHeading) + "\n" +
-                       (journal.rollback ? "rollback" : "commit") + "\n";
+    std::string text =
+        std::string(journalHeading) + "\n" + (journal.rollback ? "rollback" : "commit") + "\n";
     for (const auto& e : journal.entries) {
         text += "file\n" + escaped(e.target.string()) + "\n" + escaped(e.temporary.string()) +
                 "\n" + escaped(e.backup.string()) + "\n" + (e.existed ? "old" : "new") + "\n";
@@ -195,7 +199,8 @@ std::optional<Journal> readJournal(const fs::path& path) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(std::move(line));
-    if (lines.size() < 3 || lines[0] != journalHeading || lines.back() != "end") return std::nullopt;
+    if (lines.size() < 3 || lines[0] != journalHeading || lines.back() != "end")
+        return std::nullopt;
     if (lines[1] != "commit" && lines[1] != "rollback") return std::nullopt;
     Journal journal;
     journal.rollback = lines[1] == "rollback";
@@ -383,8 +388,7 @@ std::optional<fs::path> FileSet::pendingText(const fs::path& path) const {
 
 int FileSet::replaceTarget(const Entry& e) {
     if (faultAt(e.target, WriteStep::Rename)) return EIO;
-    if (e.temporary.empty())
-        return ::unlink(e.target.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    if (e.temporary.empty()) return ::unlink(e.target.c_str()) == 0 || errno == ENOENT ? 0 : errno;
     return ::rename(e.temporary.c_str(), e.target.c_str()) == 0 ? 0 : errno;
 }
 
@@ -439,8 +443,8 @@ std::vector<fs::path> FileSet::commit() {
     for (const auto& e : entries_)
         journal.entries.push_back({e.target, e.temporary, e.backup, e.existed});
     stopPoint(0);
-    const fs::path journalPath = journalFolder / (journalPrefix + processTag() +
-                                                  std::to_string(nextCounter()));
+    const fs::path journalPath =
+        journalFolder / (journalPrefix + processTag() + std::to_string(nextCounter()));
     if (const int error = writeJournal(journalPath, journal)) {
         discard();
         throw std::runtime_error("Cannot write " + journalPath.string() + ": " +

@@ -101,7 +101,8 @@ class Reqfil : public QMainWindow {
     // the design cannot be computed: its message is shown and this window is back. A file that
     // cannot be written throws std::runtime_error naming it.
     bool runUnseenSteps(const core::workfiles::WorkFolder& folder);
-    bool runUnseenStep(const core::app::DesignStep& step, const core::workfiles::WorkFolder& folder);
+    bool runUnseenStep(const core::app::DesignStep& step,
+                       const core::workfiles::WorkFolder& folder);
     SynthesisWindow* synthesisWindow(core::Topology topology);
     SynthesisWindow* switchedCapacitorWindow();
     // Shares the plot window, the quit and the hand-back of a new synthesis window.

@@ -163,8 +163,8 @@ std::optional<ImageFormat> imageFormatFor(const QString& path) {
     return std::nullopt;
 }
 
-std::optional<std::string> drawingFile(const DrawingList& list, const Palette& palette,
-                                       QSize size, ImageFormat format) {
+std::optional<std::string> drawingFile(const DrawingList& list, const Palette& palette, QSize size,
+                                       ImageFormat format) {
     size = size.expandedTo(QSize(1, 1));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

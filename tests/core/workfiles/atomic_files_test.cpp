@@ -196,16 +196,15 @@ TEST(StaleTemporaries, OnlyOurOwnNamesOfEndedProcessesAreRemoved) {
     EXPECT_TRUE(fs::exists(temp.path() / "notes.quarnel-tmp-x-1"));
 }
 
-
 // ---- A commit killed at any step: the next run finds one whole set ----
 
 // Three files across the working folder and its "files" folder: two replace older ones, one
 // is new. The journal lies in the working folder.
 struct CrashCase {
     const char* name;
-    int stopAfter;        // steps of the commit before the process ends (-1: it is not stopped)
-    bool failThirdRename; // the rename of the third file fails, so the commit rolls back
-    bool expectNew;       // the set the next run must find
+    int stopAfter;         // steps of the commit before the process ends (-1: it is not stopped)
+    bool failThirdRename;  // the rename of the third file fails, so the commit rolls back
+    bool expectNew;        // the set the next run must find
 };
 
 class KilledCommit : public ::testing::TestWithParam<CrashCase> {};
@@ -359,9 +358,8 @@ TEST(CollectingFolder, AFailedWriteLeavesEveryOldFile) {
         files.commit();
         FAIL() << "the fourth write did not fail";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot write " + (folder.root() / "tfile2").string() +
-                      ": No space left on device");
+        EXPECT_EQ(std::string(e.what()), "Cannot write " + (folder.root() / "tfile2").string() +
+                                             ": No space left on device");
     }
     for (const auto& name : names)
         EXPECT_EQ(folder.readLines(name), std::vector<std::string>{"old " + name});

@@ -4,8 +4,8 @@
 
 #include "core/common/number_text.h"
 #include "core/common/pi.h"
-#include "core/common/text_lines.h"
 #include "core/common/text_columns.h"
+#include "core/common/text_lines.h"
 #include "core/results/analogpz.h"
 
 namespace quarnel::core::tools::phase {
@@ -197,10 +197,11 @@ PhaseDesign runPhaseSplitter(const workfiles::WorkFolder& folder, const PhaseSpe
     // goes on with the networks of an earlier design.
     workfiles::FileSet files;
     const auto add = [&](const char* name, const PhaseNetwork& net) {
-        files.add(folder.resolve(name),
-                  d.messages.empty() ? joinLines(workfiles::formatTransferFunctionFile(
-                                           networkFile(net, spec, d.f)))
-                                     : std::string());
+        files.add(
+            folder.resolve(name),
+            d.messages.empty()
+                ? joinLines(workfiles::formatTransferFunctionFile(networkFile(net, spec, d.f)))
+                : std::string());
     };
     add("default1.net", d.networkA);
     add("default2.net", d.networkB);
