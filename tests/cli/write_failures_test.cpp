@@ -4,6 +4,7 @@
 // QUARNEL_TEST_FULL_DISK and QUARNEL_TEST_COMMIT_STOP are the writer's test hooks.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, KilledDesign, ::testing::Values(
     KillCase{"BeforeTheJournal",  0, false},
     KillCase{"JournalWritten",    1, true},
     KillCase{"AfterThreeFiles",   4, true},
-    KillCase{"AfterEightFiles",   9, true}),
+    KillCase{"AfterFiveFiles",    6, true}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
