@@ -197,7 +197,8 @@ TEST(FullDisk, APlotKeepsTheOlderImage) {
 TEST(SaveName, AFolderInTheNameIsRefused) {
     TempFolder temp;
     const fs::path work = temp.path() / "a" / "b" / "work";
-    for (const std::string name : {"../../x", (temp.path() / "x").string(), "..", "sub/x"}) {
+    for (const std::string& name : std::vector<std::string>{"../../x", (temp.path() / "x").string(),
+                                                            "..", "sub/x"}) {
         const auto run =
             runProgram(QUARNEL_CLI_EXE,
                        {"design", activePar.string(), "--workdir", work.string(), "--save", name},

@@ -360,6 +360,10 @@ void FileSet::add(const fs::path& path, const std::string& text, Content content
 void FileSet::replaceOrAppend(Entry entry) {
     if (Entry* earlier = entryFor(entry.target)) {
         if (!earlier->temporary.empty()) ::unlink(earlier->temporary.c_str());
+        // The file keeps the name it was first written under ("tfile" written again as
+        // "TFILE" stays "tfile", as it would on disk).
+        entry.requested = earlier->requested;
+        entry.target = earlier->target;
         *earlier = std::move(entry);
     } else {
         entries_.push_back(std::move(entry));
