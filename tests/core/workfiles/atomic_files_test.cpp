@@ -318,6 +318,8 @@ TEST(CollectingFolder, WritesNothingUntilTheRunCommitsAndReadsWhatItWrote) {
         run.writeLines("DEFAULT.NET", {"first"});
         run.writeLines("default.net", {"second"});  // the same file: the later text wins
         run.writeLines("butter", {"new"});
+        run.writeLines("tfile", {"fir"});
+        run.writeLines("TFILE", {"fir again"});  // "tfile" it stays, as on disk
         run.writeFile(folder.filesDir() / "synthesis.cir", "cir\n");
         FileSet save;
         save.add(folder.filesDir() / "lp.TFL", "tfl\n");
@@ -335,7 +337,8 @@ TEST(CollectingFolder, WritesNothingUntilTheRunCommitsAndReadsWhatItWrote) {
     EXPECT_EQ(contentOf(folder.filesDir() / "synthesis.cir"), "cir\n");
     EXPECT_EQ(contentOf(folder.filesDir() / "lp.TFL"), "tfl\n");
     EXPECT_FALSE(folder.exists("DEFAULT.SW"));
-    EXPECT_EQ(strayNames(folder.root(), {"DEFAULT.NET", "butter", "files"}),
+    EXPECT_EQ(folder.readLines("tfile"), std::vector<std::string>{"fir again"});
+    EXPECT_EQ(strayNames(folder.root(), {"DEFAULT.NET", "butter", "tfile", "files"}),
               std::vector<std::string>{});
 }
 
