@@ -3,8 +3,8 @@
 // folder holds either every old file or every new one, even when the process is killed.
 //
 // Every file is written in full to a temporary beside its target ("NAME.quarnel-tmp-PID-N")
-// and renamed over it only when every file of the set is written. A set of several files
-// commits through a journal:
+// and renamed over it only when every file of the set is written. A set of one file needs no
+// more than that rename; a set of several files commits through a journal:
 //   1. each temporary is flushed to disk; each file that exists gets a second name for its old
 //      content, its backup ("NAME.quarnel-old-PID-N", a hard link, or a copy where links are
 //      not possible);
