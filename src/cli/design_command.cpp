@@ -1,9 +1,10 @@
 #include "cli/design_command.h"
 
 #include <exception>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "cli/cli_options.h"
 #include "cli/open_folder.h"
@@ -43,6 +44,12 @@ void printBlock(std::ostream& out, const std::string& caption, const std::string
     out << "== " << caption << " ==\n" << text;
     if (text.empty() || text.back() != '\n') out << "\n";
 }
+
+// A save that wrote nothing: the run's other files are not replaced either.
+class SaveFailed : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 // One design run: the values each step hands to the next, in memory.
 class DesignWalk {
@@ -245,6 +252,7 @@ class DesignWalk {
         if (!options_.saveName) return 0;
         const auto saved =
             core::results::saveResultsDesign(folder_, run.design, *options_.saveName, run.circuit);
+        if (saved.failure && saved.written.empty()) throw SaveFailed(*saved.failure);
         if (saved.failure) {
             err_ << *saved.failure << "\n";
             return 1;
@@ -351,25 +359,10 @@ std::optional<core::Topology> topologyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-}  // namespace
-
-int withWorkFolder(const std::string& workdir, const std::string& command, std::ostream& err,
-                   const std::function<int(const core::workfiles::WorkFolder&)>& body) {
-    const auto open = openFolder(workdir, command, err);
-    if (!open) return 1;
-    try {
-        return body(open->folder);
-    } catch (const std::exception& e) {
-        err << "quarnel-cli " << command << ": " << e.what() << "\n";
-        return 1;
-    }
-}
-
-int continueAndWalk(const core::workfiles::WorkFolder& folder, const DesignOptions& options,
-                    core::app::SpecModel& model, std::ostream& out, std::ostream& err) {
-    // The unit configuration, as the main window reads it at start-up.
-    const auto units =
-        core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder));
+// "&Continue" and the steps that follow, in a view of the folder that collects their files.
+int walkFromContinue(const core::workfiles::WorkFolder& folder, const DesignOptions& options,
+                     const core::workfiles::UnitSettings& units, core::app::SpecModel& model,
+                     std::ostream& out, std::ostream& err) {
     const auto result = core::app::pressContinue(model, folder);
     if (!result.messages.empty()) {
         for (const auto& message : result.messages)
@@ -386,10 +379,60 @@ int continueAndWalk(const core::workfiles::WorkFolder& folder, const DesignOptio
     return DesignWalk(folder, options, units, result, out, err).run();
 }
 
+std::string saveNameProblem(const DesignOptions& options) {
+    return options.saveName ? plainNameProblem("--save", *options.saveName) : std::string();
+}
+
+// Runs a design with every working file it writes collected in one set, committed once when
+// the run ends: a run that cannot write a file throws with the file named and leaves every
+// file as it was. A step that stops the run with a message keeps what the steps before it
+// wrote, as the workbench keeps the files of the windows it has shown.
+int inOneCommit(const core::workfiles::WorkFolder& folder, std::ostream& err,
+                const std::function<int(const core::workfiles::WorkFolder&)>& run) {
+    core::workfiles::FileSet files(folder.root());
+    int status = 0;
+    try {
+        status = run(folder.collectingInto(files));
+    } catch (const SaveFailed& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    files.commit();
+    return status;
+}
+
+}  // namespace
+
+int withWorkFolder(const std::string& workdir, const std::string& command, std::ostream& err,
+                   const std::function<int(const core::workfiles::WorkFolder&)>& body) {
+    const auto open = openFolder(workdir, command, err);
+    if (!open) return 1;
+    try {
+        return body(open->folder);
+    } catch (const std::exception& e) {
+        err << "quarnel-cli " << command << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int continueAndWalk(const core::workfiles::WorkFolder& workFolder, const DesignOptions& options,
+                    core::app::SpecModel& model, std::ostream& out, std::ostream& err) {
+    // The unit configuration, as the main window reads it at start-up.
+    const auto units =
+        core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(workFolder));
+    return inOneCommit(workFolder, err, [&](const core::workfiles::WorkFolder& folder) {
+        return walkFromContinue(folder, options, units, model, out, err);
+    });
+}
+
 int runDesignCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     DesignOptions options;
     if (const auto problem = parseDesignOptions(args, options)) {
         err << "quarnel-cli design: " << *problem << "\n";
+        return 1;
+    }
+    if (const auto problem = saveNameProblem(options); !problem.empty()) {
+        err << "quarnel-cli design: " << problem << "\n";
         return 1;
     }
     const auto lines = core::workfiles::readLinesAt(options.parFile);
@@ -411,26 +454,33 @@ int runSynthesizeCommand(const std::vector<std::string>& args, std::ostream& out
         err << "quarnel-cli synthesize: " << *problem << "\n";
         return 1;
     }
+    if (const auto problem = saveNameProblem(options); !problem.empty()) {
+        err << "quarnel-cli synthesize: " << problem << "\n";
+        return 1;
+    }
     const auto topology = topologyNamed(options.topology);
     if (!topology) {
         err << "quarnel-cli synthesize: --topology needs one of mfb, statevariable, vcvs, highq, "
                "singleopamp\n";
         return 1;
     }
-    return withWorkFolder(options.workdir, "synthesize", err, [&](const auto& folder) {
-        const auto design = core::workfiles::readDesignFile(folder);
+    return withWorkFolder(options.workdir, "synthesize", err, [&](const auto& workFolder) {
+        const auto design = core::workfiles::readDesignFile(workFolder);
         if (!design || !core::isAnalog(design->kind)) {
             err << "quarnel-cli synthesize: the working folder holds no analog design (TFILE)\n";
             return 1;
         }
         const auto units =
-            core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(folder));
+            core::workfiles::unitSettings(core::workfiles::loadOrCreateUnitConfig(workFolder));
         core::app::ContinueResult start;
         start.plan.steps = {{core::app::StepKind::ActiveSynthesis, *topology, {}},
                             {core::app::StepKind::Results, core::Topology::SkipSynthesis, {}}};
-        DesignWalk walk(folder, options, units, start, out, err);
-        walk.startFrom(*design, core::results::readReportTexts(folder));
-        return walk.run();
+        const auto reports = core::results::readReportTexts(workFolder);
+        return inOneCommit(workFolder, err, [&](const core::workfiles::WorkFolder& folder) {
+            DesignWalk walk(folder, options, units, start, out, err);
+            walk.startFrom(*design, reports);
+            return walk.run();
+        });
     });
 }
 

@@ -56,6 +56,7 @@ std::optional<std::string> parseImageOptions(const std::vector<std::string>& arg
             o.workdir = value;
         } else if (arg == "--save") {
             if (value.empty()) return "--save needs a name";
+            if (auto problem = plainNameProblem("--save", value); !problem.empty()) return problem;
             o.saveName = value;
         } else if (!numeric()) {
             return arg + " needs a number, not \"" + value + "\"";

@@ -26,4 +26,10 @@ std::optional<OpenFolder> openFolder(const std::string& workdir, const std::stri
     return open;
 }
 
+std::string plainNameProblem(const std::string& option, const std::string& name) {
+    if (core::workfiles::isPlainFileName(name)) return {};
+    return option + " needs a file name without a folder (the file goes into the working " +
+           "folder's \"files\"), not \"" + name + "\"";
+}
+
 }  // namespace quarnel::cli

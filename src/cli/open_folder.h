@@ -21,4 +21,8 @@ struct OpenFolder {
 std::optional<OpenFolder> openFolder(const std::string& workdir, const std::string& command,
                                      std::ostream& err);
 
+// An empty text when `name`, given with `option`, names a file of the working folder's "files"
+// folder (a plain file name); else the message that refuses it.
+std::string plainNameProblem(const std::string& option, const std::string& name);
+
 }  // namespace quarnel::cli

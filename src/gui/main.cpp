@@ -5,8 +5,21 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <iostream>
+
 #include "core/workfiles/folder_lock.h"
 #include "gui/app/reqfil.h"
+
+namespace {
+
+// False on the platforms that draw nowhere a user could see (tests, scripts, no display).
+bool showsWindows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal" && platform != "minimalegl" &&
+           QGuiApplication::primaryScreen() != nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -34,7 +47,10 @@ int main(int argc, char** argv) {
     const auto lock = quarnel::core::workfiles::lockWorkFolder(
         folder.toStdString(), quarnel::core::workfiles::folderLockPatience, busy);
     if (!lock) {
-        QMessageBox::critical(nullptr, "Quarnel", QString::fromStdString(busy));
+        // Told on the standard error always; in a box only where someone can close it (a
+        // platform without a display would wait on the box for ever).
+        std::cerr << "quarnel: " << busy << std::endl;
+        if (showsWindows()) QMessageBox::critical(nullptr, "Quarnel", QString::fromStdString(busy));
         return 1;
     }
 

@@ -1,7 +1,8 @@
 """A design run hands every result on in memory: no step opens a working file that an earlier
 step of the same run wrote. Each recorded design case runs under strace; every file of the
-working folder that the run opens for reading must not have been written (created, or renamed
-into place) earlier in that run.
+working folder that the run opens for reading must not have been written (created, renamed
+into place, or written to the temporary that the run's commit renames over it) earlier in that
+run.
 
 Usage: reads_no_own_output.py QUARNEL_CLI CASES_FOLDER. Fails without a usable strace."""
 import os
@@ -13,6 +14,7 @@ import tempfile
 
 CALL = re.compile(r'^\d+\s+(\w+)\((.*)\)\s+=\s+(-?\d+)')
 QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
+TEMPORARY = re.compile(r'^(.+)\.quarnel-tmp-\d+-\d+$')
 
 
 def design_arguments(case_dir, work):
@@ -45,6 +47,11 @@ def violations(log_path, work):
                     continue
                 if call == "creat" or re.search(r"O_WRONLY|O_RDWR|O_CREAT", args):
                     written.setdefault(path, "written")
+                    # A run writes each file to a temporary beside it and renames them all
+                    # at its end: the temporary stands for the file from the moment it is made.
+                    staged = TEMPORARY.match(path)
+                    if staged:
+                        written.setdefault(staged.group(1), "written (to be committed)")
                 elif path in written:
                     found.append((os.path.relpath(path, work), written[path]))
     return found

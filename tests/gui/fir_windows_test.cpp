@@ -436,7 +436,7 @@ class FirWindowsTest : public QObject {
         const struct { const char* kind; const char* file; const char* error; } failures[] = {
             {"bode",   "x.png", "unknown plot \"bode\" (one of linmag, logmag, phase, delay, impulse, step)"},
             {"logmag", "x.jpg", "use a .png, .svg or .bmp file name"},
-            {"logmag", "no-such-folder/x.png", "cannot write"},
+            {"logmag", "no-such-folder/x.png", "no-such-folder/x.png: No such file or directory"},
         };
         // clang-format on
         for (const auto& f : failures) {

@@ -9,11 +9,17 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "core/app/parameter_file.h"
 #include "core/workfiles/design_file.h"
+#include "core/workfiles/folder_lock.h"
 #include "gui/app/reqfil.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 using quarnel::gui::Reqfil;
@@ -32,6 +38,18 @@ struct ShownMainWindow {
         w.showMessage = [this](const QString&, const QString& text) { shown << text; };
     }
 };
+
+// Every file in the folder with its bytes.
+std::map<std::string, std::string> folderBytes(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().string()] = {std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
+    }
+    return files;
+}
 
 }  // namespace
 
@@ -331,6 +349,61 @@ class ReqfilTest : public QObject {
         QVERIFY(!modal);
         QCOMPARE(main.shown.size(), 1);
         QVERIFY2(main.shown.front().contains("DEFAULT.NET"), qPrintable(main.shown.front()));
+    }
+
+    // "&Continue" and the approximation after it are written as one set: a file that cannot
+    // be written leaves every file of the previous design and brings this window back.
+    void aWriteErrorAtContinueLeavesThePreviousDesign() {
+        TempFolder temp;
+        quarnel::core::workfiles::WorkFolder folder(temp.path());
+        quarnel::core::app::SpecModel stored;
+        stored.selectKind(quarnel::core::Kind::Digital);
+        for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+                 {0, "4"}, {1, "1000"}, {3, "1"}, {4, "40"}, {5, "16000"}}) {
+            stored.editText(field, text);
+        }
+        folder.writeLines("filter.par", quarnel::core::app::formatParameterFile(stored));
+        Reqfil w{folder};
+        w.startUp();
+        w.show();
+        QStringList shown;
+        w.showMessage = [&](const QString&, const QString& text) { shown << text; };
+        QVERIFY2(w.continueDesign(), qPrintable(shown.join("; ")));
+        const auto before = folderBytes(temp.path());
+
+        type(w, 1, "6");
+        int writes = 0;
+        quarnel::core::workfiles::ScopedWriteFault fault(
+            [&writes](const std::filesystem::path&, quarnel::core::workfiles::WriteStep step) {
+                return step == quarnel::core::workfiles::WriteStep::Write && ++writes == 4;
+            });
+        QVERIFY(!w.continueDesign());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().startsWith("Cannot write ") &&
+                     shown.front().endsWith(": No space left on device"),
+                 qPrintable(shown.front()));
+        QVERIFY(w.isVisible());
+        QVERIFY(folderBytes(temp.path()) == before);
+    }
+
+    // A second workbench on a folder that another one holds tells why on the standard error
+    // and ends, rather than waiting on a box that no one can see.
+    void aSecondWorkbenchWithoutADisplayEnds() {
+        TempFolder temp;
+        std::string message;
+        const auto lock = quarnel::core::workfiles::lockWorkFolder(
+            temp.path(), std::chrono::milliseconds(0), message);
+        QVERIFY2(lock, message.c_str());
+        const auto run = runProgram("timeout",
+                                    {"60", "env", "QT_QPA_PLATFORM=offscreen", QUARNEL_EXE,
+                                     "--workdir", temp.path().string()},
+                                    temp.path());
+        QCOMPARE(run.status, 1);
+        QCOMPARE(
+            QString::fromStdString(run.err),
+            QString::fromStdString("quarnel: Another design is running in the working "
+                                   "folder " +
+                                   temp.path().string() + "; try again when it has finished.\n"));
     }
 };
 

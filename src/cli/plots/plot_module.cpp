@@ -73,10 +73,10 @@ std::string quarnelWriteDrawings(const quarnel::cli::DrawingRequests& drawings) 
                      static_cast<int>(quarnel::cli::drawingCanvas.height));
     for (const auto& [list, file] : drawings) {
         const QString path = QString::fromStdString(file);
-        if (!quarnel::gui::imageFormatFor(path))
-            return "\"" + file + "\": use a .png, .svg or .bmp file name";
-        if (!quarnel::gui::saveDrawing(list, quarnel::core::workfiles::Palette{}, size, path))
-            return "cannot write \"" + file + "\"";
+        std::string error;
+        if (!quarnel::gui::saveDrawing(list, quarnel::core::workfiles::Palette{}, size, path,
+                                       &error))
+            return error;
     }
     return {};
 }

@@ -267,7 +267,7 @@ ApproximationOutcome runApproximation(const workfiles::WorkFolder& folder,
                          ". Check the band edges, attenuations and terminations.";
         return failed;
     }
-    files.commit();
+    folder.commit(files);
     // What follows works on the design as written, as it would on the files reopened.
     outcome.design = workfiles::asWritten(outcome.design);
     outcome.prototype = workfiles::asWritten(outcome.prototype);

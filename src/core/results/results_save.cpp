@@ -49,6 +49,12 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
                                      const std::optional<synthesis::Circuit>& circuit) {
     ResultsSaveOutcome outcome;
     const fs::path name(designName);
+    // A path chosen in a dialog is used as it is; a name alone goes into "files".
+    if (!name.is_absolute() && !workfiles::isPlainFileName(designName)) {
+        outcome.failure = "Cannot save as \"" + designName +
+                          "\": give a file name without a folder, or a full path";
+        return outcome;
+    }
     const fs::path path = name.is_absolute() ? name : folder.filesDir() / name;
     const bool analog = isAnalog(design.kind);
     std::optional<std::string> missingNetlist;
@@ -79,12 +85,10 @@ ResultsSaveOutcome saveResultsDesign(const workfiles::WorkFolder& folder,
                     "transfer-function file was written.";
             }
         }
-        outcome.written = files.commit();
         // The netlist moves to the saved name: it belongs to the design saved.
-        if (switchedCapacitor && !missingNetlist) {
-            std::error_code ignored;
-            fs::remove(folder.resolve(switchedCapacitorNetName), ignored);
-        }
+        if (switchedCapacitor && !missingNetlist)
+            files.remove(folder.resolve(switchedCapacitorNetName));
+        outcome.written = folder.commit(files);
     } catch (const std::exception& e) {
         outcome.failure = e.what();
         outcome.written.clear();

@@ -44,6 +44,10 @@ fs::path resolveCaseInsensitive(const fs::path& path) {
     return path;
 }
 
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
 std::optional<std::vector<std::string>> readLinesAt(const fs::path& path) {
     std::ifstream in(resolveCaseInsensitive(path), std::ios::binary);
     if (!in) return std::nullopt;
@@ -99,17 +103,43 @@ bool WorkFolder::exists(std::string_view name) const {
     return fs::exists(resolve(name), ec);
 }
 
+WorkFolder WorkFolder::collectingInto(FileSet& files) const {
+    WorkFolder view = *this;
+    view.collecting_ = &files;
+    return view;
+}
+
 std::optional<std::vector<std::string>> WorkFolder::readLines(std::string_view name) const {
-    return readLinesAt(resolve(name));
+    const fs::path path = resolve(name);
+    if (collecting_) {
+        if (const auto pending = collecting_->pendingText(path)) return readLinesAt(*pending);
+    }
+    return readLinesAt(path);
 }
 
 void WorkFolder::writeLines(std::string_view name, const std::vector<std::string>& lines,
                             Content content) const {
-    writeLinesAt(resolve(name), lines, content);
+    writeText(name, joinLines(lines), content);
 }
 
 void WorkFolder::writeText(std::string_view name, const std::string& text, Content content) const {
-    writeTextAt(resolve(name), text, content);
+    writeFile(resolve(name), text, content);
+}
+
+void WorkFolder::writeFile(const fs::path& path, const std::string& text, Content content) const {
+    if (collecting_) {
+        collecting_->add(path, text, content);
+    } else {
+        writeTextAt(path, text, content);
+    }
+}
+
+std::vector<fs::path> WorkFolder::commit(FileSet& files) const {
+    if (!collecting_) return files.commit();
+    // The paths the set names, as its own commit would return them.
+    std::vector<fs::path> names = files.names();
+    collecting_->absorb(files);
+    return names;
 }
 
 const std::string* LineReader::nextLine() {

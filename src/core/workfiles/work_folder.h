@@ -32,6 +32,12 @@ class WorkFolder {
     std::filesystem::path resolve(std::string_view name) const;
     bool exists(std::string_view name) const;
 
+    // A view of this folder for one run: what is written through it (writeText, writeLines,
+    // writeFile, commit) goes into `files`, which the run commits once, as one set, when it
+    // ends; nothing is replaced before. Reads through the view see the texts written so far.
+    // `files` must outlive the view and every copy of it.
+    WorkFolder collectingInto(FileSet& files) const;
+
     // The file's lines without line terminators (CR LF or LF); nullopt when unreadable.
     std::optional<std::vector<std::string>> readLines(std::string_view name) const;
 
@@ -42,9 +48,17 @@ class WorkFolder {
                     Content content = Content::Verbatim) const;
     void writeText(std::string_view name, const std::string& text,
                    Content content = Content::Verbatim) const;
+    // The same for a file named by its path (one in the "files" folder, a user's file).
+    void writeFile(const std::filesystem::path& path, const std::string& text,
+                   Content content = Content::Verbatim) const;
+
+    // Commits a set of files that belong together now, or, in a view collecting a run's
+    // files, moves them into the run's set. Returns the paths of the set.
+    std::vector<std::filesystem::path> commit(FileSet& files) const;
 
   private:
     std::filesystem::path root_;
+    FileSet* collecting_ = nullptr;
 };
 
 // Reads any path's lines (for user files chosen in dialogs); nullopt when unreadable.
@@ -56,6 +70,10 @@ void writeTextAt(const std::filesystem::path& path, const std::string& text,
                  Content content = Content::Verbatim);
 void writeLinesAt(const std::filesystem::path& path, const std::vector<std::string>& lines,
                   Content content = Content::Verbatim);
+
+// True for a name that stays in the folder it is joined to: not empty, no "/", not "." or
+// "..". The names of the "files" folder given on a command line must be such names.
+bool isPlainFileName(std::string_view name);
 
 // Resolves a path whose last component is matched without regard to case in its folder.
 std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& path);

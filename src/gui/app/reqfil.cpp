@@ -594,9 +594,14 @@ void Reqfil::onSave() {
 }
 
 bool Reqfil::continueDesign() {
+    // "&Continue" and the steps after it that show no window write their files as one set,
+    // committed before the first window of the design shows. Each window then writes the files
+    // of its own step: what a window shows always stands in the folder.
+    core::workfiles::FileSet files(folder_.root());
+    const auto collecting = folder_.collectingInto(files);
     core::app::ContinueResult result;
     try {
-        result = core::app::pressContinue(model_, folder_);
+        result = core::app::pressContinue(model_, collecting);
     } catch (const std::exception& e) {
         showMessage(windowCaption, QString::fromStdString(e.what()));
         return false;
@@ -613,8 +618,43 @@ bool Reqfil::continueDesign() {
     run_ = core::app::DesignRun{};
     run_.start = std::move(result);
     nextStep_ = 0;
-    walk();
+    bool goesOn = false;
+    try {
+        goesOn = runUnseenSteps(collecting);
+        files.commit();
+    } catch (const std::exception& e) {
+        // A file that cannot be written: nothing of this design was written, the folder keeps
+        // the previous design whole.
+        showMessage(windowCaption, QString::fromStdString(e.what()));
+        show();
+        return false;
+    }
+    if (goesOn) walk();
     return true;
+}
+
+bool Reqfil::runUnseenSteps(const core::workfiles::WorkFolder& folder) {
+    using core::app::StepKind;
+    const auto& steps = run_.start.plan.steps;
+    while (nextStep_ < steps.size() && (steps[nextStep_].kind == StepKind::Approximation ||
+                                        steps[nextStep_].kind == StepKind::SilentLadder)) {
+        if (!runUnseenStep(steps[nextStep_++], folder)) return false;
+    }
+    return true;
+}
+
+bool Reqfil::runUnseenStep(const core::app::DesignStep& step,
+                           const core::workfiles::WorkFolder& folder) {
+    if (step.kind == core::app::StepKind::SilentLadder) {
+        run_.silentLadder(folder, units_);
+        return true;
+    }
+    // The approximation: a design that cannot be computed brings this window back.
+    const auto failure = run_.approximate(folder);
+    if (!failure) return true;
+    showMessage(windowCaption, QString::fromStdString(*failure));
+    show();
+    return false;
 }
 
 void Reqfil::walk() {
@@ -627,26 +667,16 @@ void Reqfil::walk() {
 bool Reqfil::runStep(const core::app::DesignStep& step) {
     using core::app::StepKind;
     switch (step.kind) {
-        case StepKind::Approximation: {
-            // A failure brings this window back.
-            std::optional<std::string> failure;
-            try {
-                failure = run_.approximate(folder_);
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-            if (!failure) return true;
-            showMessage(windowCaption, QString::fromStdString(*failure));
-            show();
-            return false;
-        }
+        case StepKind::Approximation:
         case StepKind::SilentLadder:
+            // Run by continueDesign() before any window; never reached from a window.
             try {
-                run_.silentLadder(folder_, units_);
+                return runUnseenStep(step, folder_);
             } catch (const std::exception& e) {
                 showMessage(windowCaption, QString::fromStdString(e.what()));
+                show();
+                return false;
             }
-            return true;
         case StepKind::PassiveLadder:
             openPassive();
             return false;

@@ -96,6 +96,13 @@ class Reqfil : public QMainWindow {
     // walk() again) or the plan ends. runStep() tells whether the walk goes straight on.
     void walk();
     bool runStep(const core::app::DesignStep& step);
+    // The steps that show no window (the approximation, a silent ladder), which follow
+    // "&Continue" at the head of a plan, with their files written through `folder`. False when
+    // the design cannot be computed: its message is shown and this window is back. A file that
+    // cannot be written throws std::runtime_error naming it.
+    bool runUnseenSteps(const core::workfiles::WorkFolder& folder);
+    bool runUnseenStep(const core::app::DesignStep& step,
+                       const core::workfiles::WorkFolder& folder);
     SynthesisWindow* synthesisWindow(core::Topology topology);
     SynthesisWindow* switchedCapacitorWindow();
     // Shares the plot window, the quit and the hand-back of a new synthesis window.

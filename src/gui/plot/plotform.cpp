@@ -189,11 +189,12 @@ bool Plotform::saveImage() {
 }
 
 bool Plotform::saveImageAs(const QString& path) {
-    if (saveDrawing(drawing_, shownColors_, canvasSize(), path)) {
+    std::string error;
+    if (saveDrawing(drawing_, shownColors_, canvasSize(), path, &error)) {
         showMessage(windowCaption, savedMessage({path}));
         return true;
     }
-    showMessage(windowCaption, "Cannot write " + QDir::toNativeSeparators(path));
+    showMessage(windowCaption, QString::fromStdString(error));
     return false;
 }
 

@@ -20,13 +20,10 @@ bool saveFirPlot(const core::analysis::FirAnalysis& analysis, const std::string&
     }
     if (!analysis.errorMessage.empty()) return fail(analysis.errorMessage);
     const QString file = QString::fromStdString(path);
-    if (!imageFormatFor(file)) return fail("\"" + path + "\": use a .png, .svg or .bmp file name");
     const core::plot::CanvasSize size{firPlotWidth, firPlotHeight};
     const auto list = core::analysis::firPlot(analysis, *choice, size);
-    if (!saveDrawing(list, core::workfiles::Palette{}, QSize(firPlotWidth, firPlotHeight), file)) {
-        return fail("cannot write \"" + path + "\"");
-    }
-    return true;
+    return saveDrawing(list, core::workfiles::Palette{}, QSize(firPlotWidth, firPlotHeight), file,
+                       error);
 }
 
 }  // namespace quarnel::gui

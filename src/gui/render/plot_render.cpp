@@ -1,11 +1,15 @@
 #include "gui/render/plot_render.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+
+#include "core/workfiles/work_folder.h"
 
 namespace quarnel::gui {
 
@@ -159,23 +163,45 @@ std::optional<ImageFormat> imageFormatFor(const QString& path) {
     return std::nullopt;
 }
 
-bool saveDrawing(const DrawingList& list, const Palette& palette, QSize size, const QString& path) {
-    const auto format = imageFormatFor(path);
-    if (!format) return false;
+std::optional<std::string> drawingFile(const DrawingList& list, const Palette& palette, QSize size,
+                                       ImageFormat format) {
     size = size.expandedTo(QSize(1, 1));
-    if (*format == ImageFormat::Svg) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (format == ImageFormat::Svg) {
         QSvgGenerator generator;
-        generator.setFileName(path);
+        generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         QPainter painter;
-        if (!painter.begin(&generator)) return false;
+        if (!painter.begin(&generator)) return std::nullopt;
         paintDrawing(painter, list, palette, size);
-        if (!painter.end()) return false;
-        return QFileInfo(path).size() > 0;
+        if (!painter.end()) return std::nullopt;
+    } else if (!renderToImage(list, palette, size)
+                    .save(&buffer, format == ImageFormat::Bmp ? "BMP" : "PNG")) {
+        return std::nullopt;
     }
-    return renderToImage(list, palette, size)
-        .save(path, *format == ImageFormat::Bmp ? "BMP" : "PNG");
+    if (buffer.data().isEmpty()) return std::nullopt;
+    return buffer.data().toStdString();
+}
+
+bool saveDrawing(const DrawingList& list, const Palette& palette, QSize size, const QString& path,
+                 std::string* error) {
+    const auto fail = [error](std::string message) {
+        if (error) *error = std::move(message);
+        return false;
+    };
+    const std::string file = path.toStdString();
+    const auto format = imageFormatFor(path);
+    if (!format) return fail("\"" + file + "\": use a .png, .svg or .bmp file name");
+    const auto bytes = drawingFile(list, palette, size, *format);
+    if (!bytes) return fail("Cannot draw the image " + file);
+    try {
+        core::workfiles::writeTextAt(file, *bytes, core::workfiles::Content::Verbatim);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    return true;
 }
 
 }  // namespace quarnel::gui

@@ -36,10 +36,17 @@ enum class ImageFormat { Bmp, Png, Svg };
 // The format named by the path's extension (".bmp", ".png", ".svg", any case).
 std::optional<ImageFormat> imageFormatFor(const QString& path);
 
-// Writes the list as an image of `size` pixels (a vector drawing of that size for SVG),
-// the format chosen by the path's extension. False when the extension names no supported
-// format or the file cannot be written.
+// The list as the bytes of an image file of `size` pixels (a vector drawing of that size for
+// SVG); nullopt when it cannot be drawn.
+std::optional<std::string> drawingFile(const core::plot::DrawingList& list,
+                                       const core::workfiles::Palette& palette, QSize size,
+                                       ImageFormat format);
+
+// Writes the list as drawingFile() makes it, the format chosen by the path's extension. The
+// file is replaced whole (core::workfiles::FileSet): a failed write leaves the old file as it
+// was and no part of the new one. False, with a message naming the file in `error`, when the
+// extension names no supported format or the file cannot be written.
 bool saveDrawing(const core::plot::DrawingList& list, const core::workfiles::Palette& palette,
-                 QSize size, const QString& path);
+                 QSize size, const QString& path, std::string* error = nullptr);
 
 }  // namespace quarnel::gui

@@ -23,11 +23,12 @@ bool saveResponsePlot(const core::plot::ResponsePlotData& data, const std::strin
     }
     constexpr int width = 800, height = 600;
     const auto list = core::plot::resultsPlot(*choice, data, {width, height});
-    if (!saveDrawing(list, palette, QSize(width, height), QString::fromStdString(path))) {
+    const QString file = QString::fromStdString(path);
+    if (!imageFormatFor(file)) {
         if (error) *error = "cannot write the plot " + path + " (use .png, .svg or .bmp)";
         return false;
     }
-    return true;
+    return saveDrawing(list, palette, QSize(width, height), file, error);
 }
 
 }  // namespace quarnel::gui

@@ -1,5 +1,6 @@
 #include "gui/synthesis/window_picture.h"
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -8,7 +9,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
+#include <exception>
 
+#include "core/workfiles/work_folder.h"
 #include "gui/widgets/report_box.h"
 
 namespace quarnel::gui {
@@ -62,8 +65,19 @@ bool saveWindowPicture(QWidget* window, const QList<QWidget*>& buttons,
         dialogs.askSavePath(QString::fromStdString(folder.filesDir().string()), bitmapFilter);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += ".bmp";
-    if (!windowPicture(window, buttons).save(path)) {
+    // The image is made in memory and replaces the file whole (a full disk keeps the old one).
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!windowPicture(window, buttons).save(&buffer, format.constData())) {
         dialogs.showMessage("Cannot write " + path);
+        return false;
+    }
+    try {
+        core::workfiles::writeTextAt(path.toStdString(), buffer.data().toStdString(),
+                                     core::workfiles::Content::Verbatim);
+    } catch (const std::exception& e) {
+        dialogs.showMessage(QString::fromStdString(e.what()));
         return false;
     }
     dialogs.showMessage(savedMessage({path}));

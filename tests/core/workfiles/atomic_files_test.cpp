@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "core/workfiles/folder_lock.h"
 #include "core/workfiles/work_folder.h"
 #include "support/temp_folder.h"
 #include "support/print_fields.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quarnel::core::workfiles {
@@ -194,6 +197,179 @@ TEST(StaleTemporaries, OnlyOurOwnNamesOfEndedProcessesAreRemoved) {
     EXPECT_TRUE(fs::exists(temp.path() / running));
     EXPECT_TRUE(fs::exists(temp.path() / "lp.CIR.tmp"));
     EXPECT_TRUE(fs::exists(temp.path() / "notes.quarnel-tmp-x-1"));
+}
+
+// ---- A commit killed at any step: the next run finds one whole set ----
+
+// Three files across the working folder and its "files" folder: two replace older ones, one
+// is new. The journal lies in the working folder.
+struct CrashCase {
+    const char* name;
+    int stopAfter;         // steps of the commit before the process ends (-1: it is not stopped)
+    bool failThirdRename;  // the rename of the third file fails, so the commit rolls back
+    bool expectNew;        // the set the next run must find
+};
+
+class KilledCommit : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(KilledCommit, NextRunFindsTheWholeOldOrTheWholeNewSet) {
+    const CrashCase& c = GetParam();
+    TempFolder temp;
+    const fs::path root = temp.path();
+    fs::create_directory(root / "files");
+    const fs::path tfile = root / "TFILE", tfl = root / "files" / "lp.TFL",
+                   cir = root / "files" / "lp.CIR";
+    put(tfile, "old TFILE\n");
+    put(tfl, "old TFL\n");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child commits and ends where the case says, as if killed there.
+        std::optional<ScopedCommitStop> stop;
+        if (c.stopAfter >= 0) stop.emplace(c.stopAfter);
+        ScopedWriteFault fault([&c, &cir](const fs::path& target, WriteStep step) {
+            return c.failThirdRename && step == WriteStep::Rename && target == cir;
+        });
+        try {
+            FileSet files(root);
+            files.add(tfile, "new TFILE\n");
+            files.add(tfl, "new TFL\n");
+            files.add(cir, "new CIR\n");
+            files.commit();
+        } catch (const std::exception&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int expectedStatus = c.stopAfter >= 0 ? commitStopStatus : c.failThirdRename ? 1 : 0;
+    EXPECT_EQ(WEXITSTATUS(status), expectedStatus);
+
+    // The next run takes the folder.
+    std::string message;
+    ASSERT_TRUE(lockWorkFolder(root, std::chrono::milliseconds(0), message)) << message;
+    if (c.expectNew) {
+        EXPECT_EQ(contentOf(tfile), "new TFILE\n");
+        EXPECT_EQ(contentOf(tfl), "new TFL\n");
+        EXPECT_EQ(contentOf(cir), "new CIR\n");
+    } else {
+        EXPECT_EQ(contentOf(tfile), "old TFILE\n");
+        EXPECT_EQ(contentOf(tfl), "old TFL\n");
+        EXPECT_FALSE(fs::exists(cir));
+    }
+    EXPECT_EQ(strayNames(root, {"TFILE", "files", folderLockName}), std::vector<std::string>{});
+    EXPECT_EQ(strayNames(root / "files", c.expectNew ? std::vector<std::string>{"lp.TFL", "lp.CIR"}
+                                                     : std::vector<std::string>{"lp.TFL"}),
+              std::vector<std::string>{});
+}
+
+// Steps: 1 journal in place, 2..4 the three renames, 5 journal removed. When the third rename
+// fails: 4 marks the journal "rollback", 5 and 6 restore the first two files.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, KilledCommit, ::testing::Values(
+    CrashCase{"BeforeTheJournal",              0, false, false},
+    CrashCase{"JournalWritten",                1, false, true},
+    CrashCase{"AfterFirstRename",              2, false, true},
+    CrashCase{"AfterSecondRename",             3, false, true},
+    CrashCase{"AfterThirdRename",              4, false, true},
+    CrashCase{"JournalRemoved",                5, false, true},
+    CrashCase{"NotKilled",                    -1, false, true},
+    CrashCase{"FailingRenameKilledBefore",     2, true,  true},
+    CrashCase{"RollbackMarked",                4, true,  false},
+    CrashCase{"FirstFileRestored",             5, true,  false},
+    CrashCase{"SecondFileRestored",            6, true,  false},
+    CrashCase{"FailingRenameNotKilled",       -1, true,  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// A journal whose recovery has not happened yet keeps the backups it names, even in the
+// "files" folder and under the name of an ended process.
+TEST(StaleTemporaries, BackupsNamedByAJournalStay) {
+    TempFolder temp;
+    const fs::path files = temp.path() / "files";
+    fs::create_directory(files);
+    const std::string backup = "lp.TFL.quarnel-old-999999999-3";
+    const std::string loose = "lp.CIR.quarnel-old-999999999-4";
+    put(files / backup, "old TFL\n");
+    put(files / loose, "old CIR\n");
+    // Process 1 runs, so its journal is live.
+    put(temp.path() / ".quarnel-journal-1-0",
+        "quarnel commit journal 1\ncommit\nfile\n" + (files / "lp.TFL").string() + "\n" +
+            (files / "lp.TFL.quarnel-tmp-1-2").string() + "\n" + (files / backup).string() +
+            "\nold\nend\n");
+    removeStaleTemporaries(temp.path());
+    removeStaleTemporaries(files);
+    EXPECT_TRUE(fs::exists(files / backup));
+    EXPECT_FALSE(fs::exists(files / loose));
+    EXPECT_TRUE(fs::exists(temp.path() / ".quarnel-journal-1-0"));
+}
+
+// ---- One run's files, collected and committed once ----
+
+TEST(CollectingFolder, WritesNothingUntilTheRunCommitsAndReadsWhatItWrote) {
+    TempFolder temp;
+    WorkFolder folder(temp.path());
+    ASSERT_TRUE(folder.ensureExists());
+    folder.writeLines("DEFAULT.NET", {"old"});
+    folder.writeLines("DEFAULT.SW", {"old sw"});
+    {
+        FileSet files(folder.root());
+        const WorkFolder run = folder.collectingInto(files);
+        run.writeLines("DEFAULT.NET", {"first"});
+        run.writeLines("default.net", {"second"});  // the same file: the later text wins
+        run.writeLines("butter", {"new"});
+        run.writeLines("tfile", {"fir"});
+        run.writeLines("TFILE", {"fir again"});  // "tfile" it stays, as on disk
+        run.writeFile(folder.filesDir() / "synthesis.cir", "cir\n");
+        FileSet save;
+        save.add(folder.filesDir() / "lp.TFL", "tfl\n");
+        save.remove(folder.resolve("DEFAULT.SW"));
+        EXPECT_EQ(run.commit(save), std::vector<fs::path>{folder.filesDir() / "lp.TFL"});
+
+        EXPECT_EQ(folder.readLines("DEFAULT.NET"), std::vector<std::string>{"old"});
+        EXPECT_EQ(run.readLines("DEFAULT.NET"), std::vector<std::string>{"second"});
+        EXPECT_FALSE(folder.exists("butter"));
+        EXPECT_TRUE(folder.exists("DEFAULT.SW"));
+        files.commit();
+    }
+    EXPECT_EQ(folder.readLines("DEFAULT.NET"), std::vector<std::string>{"second"});
+    EXPECT_EQ(folder.readLines("butter"), std::vector<std::string>{"new"});
+    EXPECT_EQ(contentOf(folder.filesDir() / "synthesis.cir"), "cir\n");
+    EXPECT_EQ(contentOf(folder.filesDir() / "lp.TFL"), "tfl\n");
+    EXPECT_FALSE(folder.exists("DEFAULT.SW"));
+    EXPECT_EQ(folder.readLines("tfile"), std::vector<std::string>{"fir again"});
+    EXPECT_EQ(strayNames(folder.root(), {"DEFAULT.NET", "butter", "tfile", "files"}),
+              std::vector<std::string>{});
+}
+
+// A run that cannot write its fourth file leaves every file of the folder as it was.
+TEST(CollectingFolder, AFailedWriteLeavesEveryOldFile) {
+    TempFolder temp;
+    WorkFolder folder(temp.path());
+    const std::vector<std::string> names{"TFILE", "filter.par", "tfile1", "tfile2", "butter"};
+    for (const auto& name : names)
+        folder.writeLines(name, {"old " + name});
+    int writes = 0;
+    ScopedWriteFault fault([&writes](const fs::path&, WriteStep step) {
+        return step == WriteStep::Write && ++writes == 4;
+    });
+    try {
+        FileSet files(folder.root());
+        const WorkFolder run = folder.collectingInto(files);
+        for (const auto& name : names)
+            run.writeLines(name, {"new " + name});
+        files.commit();
+        FAIL() << "the fourth write did not fail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write " + (folder.root() / "tfile2").string() +
+                                             ": No space left on device");
+    }
+    for (const auto& name : names)
+        EXPECT_EQ(folder.readLines(name), std::vector<std::string>{"old " + name});
+    EXPECT_EQ(strayNames(folder.root(), names), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/common/number_text.h"
 #include "core/common/text_lines.h"
 #include "core/synthesis/passive/ladder_prototype.h"
+#include "core/workfiles/write_together.h"
 
 namespace quarnel::core::synthesis::passive {
 namespace {
@@ -432,8 +433,9 @@ LadderResult runButterandtcheb(const workfiles::WorkFolder& folder, const Ladder
             "The ladder cannot be computed for these terminations: its element values are not "
             "finite numbers. Check the source and load resistances.");
     }
-    DefaultNetFile file(folder, result.circuit.comment);
-    file.append(result.circuit.elements);
+    workfiles::writeTogether(folder, [&](const workfiles::WorkFolder& files) {
+        DefaultNetFile(files, result.circuit.comment).append(result.circuit.elements);
+    });
     return result;
 }
 

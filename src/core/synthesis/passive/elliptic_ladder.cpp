@@ -13,6 +13,7 @@
 #include "core/synthesis/netlist.h"
 #include "core/workfiles/design_file.h"
 #include "core/workfiles/spec_files.h"
+#include "core/workfiles/write_together.h"
 
 namespace quarnel::core::synthesis::passive {
 namespace {
@@ -1056,9 +1057,7 @@ LadderResult writeLadder(const workfiles::WorkFolder& folder, LadderResult resul
             "not finite numbers.";
         return failed;
     }
-    DefaultNetFile file(folder, result.circuit.comment);
-    std::vector<Element> body(result.circuit.elements.begin(), result.circuit.elements.end());
-    file.append(body);
+    DefaultNetFile(folder, result.circuit.comment).append(result.circuit.elements);
     return result;
 }
 
@@ -1067,17 +1066,25 @@ LadderResult writeLadder(const workfiles::WorkFolder& folder, LadderResult resul
 LadderResult runOdd(const workfiles::WorkFolder& folder, const EllipticInput& input,
                     const UnitSettings& units, const TransformState& state,
                     EllipticExtras& extras) {
-    return writeLadder(folder, odd(input, units, state, extras));
+    LadderResult result;
+    workfiles::writeTogether(folder, [&](const workfiles::WorkFolder& files) {
+        result = writeLadder(files, odd(input, units, state, extras));
+    });
+    return result;
 }
 
 LadderResult runEven(const workfiles::WorkFolder& folder, const EllipticInput& input,
                      const UnitSettings& units, const TransformState& state,
                      EllipticExtras& extras) {
-    LadderResult result = writeLadder(folder, even(input, units, state, extras));
-    if (result.failure) return result;
-    folder.writeText("rational", extras.rational);
-    workfiles::writeDesignFile(folder, *extras.prototypeFile, workfiles::prototypeFileName);
-    workfiles::writeDesignFile(folder, *extras.designFile, workfiles::designFileName);
+    // The ladder's netlist with the type-C function it realises, replaced together.
+    LadderResult result;
+    workfiles::writeTogether(folder, [&](const workfiles::WorkFolder& files) {
+        result = writeLadder(files, even(input, units, state, extras));
+        if (result.failure) return;
+        files.writeText("rational", extras.rational);
+        workfiles::writeDesignFile(files, *extras.prototypeFile, workfiles::prototypeFileName);
+        workfiles::writeDesignFile(files, *extras.designFile, workfiles::designFileName);
+    });
     return result;
 }
 

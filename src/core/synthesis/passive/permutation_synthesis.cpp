@@ -9,6 +9,7 @@
 #include "core/common/text_lines.h"
 #include "core/results/analogpz.h"
 #include "core/synthesis/netlist.h"
+#include "core/workfiles/write_together.h"
 
 namespace quarnel::core::synthesis::passive {
 namespace {
@@ -384,11 +385,12 @@ PermutationResult runAmstutz(const workfiles::WorkFolder& folder, const Permutat
             "these terminations.";
         return result;
     }
-    DefaultNetFile file(folder, result.ladder.circuit.comment);
-    file.append(result.ladder.circuit.elements);
-    folder.writeLines("uneven.cir", result.unevenCir);
     folder.ensureExists();
-    workfiles::writeLinesAt(folder.filesDir() / "synthesis.cir", result.synthesisCir);
+    workfiles::writeTogether(folder, [&](const workfiles::WorkFolder& files) {
+        DefaultNetFile(files, result.ladder.circuit.comment).append(result.ladder.circuit.elements);
+        files.writeLines("uneven.cir", result.unevenCir);
+        files.writeFile(files.filesDir() / "synthesis.cir", joinLines(result.synthesisCir));
+    });
     return result;
 }
 

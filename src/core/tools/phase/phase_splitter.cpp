@@ -5,6 +5,7 @@
 #include "core/common/number_text.h"
 #include "core/common/pi.h"
 #include "core/common/text_columns.h"
+#include "core/common/text_lines.h"
 #include "core/results/analogpz.h"
 
 namespace quarnel::core::tools::phase {
@@ -191,16 +192,20 @@ workfiles::TransferFunctionFile networkFile(const PhaseNetwork& net, const Phase
 }
 
 PhaseDesign runPhaseSplitter(const workfiles::WorkFolder& folder, const PhaseSpec& spec) {
-    folder.writeLines("default1.net", {});
-    folder.writeLines("default2.net", {});
     auto d = designPhaseSplitter(spec);
-    if (!d.messages.empty()) return d;
-    const auto write = [&](const char* name, const PhaseNetwork& net) {
-        folder.writeLines(name, workfiles::formatTransferFunctionFile(networkFile(net, spec, d.f)),
-                          workfiles::Content::Computed);
+    // Both networks are replaced together; a design that fails empties them, so that no tool
+    // goes on with the networks of an earlier design.
+    workfiles::FileSet files;
+    const auto add = [&](const char* name, const PhaseNetwork& net) {
+        files.add(
+            folder.resolve(name),
+            d.messages.empty()
+                ? joinLines(workfiles::formatTransferFunctionFile(networkFile(net, spec, d.f)))
+                : std::string());
     };
-    write("default1.net", d.networkA);
-    write("default2.net", d.networkB);
+    add("default1.net", d.networkA);
+    add("default2.net", d.networkB);
+    folder.commit(files);
     return d;
 }
 

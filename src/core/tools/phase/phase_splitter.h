@@ -85,8 +85,10 @@ std::string networkText(const PhaseNetwork& network, const std::string& name, do
 workfiles::TransferFunctionFile networkFile(const PhaseNetwork& network, const PhaseSpec& spec,
                                             double f);
 
-// "&Calculate" with its working files: "default1.net" and "default2.net" are recreated empty,
-// then, when the checks pass, hold the A- and B-network files.
+// "&Calculate" with its working files: "default1.net" and "default2.net" hold the A- and
+// B-network files when the checks pass, and are emptied when they fail; the two are replaced
+// together (a write error leaves both as they were and throws std::runtime_error naming the
+// file).
 PhaseDesign runPhaseSplitter(const workfiles::WorkFolder& folder, const PhaseSpec& spec);
 
 // Phases of both networks and their difference A − B over a frequency list (Hz), in degrees;
