@@ -117,7 +117,8 @@ constexpr const char* usage =
     "  swsim FILE.SW [--points N] [--plot logmag=FILE|linmag=FILE]\n"
     "      Simulates a switched-capacitor netlist (sinusoidal steady state) and prints\n"
     "      one line per frequency of its INFREQ range (or N points over it): frequency\n"
-    "      in Hz, VM, VDB, VP (degrees).\n"
+    "      in Hz, VM, VDB, VP (degrees). It takes at most 1000 switches, 1000 nodes\n"
+    "      and 10000 frequency points.\n"
     "  pll PLL.PAR [--filter N] [--set FIELD=VALUE ...] [--response GROUP]\n"
     "      [--low F] [--high F] [--time T] [--tolerance P] [--impulse] [--plot KIND=FILE ...]\n"
     "      Loads a phase-locked loop file (pll.par or *.pll), applies the overrides\n"
@@ -131,7 +132,8 @@ constexpr const char* usage =
     "\n"
     "The working folder is DIR, else $QUARNEL_HOME, else ~/.local/share/Quarnel;\n"
     "user files live in its \"files\" folder.\n"
-    "Exit status: 0 success, 1 failure, 2 validation messages.\n";
+    "Exit status: 0 success, 1 failure, 2 validation messages. Inputs out of range end\n"
+    "with a message naming them; no command prints a number that is not finite.\n";
 
 // Runs one command with its standard output held back, and lets the output through only
 // when every number in it is finite: output that would show the "Inf" or "NaN" of the

@@ -1,6 +1,8 @@
 // A switched-capacitor netlist (.SW) as swsim reads and simulates it. Whatever the file holds,
 // the reader and the simulator end with a message or with a response whose every printed
 // number (frequency, VM, VDB, VP) is finite.
+#include <algorithm>
+
 #include "core/common/number_text.h"
 #include "core/simulation/sc_simulator.h"
 #include "fuzz_input.h"
