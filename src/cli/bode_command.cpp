@@ -98,6 +98,10 @@ int runBodeCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
         response = cascadeBode(response, evaluateBode(next, range));
     }
+    if (const auto message = checkBodeResponse(response)) {
+        err << message->text << "\n";
+        return 2;
+    }
     out << "== Table Of Results ==\n" << bodeTable(response);
     DrawingRequests drawings;
     for (const auto& [kind, file] : plots)

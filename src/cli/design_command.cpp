@@ -208,6 +208,11 @@ class DesignWalk {
                 return 1;
             }
             const auto eq = core::results::equalizeGroupDelay(input.design, *options_.equalize);
+            if (eq && eq->failure) {
+                err_ << "quarnel-cli design: --equalize " << *options_.equalize << ": "
+                     << *eq->failure << "\n";
+                return 2;
+            }
             if (eq) {
                 printBlock(out_, "Group Delay Equalizer", eq->report);
                 for (const auto& message : eq->messages)

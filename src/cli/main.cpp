@@ -1,5 +1,7 @@
 // quarnel-cli: runs the workbench's design paths headless, from working files.
 #include <iostream>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,11 @@
 #include "cli/symbolic_command.h"
 #include "cli/tcheb_command.h"
 #include "cli/verify_command.h"
+#include "core/common/number_text.h"
 
 namespace {
+
+using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
 
 constexpr const char* usage =
     "Usage: quarnel-cli COMMAND [ARGUMENTS]\n"
@@ -112,7 +117,8 @@ constexpr const char* usage =
     "  swsim FILE.SW [--points N] [--plot logmag=FILE|linmag=FILE]\n"
     "      Simulates a switched-capacitor netlist (sinusoidal steady state) and prints\n"
     "      one line per frequency of its INFREQ range (or N points over it): frequency\n"
-    "      in Hz, VM, VDB, VP (degrees).\n"
+    "      in Hz, VM, VDB, VP (degrees). It takes at most 1000 switches, 1000 nodes\n"
+    "      and 10000 frequency points.\n"
     "  pll PLL.PAR [--filter N] [--set FIELD=VALUE ...] [--response GROUP]\n"
     "      [--low F] [--high F] [--time T] [--tolerance P] [--impulse] [--plot KIND=FILE ...]\n"
     "      Loads a phase-locked loop file (pll.par or *.pll), applies the overrides\n"
@@ -126,7 +132,29 @@ constexpr const char* usage =
     "\n"
     "The working folder is DIR, else $QUARNEL_HOME, else ~/.local/share/Quarnel;\n"
     "user files live in its \"files\" folder.\n"
-    "Exit status: 0 success, 1 failure, 2 validation messages.\n";
+    "Exit status: 0 success, 1 failure, 2 validation messages. Inputs out of range end\n"
+    "with a message naming them; no command prints a number that is not finite.\n";
+
+// Runs one command with its standard output held back, and lets the output through only
+// when every number in it is finite: output that would show the "Inf" or "NaN" of the
+// number text form is not printed, and a run that reported success fails instead, naming
+// the line. The commands check their inputs and results themselves; this is the net under
+// those checks.
+int runChecked(const std::string& command, const std::vector<std::string>& args,
+               Command run) {
+    std::ostringstream out;
+    const int status = run(args, out, std::cerr);
+    const std::string text = out.str();
+    if (const std::size_t line = quarnel::core::nonFiniteNumberLine(text)) {
+        std::cerr << "quarnel-cli " << command << ": line " << line
+                  << " of the result holds a number that is not finite (Inf or NaN); "
+                     "the inputs are out of range, nothing is printed\n";
+        return status == 0 ? 1 : status;
+    }
+    std::cout << text;
+    std::cout.flush();
+    return status;
+}
 
 }  // namespace
 
@@ -142,29 +170,22 @@ int main(int argc, char** argv) {
         std::cout << usage;
         return 0;
     }
-    if (command == "design") return quarnel::cli::runDesignCommand(args, std::cout, std::cerr);
-    if (command == "synthesize")
-        return quarnel::cli::runSynthesizeCommand(args, std::cout, std::cerr);
-    if (command == "sine") return quarnel::cli::runSineCommand(args, std::cout, std::cerr);
-    if (command == "stdvalues")
-        return quarnel::cli::runStdValuesCommand(args, std::cout, std::cerr);
-    if (command == "imageparam")
-        return quarnel::cli::runImageParamCommand(args, std::cout, std::cerr);
-    if (command == "phasesplit")
-        return quarnel::cli::runPhaseSplitCommand(args, std::cout, std::cerr);
-    if (command == "line") return quarnel::cli::runLineCommand(args, std::cout, std::cerr);
-    if (command == "coil") return quarnel::cli::runCoilCommand(args, std::cout, std::cerr);
-    if (command == "pad") return quarnel::cli::runPadCommand(args, std::cout, std::cerr);
-    if (command == "lcmatch") return quarnel::cli::runLcMatchCommand(args, std::cout, std::cerr);
-    if (command == "roots") return quarnel::cli::runRootsCommand(args, std::cout, std::cerr);
-    if (command == "tcheb") return quarnel::cli::runTchebCommand(args, std::cout, std::cerr);
-    if (command == "bode") return quarnel::cli::runBodeCommand(args, std::cout, std::cerr);
-    if (command == "laplace") return quarnel::cli::runLaplaceCommand(args, std::cout, std::cerr);
-    if (command == "pll") return quarnel::cli::runPllCommand(args, std::cout, std::cerr);
-    if (command == "order") return quarnel::cli::runOrderCommand(args, std::cout, std::cerr);
-    if (command == "verify") return quarnel::cli::runVerifyCommand(args, std::cout, std::cerr);
-    if (command == "symbolic") return quarnel::cli::runSymbolicCommand(args, std::cout, std::cerr);
-    if (command == "swsim") return quarnel::cli::runSwsimCommand(args, std::cout, std::cerr);
+    namespace cli = quarnel::cli;
+    const std::pair<const char*, Command> commands[] = {
+        {"design", cli::runDesignCommand},         {"synthesize", cli::runSynthesizeCommand},
+        {"sine", cli::runSineCommand},             {"stdvalues", cli::runStdValuesCommand},
+        {"imageparam", cli::runImageParamCommand}, {"phasesplit", cli::runPhaseSplitCommand},
+        {"line", cli::runLineCommand},             {"coil", cli::runCoilCommand},
+        {"pad", cli::runPadCommand},               {"lcmatch", cli::runLcMatchCommand},
+        {"roots", cli::runRootsCommand},           {"tcheb", cli::runTchebCommand},
+        {"bode", cli::runBodeCommand},             {"laplace", cli::runLaplaceCommand},
+        {"pll", cli::runPllCommand},               {"order", cli::runOrderCommand},
+        {"verify", cli::runVerifyCommand},         {"symbolic", cli::runSymbolicCommand},
+        {"swsim", cli::runSwsimCommand},
+    };
+    for (const auto& [name, run] : commands) {
+        if (command == name) return runChecked(command, args, run);
+    }
     std::cerr << "quarnel-cli: unknown command " << command << "\n" << usage;
     return 1;
 }

@@ -119,6 +119,12 @@ int runPllCommand(const std::vector<std::string>& args, std::ostream& out, std::
         }
     }
 
+    if (const auto problem = pllFieldProblem(fields)) {
+        err << *problem << "\n";
+        return 2;
+    }
+    if (time && !(*time > 0 && *time <= longestPllTime))
+        return fail("--time needs a number of seconds above 0 and not above 1E+06");
     const auto shown = pllDisplay(fields);
     out << "== Simple PLL ==\n";
     out << "Loop filter: " << loopFilterCaption(fields.filter) << "\n";

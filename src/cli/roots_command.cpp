@@ -1,5 +1,6 @@
 #include "cli/roots_command.h"
 
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/tools/math/rooter.h"
 
@@ -9,20 +10,22 @@ namespace {
 
 constexpr const char* command = "quarnel-cli roots";
 
-// The comma-separated coefficients as coefficient lines; an item that is not a number alone
-// is refused with a message naming it.
+// The comma-separated coefficients as coefficient lines; an item that is not a number (with an
+// optional multiplier, as every numeric option takes) is refused with a message naming it.
+// A plain number keeps its digits; one with a multiplier is written in the number text form.
 bool coefficientLines(const std::string& list, std::string& text, std::ostream& err) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
         const std::string item = list.substr(start, comma - start);
         const std::string compact = core::withoutBlanks(item);
-        const auto number = core::leadingNumber(compact);
-        if (compact.empty() || number.length != compact.size()) {
+        double value = 0;
+        if (!core::readEngineeringNumber(item, value)) {
             err << command << ": \"" << item << "\" is not a number\n";
             return false;
         }
-        text += compact;
+        const bool plain = core::leadingNumber(compact).length == compact.size();
+        text += plain ? compact : core::numberText(value);
         if (comma == std::string::npos) return true;
         text += '\n';
         start = comma + 1;

@@ -1,5 +1,6 @@
 #include "cli/swsim_command.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -25,8 +26,9 @@ std::optional<std::string> parseSwsimOptions(const std::vector<std::string>& arg
         if (arg == "--points") {
             double n = 0;
             if (i + 1 >= args.size() || !core::readEngineeringNumber(args[++i], n) || n < 1 ||
-                n > 1e6 || n != static_cast<int>(n))
-                return "--points needs a whole number from 1 to 1000000";
+                n > core::simulation::maximumScPoints || n != std::floor(n))
+                return "--points needs a whole number from 1 to " +
+                       std::to_string(core::simulation::maximumScPoints);
             o.points = static_cast<int>(n);
         } else if (arg == "--plot") {
             const std::string value = i + 1 < args.size() ? args[++i] : "";

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/roots_command.h"
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/tools/math/rooter.h"
 #include "core/tools/math/tchebyscheff_generator.h"
@@ -60,7 +61,7 @@ int runTchebCommand(const std::vector<std::string>& args, std::ostream& out, std
             err << m << "\n";
         return 2;
     }
-    const int order = static_cast<int>(core::numericValue(positional[1]));
+    const int order = static_cast<int>(core::engineeringValue(positional[1]));
     const auto coefficients = math::tchebyscheffCoefficients(*kind, order);
     out << math::tchebyscheffText(coefficients) << "\n";
     if (roots) {

@@ -188,7 +188,7 @@ TEST(DesignCommand, SwsimRefusesBrokenNetlistsNamingTheLine) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"swsim", path.string()}, "quarnel-cli swsim: " + path.string() + " line 8: unknown element L1\n"},
         {{"swsim", (temp.path() / "none.SW").string()}, "quarnel-cli swsim: cannot read " + (temp.path() / "none.SW").string() + "\n"},
-        {{"swsim", path.string(), "--points", "0"}, "quarnel-cli swsim: --points needs a whole number from 1 to 1000000\n"},
+        {{"swsim", path.string(), "--points", "0"}, "quarnel-cli swsim: --points needs a whole number from 1 to 10000\n"},
         {{"swsim", path.string(), "--plot", "phase=x.png"}, "quarnel-cli swsim: --plot draws logmag or linmag\n"},
         {{"swsim"}, "quarnel-cli swsim: swsim needs a switched-capacitor netlist (.SW)\n"},
     };

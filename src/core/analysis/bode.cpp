@@ -123,6 +123,19 @@ std::optional<BodeMessage> validateBodeRequest(const BodeRequest& q) {
     return std::nullopt;
 }
 
+std::optional<BodeMessage> checkBodeResponse(const BodeResponse& response) {
+    const auto shown = [](double v) { return std::isfinite(static_cast<float>(v)); };
+    for (const auto& p : response.points) {
+        if (!shown(p.frequency))
+            return BodeMessage{"High Frequency Limit Is Too Large To Show", BodeField::High};
+        if (!shown(p.magnitude) || !shown(p.phase) || !shown(p.groupDelay))
+            return BodeMessage{"The Response Is Out Of Range: Scale The Numerator Or "
+                               "Denominator Coefficients",
+                               BodeField::NumeratorOrder};
+    }
+    return std::nullopt;
+}
+
 std::vector<double> bodeGrid(const BodeRange& range) {
     const double increment = range.increment > 0 ? range.increment : (range.high - range.low) / 100;
     const bool hertz = range.unit == FrequencyUnit::Hertz;

@@ -113,6 +113,12 @@ struct BodeResponse {
 // The response over the grid; a point at ω = 0 is evaluated at ω = 0.001 rad/s.
 BodeResponse evaluateBode(const BodeFunction& function, const BodeRange& range);
 
+// The check of an evaluated (or cascaded) response before it is shown: every frequency,
+// magnitude, phase and group delay must be a finite number in the table's single precision.
+// A frequency that is not names the high frequency limit; a magnitude, phase or delay that is
+// not names the numerator (coefficients too large or too small for the range).
+std::optional<BodeMessage> checkBodeResponse(const BodeResponse& response);
+
 // The current analysis cascaded after the previous one: magnitudes multiplied, phases and
 // group delays added point by point (same index), phases wrapped into (−180, 180]. Points
 // beyond the previous analysis stay as they are.

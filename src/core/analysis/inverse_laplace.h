@@ -38,7 +38,7 @@ struct LaplaceInput {
     std::optional<std::vector<std::complex<double>>> poles;
 };
 
-enum class LaplaceField { NumeratorOrder, DenominatorOrder };
+enum class LaplaceField { NumeratorOrder, DenominatorOrder, Time };
 
 struct LaplaceMessage {
     std::string text;
@@ -47,6 +47,9 @@ struct LaplaceMessage {
 
 inline constexpr int laplaceMaximumOrder = 12;
 inline constexpr int laplaceSamples = 101;
+// The longest time axis, s: far beyond the default of the slowest function (1E+12 s), well
+// within the single precision of the report.
+inline constexpr double laplaceLongestTime = 1E+15;
 
 // Drops zero coefficients of the highest powers (an all-zero list becomes empty).
 std::vector<double> trimLeadingZeros(std::vector<double> coefficients);
@@ -104,7 +107,9 @@ struct InverseLaplaceResult {
 // 5E−10, 1E−9, … not below Ωn.
 double defaultLaplaceTime(double omegaN);
 
-// The whole computation of "&Calculate" with its report.
+// The whole computation of "&Calculate" with its report. Besides the order checks it fails
+// for a time above laplaceLongestTime and for a report or samples that would hold a number
+// that is not finite (a time function that overflows over the time axis), naming the time.
 InverseLaplaceResult inverseLaplace(const LaplaceInput& input);
 
 // A file for the window: analog files only ("Cannot Operate On Digital Files").

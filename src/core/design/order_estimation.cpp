@@ -26,8 +26,21 @@ bool finite(double v) {
     return std::isfinite(v);
 }
 
+// The attenuations and frequencies the estimate takes: outside them the discrimination
+// 10^(A/10) − 1 and the prewarped edges leave double precision.
+constexpr double lowestAttenuation = 1E-06;   // dB
+constexpr double highestAttenuation = 1000;   // dB
+constexpr double lowestFrequency = 1E-06;     // Hz
+constexpr double highestFrequency = 1E+12;    // Hz
+// Orders beyond this are no filter anyone builds, and would not fit the rounded integer.
+constexpr double largestOrder = 1E+09;
+
+bool outside(double value, double low, double high) {
+    return value < low || value > high;
+}
+
 std::optional<FamilyOrder> familyOrder(double n) {
-    if (!finite(n)) return std::nullopt;
+    if (!finite(n) || std::fabs(n) > largestOrder) return std::nullopt;
     return FamilyOrder{n, roundOrderUp(n)};
 }
 
@@ -90,18 +103,35 @@ std::optional<OrderMessage> validateOrderSpec(const OrderSpec& s) {
     if (s.amax <= 0)
         return OrderMessage{"Maximum Passband Attenuation Must Be Greater Than Zero",
                             OrderField::Amax};
+    if (outside(s.amax, lowestAttenuation, highestAttenuation))
+        return OrderMessage{"Maximum Passband Attenuation Must Be Between 1E-06 And 1000 dB",
+                            OrderField::Amax};
     if (s.amax > s.amin)
         return OrderMessage{
             "Minimum Stopband Attenuation Must Be Greater Than Passband Attenuation",
             OrderField::Amin};
+    if (outside(s.amin, lowestAttenuation, highestAttenuation))
+        return OrderMessage{"Minimum Stopband Attenuation Must Be Between 1E-06 And 1000 dB",
+                            OrderField::Amin};
     if (f[0] <= 0) return OrderMessage{"F1 Must Be Greater Than Zero", OrderField::F1};
     if (f[0] >= f[1]) return OrderMessage{"F2 Must Be Greater Than F1", OrderField::F2};
     if (twoEdges && f[1] >= f[2])
         return OrderMessage{"F3 Must Be Greater Than F2", OrderField::F3};
     if (twoEdges && f[2] >= f[3])
         return OrderMessage{"F4 Must Be Greater Than F3", OrderField::F4};
+    const OrderField edgeFields[] = {OrderField::F1, OrderField::F2, OrderField::F3,
+                                     OrderField::F4};
+    for (std::size_t k = 0; k < (twoEdges ? 4u : 2u); ++k) {
+        if (outside(f[k], lowestFrequency, highestFrequency))
+            return OrderMessage{"F" + std::to_string(k + 1) +
+                                    " Must Be Between 1E-06 And 1E+12 Hertz",
+                                edgeFields[k]};
+    }
     if (s.domain == OrderDomain::Digital && s.fs <= 2.0 * (twoEdges ? f[3] : f[1]))
         return OrderMessage{"Sampling Frequency Must Be Greater Than Twice The Highest Frequency",
+                            OrderField::Fs};
+    if (s.domain == OrderDomain::Digital && outside(s.fs, lowestFrequency, highestFrequency))
+        return OrderMessage{"Sampling Frequency Must Be Between 1E-06 And 1E+12 Hertz",
                             OrderField::Fs};
     return std::nullopt;
 }

@@ -41,8 +41,9 @@ struct OrderMessage {
     OrderField field = OrderField::Amax;
 };
 
-// The first failed check (Amax > 0, Amin not below Amax, ascending positive edges, fs above
-// twice the highest edge), or nullopt.
+// The first failed check (Amax > 0, Amin not below Amax, both from 1E-06 to 1000 dB,
+// ascending positive edges from 1E-06 to 1E+12 Hz, fs above twice the highest edge and not
+// above 1E+12 Hz), or nullopt. Within these every estimate is a finite number.
 std::optional<OrderMessage> validateOrderSpec(const OrderSpec& spec);
 
 // An order before and after rounding up to the next integer (an integer stays).
@@ -57,8 +58,8 @@ struct FirLengthEstimate {
 };
 
 struct OrderEstimate {
-    // nullopt: the step could not be computed (a logarithm of zero, a division by zero); its
-    // line shows no value.
+    // nullopt: the step could not be computed (a logarithm of zero, a division by zero, an
+    // order above 1E+09); its line shows no value.
     std::optional<FamilyOrder> butterworth;   // `nbutter`, `nabutter`
     std::optional<FamilyOrder> tchebyscheff;  // `ntcheb`, `natcheb` (also inverse Tchebyscheff)
     std::optional<FamilyOrder> elliptic;      // `nellip`, `naellip`

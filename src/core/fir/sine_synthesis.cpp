@@ -28,9 +28,10 @@ SineParameters sineParameters(double frequency) {
 }
 
 SineParameters sineParameters(std::string_view frequencyText) {
-    const double f = engineeringValue(frequencyText);
-    // A number too large for a double reads as no number at all.
-    return sineParameters(std::isfinite(f) ? f : 0.0);
+    // A text that is not a number ("1e", "1x", one too large for a double) reads as no
+    // number at all: zeros, which the main window then refuses.
+    const auto f = parseEngineeringNumber(frequencyText);
+    return sineParameters(f.refused() ? 0.0 : f.value);
 }
 
 }  // namespace quarnel::core::fir

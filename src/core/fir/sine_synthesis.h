@@ -29,7 +29,7 @@ struct SineParameters {
 SineParameters sineParameters(double frequency);
 
 // The same for the text of the frequency field: its numeric value, with an optional
-// multiplier ("1.5k"); text that is not a number reads as its leading number, or 0.
+// multiplier ("1.5k"); text that is not such a number ("1e", "1x") reads as 0.
 SineParameters sineParameters(std::string_view frequencyText);
 
 }  // namespace quarnel::core::fir

@@ -7,6 +7,7 @@
 
 #include "core/common/number_text.h"
 #include "core/common/pi.h"
+#include "core/results/analogpz.h"
 
 namespace quarnel::core::results {
 namespace {
@@ -411,6 +412,27 @@ std::string microseconds(double seconds) {
     return singleText(seconds * 1e6);
 }
 
+// The largest size a coefficient of the equalized transfer function may reach: the results
+// show the coefficients in single precision (up to about 3.4E+38) and scale them by the gain
+// and the frequency normalisation.
+constexpr double largestEqualizedCoefficient = 1E+30;
+
+// True when the filter with these equalizer poles (and their mirror-image zeros) has
+// numerator and denominator coefficients the results can show.
+bool coefficientsFit(const design::Design& d, const std::vector<std::complex<double>>& poles) {
+    auto allPoles = d.poles;
+    auto allZeros = d.zeros;
+    for (const auto& p : poles) {
+        allPoles.push_back(p);
+        allZeros.push_back(-std::conj(p));
+    }
+    for (const auto* roots : {&allPoles, &allZeros}) {
+        for (const double c : expandRoots(*roots, 1))
+            if (!(std::fabs(c) <= largestEqualizedCoefficient)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool equalizerOffered(const design::Design& d) {
@@ -558,6 +580,27 @@ std::optional<EqualizerOutcome> equalizeGroupDelay(const design::Design& d, int 
             integerText(m + 2u) + ", extrema at the ripple" +
             (best.shape.alternating ? "" : ", not alternating") +
             ": the least ripple found for this order, but not equiripple");
+    }
+
+    if (out.applied && !coefficientsFit(d, out.poles)) {
+        // Sections of no use in the band have been parked far above it; their poles, with
+        // the filter's, multiply out beyond the range of the results.
+        int fitting = 0;
+        for (int k = m - 1; k >= 1 && fitting == 0; --k) {
+            if (coefficientsFit(d, polesOf(Coefficients(found[k].equalizer, inverseQ))))
+                fitting = k;
+        }
+        double farthest = 0;
+        for (const auto& p : out.poles) farthest = std::max(farthest, std::abs(p) * big);
+        out.failure = "An equalizer of order " + integerText(static_cast<std::size_t>(m)) +
+                      " for this filter places sections far above the passband (a pole at" +
+                      singleText(farthest) +
+                      " rad/s), and its transfer function's coefficients leave the range the "
+                      "results show: " +
+                      (fitting > 0 ? "choose an order of " +
+                                         integerText(static_cast<std::size_t>(fitting)) +
+                                         " or less"
+                                   : "no order of equalizer fits this filter");
     }
 
     std::string& r = out.report;

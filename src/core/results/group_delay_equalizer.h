@@ -119,6 +119,10 @@ struct EqualizerOutcome {
     // equalizer is applied.
     design::Design equalized;
     std::string report;  // the lines the window shows
+    // Set when the equalized transfer function cannot be shown: its coefficients leave the
+    // range of the results (sections parked far above the band at high orders). The message
+    // names the order and the highest order that fits; `equalized` must not be used then.
+    std::optional<std::string> failure;
 };
 
 // Computes the equalizer of an analog lowpass design (normalised poles, `denorm`, the passband

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <numeric>
+#include <set>
 
 #include "core/common/number_text.h"
 #include "core/common/pi.h"
@@ -85,6 +86,19 @@ std::optional<double> number(const std::string& token) {
     const double value = std::strtod(token.c_str(), &end);
     if (end != token.c_str() + token.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// The distinct nodes of the circuit, ground included.
+std::size_t scNodeCount(const ScNetlist& net) {
+    std::set<int> nodes{0};
+    for (const auto& s : net.switches)
+        nodes.insert({s.a, s.b});
+    for (const auto& c : net.capacitors)
+        nodes.insert({c.a, c.b});
+    for (const auto& e : net.amplifiers)
+        nodes.insert({e.out, e.ref, e.plus, e.minus});
+    if (net.source) nodes.insert({net.source->plus, net.source->minus});
+    return nodes.size();
 }
 
 // Node numbers run from 0 (ground) up to this.
@@ -252,9 +266,15 @@ class Reader {
                 return i < t.size() ? number(t[i]).value_or(-1.0) : -1.0;
             };
             const double f1 = field(1), f2 = field(2), n = field(4);
-            if (t.size() < 5 || t[3] != "LIN" || n < 1 || n != std::floor(n) || n > 1e6 ||
-                f1 < 0 || f2 < f1)
+            if (t.size() < 5 || t[3] != "LIN" || n < 1 || n != std::floor(n) || f1 < 0 ||
+                f2 < f1)
                 return fail("INFREQ needs \"f1 f2 LIN n\" with 0 <= f1 <= f2 and 1 <= n");
+            if (n > maximumScPoints)
+                return fail("INFREQ asks for " + fieldText(n) + " points; the simulator takes at most " +
+                            std::to_string(maximumScPoints));
+            if (f2 > highestScFrequency)
+                return fail("INFREQ reaches " + fieldText(f2) +
+                            " Hz; the simulator sweeps up to 1E+12 Hz");
             net.fStart = f1;
             net.fStop = f2;
             net.points = static_cast<int>(n);
@@ -301,6 +321,18 @@ class Reader {
         }
         if (net.points < 1) return failWhole("no frequency range (INFREQ)");
         if (net.printNode < 0) return failWhole("no PRINT node");
+        return sizeProblem(net);
+    }
+
+    std::optional<std::string> sizeProblem(const ScNetlist& net) const {
+        if (net.switches.size() > maximumScSwitches)
+            return failWhole(std::to_string(net.switches.size()) +
+                             " switches; the simulator takes at most " +
+                             std::to_string(maximumScSwitches));
+        const std::size_t nodes = scNodeCount(net);
+        if (nodes > maximumScNodes)
+            return failWhole(std::to_string(nodes) + " nodes; the simulator takes at most " +
+                             std::to_string(maximumScNodes));
         return std::nullopt;
     }
 
@@ -358,6 +390,10 @@ struct Holder {
 }  // namespace
 
 std::optional<std::string> ScSystem::build(const ScNetlist& net, ScSystem& system) {
+    if (net.switches.size() > maximumScSwitches || scNodeCount(net) > maximumScNodes)
+        return "the circuit has more switches or nodes than the simulator takes (at most " +
+               std::to_string(maximumScSwitches) + " switches and " +
+               std::to_string(maximumScNodes) + " nodes)";
     // Node numbers to indices; ground is index 0.
     std::map<int, int> index{{0, 0}};
     std::vector<int> numberOf{0};
@@ -593,19 +629,48 @@ ScSimulation simulateScNetlist(const ScNetlist& netlist, std::optional<int> poin
         return out;
     }
     const int count = std::max(1, points.value_or(netlist.points));
+    if (count > maximumScPoints) {
+        out.error = std::to_string(count) + " frequency points; the simulator takes at most " +
+                    std::to_string(maximumScPoints);
+        return out;
+    }
+    const double groups = static_cast<double>(system.stateCount()) + 1;
+    if (count * groups * groups > maximumScSweepWork) {
+        out.error = std::to_string(count) + " frequency points over " +
+                    std::to_string(system.stateCount()) +
+                    " charge-carrying node groups is more than the simulator sweeps (points "
+                    "times groups squared at most 2E+08): ask for fewer points";
+        return out;
+    }
+    const auto fail = [&out](std::string message) {
+        out.error = std::move(message);
+        out.points.clear();
+        return out;
+    };
     for (int i = 0; i < count; ++i) {
         const double f =
             count == 1 ? netlist.fStart
                        : netlist.fStart + (netlist.fStop - netlist.fStart) * i / (count - 1);
         const auto h = system.response(f);
         if (!h) {
-            out.error = "the response is unbounded at " + fieldText(f) +
-                        " Hz (the circuit has a pole on the unit circle there)";
-            out.points.clear();
-            return out;
+            return fail("the response is unbounded at " + fieldText(f) +
+                        " Hz (the circuit has a pole on the unit circle there)");
         }
+        if (!std::isfinite(h->real()) || !std::isfinite(h->imag()))
+            return fail("the response at " + fieldText(f) +
+                        " Hz is not a finite number (check the capacitor values and gains)");
         out.points.push_back({f, *h});
     }
+    // A response of exactly 0 has no level in dB.
+    const auto zero = [](const ScResponsePoint& p) { return p.h == 0.0; };
+    if (std::all_of(out.points.begin(), out.points.end(), zero))
+        return fail("the source never reaches the printed node " +
+                    std::to_string(netlist.printNode) +
+                    ": its response is 0 at every frequency (a dead circuit)");
+    const auto first = std::find_if(out.points.begin(), out.points.end(), zero);
+    if (first != out.points.end())
+        return fail("the response is exactly 0 at " + fieldText(first->frequency) +
+                    " Hz, where its level in dB has no value");
     return out;
 }
 

@@ -31,6 +31,18 @@ namespace quarnel::core::simulation {
 
 enum class ScPhase { Clock = 0, Complement = 1 };
 
+// The size of circuit and sweep the simulator takes. The equations are factored in a time
+// that grows with the cube of the node count, and every frequency point costs the square of
+// the number of node groups that carry charge; within these limits a netlist simulates in
+// about a second.
+inline constexpr std::size_t maximumScSwitches = 1000;
+inline constexpr std::size_t maximumScNodes = 1000;  // distinct nodes, ground included
+inline constexpr int maximumScPoints = 10000;        // frequency points of one sweep
+// Points times the square of the charge-carrying groups, the work of one sweep.
+inline constexpr double maximumScSweepWork = 2E+08;
+// The highest frequency of a sweep, Hz.
+inline constexpr double highestScFrequency = 1E+12;
+
 struct ScNetlist {
     struct Switch {
         int a = 0, b = 0;
@@ -71,7 +83,8 @@ struct ScNetlist {
 // (INFREQ, SET, PRINT), each closed by END. Errors name the file and the line: unknown
 // statements and elements, missing nodes or values, a clock that is not two equal halves, a
 // switch on a clock that is not defined, a missing period, source, frequency range or print
-// node.
+// node, more switches, nodes or frequency points than the limits above, a frequency above
+// highestScFrequency.
 struct ScParseResult {
     ScNetlist netlist;
     std::optional<std::string> error;
@@ -97,6 +110,8 @@ class ScSystem {
 
     // The response at f Hz; nullopt where the circuit has a pole on the unit circle.
     std::optional<std::complex<double>> response(double frequency) const;
+    // The number of node groups that carry charge from one cycle to the next.
+    std::size_t stateCount() const { return s_; }
 
   private:
     double period_ = 0;
@@ -108,6 +123,10 @@ class ScSystem {
 };
 
 // The response over the netlist's INFREQ range (or `points` points over it, at least 1).
+// Errors besides those of build(): more points than maximumScPoints, a sweep whose work is
+// above maximumScSweepWork, a response that is not a finite number, and a printed node the
+// source never reaches (a response of exactly 0, whose level in dB is not a number), at any
+// point of the sweep.
 struct ScSimulation {
     std::vector<ScResponsePoint> points;
     std::optional<std::string> error;

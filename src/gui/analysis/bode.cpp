@@ -213,10 +213,10 @@ bool Bode::calculate() {
     const auto message = validateBodeRequest(request);
     disarmCascade();
     lastKind_ = request.kind;
-    if (message) {
-        dialogs.showMessage(QString::fromStdString(message->text));
+    const auto refuse = [&](const BodeMessage& m) {
+        dialogs.showMessage(QString::fromStdString(m.text));
         QWidget* focus = low_;
-        switch (message->field) {
+        switch (m.field) {
             case BodeField::Fs: focus = fs_; break;
             case BodeField::NumeratorOrder: focus = numerator_; break;
             case BodeField::DenominatorOrder: focus = denominator_; break;
@@ -226,9 +226,12 @@ bool Bode::calculate() {
         }
         focus->setFocus();
         return false;
-    }
-    response_ = evaluateBode(currentFunction(), request.range);
-    if (cascading) response_ = cascadeBode(previous_, response_);
+    };
+    if (message) return refuse(*message);
+    auto response = evaluateBode(currentFunction(), request.range);
+    if (cascading) response = cascadeBode(previous_, response);
+    if (const auto outOfRange = checkBodeResponse(response)) return refuse(*outOfRange);
+    response_ = std::move(response);
     results_->show();
     cascade_->show();
     save_->setVisible(!fileFunction_ || !fileFunction_->poleZero);

@@ -285,6 +285,11 @@ void Pzvb::equalize(int order) {
         show();
         return;
     }
+    if (eq->failure) {  // the results could not show it: the filter alone stays
+        show();
+        dialogs.showMessage(windowCaption, QString::fromStdString(*eq->failure));
+        return;
+    }
     gdeq_->setSolverText(QString::fromStdString(eq->report));
     auto input = unequalized_;
     input.design = eq->equalized;

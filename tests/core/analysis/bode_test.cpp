@@ -101,6 +101,25 @@ TEST(BodeGrid, StepsInRadiansAndTheLargestAllowedCount) {
     EXPECT_DOUBLE_EQ(hz[1] - hz[0], 5 * 6.283185);
 }
 
+// The table shows single precision: a magnitude of 1E+300 would be "Inf" there.
+TEST(BodeEvaluation, AResponseTheTableCannotShowIsRefusedNamingTheCoefficients) {
+    BodeFunction f;
+    f.function.numerator = {1e300};
+    f.function.denominator = {1, 1};
+    const auto huge = evaluateBode(f, {1, 3, 0, FrequencyUnit::Hertz});
+    const auto message = checkBodeResponse(huge);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->field, BodeField::NumeratorOrder);
+    EXPECT_EQ(message->text,
+              "The Response Is Out Of Range: Scale The Numerator Or Denominator Coefficients");
+    f.function.numerator = {1e30};
+    EXPECT_FALSE(checkBodeResponse(evaluateBode(f, {1, 3, 0, FrequencyUnit::Hertz})));
+    f.function.numerator = {1};
+    const auto far = checkBodeResponse(evaluateBode(f, {0, 1e300, 0, FrequencyUnit::Hertz}));
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->field, BodeField::High);
+}
+
 TEST(BodeEvaluation, ZeroFrequencyIsEvaluatedBesideIt) {
     // s/(s + 1) has |H(0)| = 0; the first point is taken at ω = 0.001 instead.
     BodeFunction f;

@@ -67,7 +67,21 @@ INSTANTIATE_TEST_SUITE_P(Table, OrderValidation, ::testing::Values(
     ValidationCase{"DigitalBandpassChecksF4", spec(Band::Bandpass, 1, 40, {100, 200, 300, 2100}, 4000),
         "Sampling Frequency Must Be Greater Than Twice The Highest Frequency", OrderField::Fs},
     ValidationCase{"DigitalBandpassPasses", spec(Band::Bandpass, 1, 40, {100, 200, 300, 1900}, 4000),
-        nullptr, OrderField::Amax}),
+        nullptr, OrderField::Amax},
+    // Outside these ranges the discrimination and the prewarped edges leave double precision
+    // and the estimates would be empty lines.
+    ValidationCase{"TinyAmax", spec(Band::Lowpass, 1e-300, 1e300, {1000, 2000}),
+        "Maximum Passband Attenuation Must Be Between 1E-06 And 1000 dB", OrderField::Amax},
+    ValidationCase{"HugeAmin", spec(Band::Lowpass, 1, 1001, {1000, 2000}),
+        "Minimum Stopband Attenuation Must Be Between 1E-06 And 1000 dB", OrderField::Amin},
+    ValidationCase{"WidestAttenuationsPass", spec(Band::Lowpass, 1e-6, 1000, {1000, 2000}),
+        nullptr, OrderField::Amax},
+    ValidationCase{"HugeF4", spec(Band::Bandstop, 1, 40, {1000, 2000, 3000, 1e300}),
+        "F4 Must Be Between 1E-06 And 1E+12 Hertz", OrderField::F4},
+    ValidationCase{"TinyF1", spec(Band::Highpass, 1, 40, {1e-300, 2000}),
+        "F1 Must Be Between 1E-06 And 1E+12 Hertz", OrderField::F1},
+    ValidationCase{"HugeFs", spec(Band::Lowpass, 1, 40, {1000, 2000}, 1e300),
+        "Sampling Frequency Must Be Between 1E-06 And 1E+12 Hertz", OrderField::Fs}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -96,6 +110,17 @@ TEST(OrderEstimate, EllipticDegreeFromTabulatedIntegrals) {
     const double kk1 = M_PI / 2 * (1 + k1 * k1 / 4);
     const double kk1p = std::log(4 / k1) + (std::log(4 / k1) - 1) * k1 * k1 / 4;
     EXPECT_NEAR(e.elliptic->exact, 1.685750354812596 * kk1p / (2.156515647499643 * kk1), 1e-8);
+}
+
+// Within the validated ranges every family has a finite order, even at the extremes.
+TEST(OrderEstimate, ExtremesOfTheRangesGiveEveryOrder) {
+    for (const auto& s : {spec(Band::Lowpass, 1e-6, 1000, {1, 1e12}),
+                          spec(Band::Lowpass, 1e-6, 1000, {1000, 1000.001}),
+                          spec(Band::Bandstop, 1e-6, 1000, {1e-6, 1, 2, 1e12})}) {
+        ASSERT_FALSE(validateOrderSpec(s));
+        const auto e = estimateOrders(s);
+        EXPECT_TRUE(e.butterworth && e.tchebyscheff && e.elliptic);
+    }
 }
 
 TEST(OrderEstimate, EqualAttenuationsNeedNoOrder) {

@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(Frequencies, SineParameterRule, ::testing::Values(
     SineCase{"2k", 1999.6, 2000.4, 100000},            // a multiplier, as every field takes
     SineCase{"abc", 0, 0, 50},                          // not a number: 0
     SineCase{"", 0, 0, 50},
-    SineCase{"1e999", 0, 0, 50}));
+    SineCase{"1e999", 0, 0, 50},
+    SineCase{"1e", 0, 0, 50},                           // not 1: an exponent without digits
+    SineCase{"1000x", 0, 0, 50}));
 // clang-format on
 
 using SineToMainWindow = testing::WorkFolderTest;

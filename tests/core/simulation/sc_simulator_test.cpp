@@ -160,6 +160,10 @@ std::vector<BrokenNetlist> brokenNetlists() {
         {"SourceShortedToGround", replace("S2 ( 2 0 ) CLK;", "S2 ( 1 0 ) CLK;"), "during CLK the switches join node"},
         {"SingularIsland", replace("C1 ( 2 3 ) 1;", "C1 ( 2 3 ) 1;\r\nC7 ( 6 7 ) 1;"), "singular during CLK"},
         {"OtherAnalysis", replace("ANALYZE SSS;", "ANALYZE TRAN;"), "only the sinusoidal steady-state analysis"},
+        {"TooManyPoints", replace("INFREQ 0 4000 LIN 9", "INFREQ 0 4000 LIN 10001"), "line 17: INFREQ asks for 10001 points; the simulator takes at most 10000"},
+        {"AboveTheFrequencyLimit", replace("INFREQ 0 4000 LIN 9", "INFREQ 0 2E12 LIN 9"), "the simulator sweeps up to 1E+12 Hz"},
+        // Without S1 the source reaches nothing but its own capacitor: VDB would be -Inf.
+        {"DeadCircuit", replace("S1 ( 1 2 ) #CLK;", "C9 ( 1 0 ) 1;"), "the source never reaches the printed node 5: its response is 0 at every frequency"},
     };
     // clang-format on
 }
@@ -176,6 +180,43 @@ TEST_P(ScBrokenNetlists, AreRefusedWithAMessageNamingTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(Netlists, ScBrokenNetlists, testing::ValuesIn(brokenNetlists()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A chain of `count` capacitors to ground joined by switches of alternating phase, after the
+// elements of a working circuit.
+std::string switchChain(int count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) {
+        const std::string a = std::to_string(100 + k), b = std::to_string(101 + k);
+        text += "S" + a + " ( " + a + " " + b + " ) " + (k % 2 ? "CLK" : "#CLK") + ";\r\n";
+        text += "C" + a + " ( " + b + " 0 ) 1;\r\n";
+    }
+    return "C99 ( 100 0 ) 1;\r\n" + text;
+}
+
+TEST(ScSimulator, SizeLimitsAreStatedInTheirMessages) {
+    const std::string integrator =
+        "S1 ( 1 2 ) #CLK;\r\nS2 ( 2 0 ) CLK;\r\nS3 ( 3 0 ) CLK;\r\nS4 ( 3 4 ) #CLK;\r\n"
+        "C1 ( 2 3 ) 1;\r\nC2 ( 4 5 ) 1;\r\nE1 ( 5 0 0 4 ) 100000;\r\n";
+    // 994 switches on 997 nodes are within both limits; 1001 switches are not.
+    const auto large = simulateScText(netlist(integrator + switchChain(990), 5), "big.SW");
+    EXPECT_FALSE(large.error) << *large.error;
+    const auto switches = simulateScText(netlist(integrator + switchChain(997), 5), "big.SW");
+    ASSERT_TRUE(switches.error);
+    EXPECT_EQ(*switches.error, "big.SW: 1001 switches; the simulator takes at most 1000");
+    std::string capacitors = integrator;
+    for (int k = 0; k < 995; ++k)
+        capacitors += "CX" + std::to_string(k) + " ( " + std::to_string(10 + k) + " 0 ) 1;\r\n";
+    const auto nodes = simulateScText(netlist(capacitors, 5), "big.SW");
+    ASSERT_TRUE(nodes.error);
+    EXPECT_EQ(*nodes.error, "big.SW: 1001 nodes; the simulator takes at most 1000");
+    // The points of a sweep asked for beside the file's range.
+    const auto parsed = parseScNetlist(netlist(integrator, 5, "100 4000 LIN 9"), "test.SW");
+    ASSERT_FALSE(parsed.error);
+    const auto sweep = simulateScNetlist(parsed.netlist, maximumScPoints + 1);
+    ASSERT_TRUE(sweep.error);
+    EXPECT_EQ(*sweep.error, "10001 frequency points; the simulator takes at most 10000");
+    EXPECT_FALSE(simulateScNetlist(parsed.netlist, maximumScPoints).error);
+}
 
 TEST(ScSimulator, PoleOnTheUnitCircleIsReportedNotPrinted) {
     const std::string elements =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/common/text_lines.h"
 #include "core/plot/plot_builders.h"
@@ -10,7 +11,9 @@
 namespace quarnel::core::tools::math {
 
 std::vector<std::string> tchebOrderMessages(std::string_view orderText) {
-    const double n = numericValue(orderText);
+    const auto number = parseEngineeringNumber(orderText);
+    if (number.refused()) return {refusedNumberMessage("Order", orderText)};
+    const double n = number.value;
     std::vector<std::string> messages;
     if (n > maximumTchebOrder) messages.push_back(orderTooLargeMessage);
     if (n < 1) messages.push_back(orderNotPositiveMessage);

@@ -25,7 +25,8 @@ inline constexpr const char* orderNotPositiveMessage = "Order must be positive i
 inline constexpr const char* orderNotIntegerMessage = "Order must be an integer.";
 
 // Every message the order text earns (too large, not positive, not an integer, in that
-// order); empty when it is a whole number from 1 to 40.
+// order); empty when it is a whole number from 1 to 40. A text that is not a number
+// (engineering_number.h: "1e", "5x") earns the one refusal message naming the order.
 std::vector<std::string> tchebOrderMessages(std::string_view orderText);
 
 // The coefficients of the polynomial of order n >= 0 of the kind, index = power of w.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/common/finite_values.h"
 #include "core/common/number_text.h"
 #include "core/common/pi.h"
 #include "core/common/text_columns.h"
@@ -26,6 +27,20 @@ constexpr double quarterTurn = pi / 2;
 constexpr double degreesPerRadian = 180 / pi;
 constexpr double capacitor = 1e-8;            // 0.01 µF per stage
 constexpr double smallestTerm = 9.999999e-21;
+// The band edges the design takes: within them the nome of F1/F2 stays a normal number.
+constexpr double lowestFrequency = 1E-06;
+constexpr double highestFrequency = 1E+12;
+
+// True when every number the table, the network texts and the files show is finite.
+bool finiteDesign(const PhaseDesign& d) {
+    for (double v : {d.r, d.k, d.f, d.q, d.kNome, d.predictedTolerance, d.predictedRejection,
+                     d.tolerance, d.rejection})
+        if (!std::isfinite(v)) return false;
+    for (const auto* net : {&d.networkA, &d.networkB})
+        if (!allFinite(net->a) || !allFinite(net->numerator) || !allFinite(net->denominator))
+            return false;
+    return allFinite(d.p) && allFinite(d.frequencies);
+}
 
 std::vector<double> poleRoots(const std::vector<double>& a, double sign) {
     std::vector<design::Complex> roots;
@@ -59,6 +74,10 @@ std::vector<PhaseMessage> checkPhaseSpec(const PhaseSpec& s) {
     if (!(s.f1 > 0)) return {{"Lower Frequency Must Be Greater Than Zero", PhaseField::F1}};
     if (!(s.f2 > s.f1))
         return {{"Upper Frequency Must Be Greater Than Lower Frequency", PhaseField::F2}};
+    if (s.f1 < lowestFrequency || s.f1 > highestFrequency)
+        return {{"Lower Frequency Must Be Between 1E-06 And 1E+12 Hertz", PhaseField::F1}};
+    if (s.f2 > highestFrequency)
+        return {{"Upper Frequency Must Be Between 1E-06 And 1E+12 Hertz", PhaseField::F2}};
     return m;
 }
 
@@ -133,6 +152,13 @@ PhaseDesign designPhaseSplitter(const PhaseSpec& spec) {
     for (auto* net : {&d.networkA, &d.networkB}) {
         net->numerator = poleRoots(net->a, 1);
         net->denominator = poleRoots(net->a, -1);
+    }
+    if (!finiteDesign(d)) {
+        PhaseDesign refused;
+        refused.messages.push_back({"The Networks Are Too Large To Compute: Narrow The Band Or "
+                                    "Loosen The Tolerance",
+                                    PhaseField::F2});
+        return refused;
     }
     return d;
 }

@@ -36,7 +36,9 @@ struct PhaseMessage {
     bool operator==(const PhaseMessage&) const = default;
 };
 
-// The checks of "&Calculate": the chosen quantity's range, then F1 > 0, then F2 > F1.
+// The checks of "&Calculate": the chosen quantity's range, then F1 > 0, then F2 > F1, then
+// both from 1E-06 to 1E+12 Hz. designPhaseSplitter adds one more after computing: networks
+// whose coefficients are not finite numbers (too many poles over too wide a band).
 std::vector<PhaseMessage> checkPhaseSpec(const PhaseSpec& spec);
 
 // The nome q of the modulus k (0 < k < 1): from (1 − k²)^(1/4), by its binomial series to

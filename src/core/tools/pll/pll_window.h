@@ -12,8 +12,21 @@
 
 namespace quarnel::core::tools::pll {
 
+// The fields a loop is computed from, read as numeric fields: a text that is not a number
+// (engineering_number.h), a negative value or a value whose size is outside 1E-15 to 1E+12
+// (0 is taken) gives a message naming the field, such as
+//   Kd: "1e300" is out of range. Type 0 or a value between 1E-15 and 1E+12.
+// Outside those sizes the loop's coefficients leave double precision. nullopt when every
+// field is usable.
+std::optional<std::string> pllFieldProblem(const PllFields& fields);
+
+// The longest time window of the time responses, s.
+inline constexpr double longestPllTime = 1E+06;
+
 // Texts of the result boxes; an absent text leaves the box as it was.
 struct PllDisplay {
+    // pllFieldProblem's message; nothing else is computed when it is set.
+    std::optional<std::string> fieldProblem;
     std::optional<std::string> naturalFrequency;  // Hz
     std::optional<std::string> damping;
     std::optional<std::string> bandwidth;  // Hz

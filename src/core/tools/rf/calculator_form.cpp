@@ -1,9 +1,30 @@
 #include "core/tools/rf/calculator_form.h"
 
+#include <cmath>
+
 #include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 
 namespace quarnel::core::tools::rf {
+
+namespace {
+
+// The sizes an input may have: beyond them the closed forms leave double (and the fields'
+// single) precision, and no line, coil, pad or match is built that small or that large.
+constexpr double smallestInput = 1E-12;
+constexpr double largestInput = 1E+12;
+
+bool outsideInputRange(double value) {
+    const double size = std::fabs(value);
+    return value != 0 && (size < smallestInput || size > largestInput);
+}
+
+// True when the field shows the value as a finite number (single precision included).
+bool showsFinite(double value) {
+    return std::isfinite(value) && std::isfinite(static_cast<float>(value));
+}
+
+}  // namespace
 
 FormResult readInputs(const CalculatorForm& form, const std::vector<std::string>& texts) {
     FormResult read;
@@ -13,6 +34,11 @@ FormResult readInputs(const CalculatorForm& form, const std::vector<std::string>
         if (number.refused()) {
             read.messages.push_back(
                 {refusedNumberMessage(form.inputs[i].label, text), static_cast<int>(i)});
+        } else if (outsideInputRange(number.value)) {
+            read.messages.push_back({form.inputs[i].label + ": \"" + text +
+                                         "\" is out of range. Type 0 or a value between "
+                                         "1E-12 and 1E+12 in size.",
+                                     static_cast<int>(i)});
         }
         read.values.push_back(number.value);
     }
@@ -23,7 +49,20 @@ FormResult readInputs(const CalculatorForm& form, const std::vector<std::string>
 FormResult evaluateForm(const CalculatorForm& form, const std::vector<std::string>& texts) {
     const auto read = readInputs(form, texts);
     if (!read.computed()) return read;
-    return form.compute(read.values);
+    auto result = form.compute(read.values);
+    if (!result.computed()) return result;
+    // The net under each form's own checks: a result the field cannot show as a number is a
+    // message, never "Inf" or "NaN" in a result field.
+    for (std::size_t i = 0; i < form.outputs.size() && i < result.values.size(); ++i) {
+        if (!showsFinite(result.values[i])) {
+            result.messages.push_back(
+                {form.outputs[i].name + " (" + form.outputs[i].caption +
+                     ") is out of range for these inputs: check the input values.",
+                 -1});
+        }
+    }
+    if (!result.computed()) result.values.clear();
+    return result;
 }
 
 std::string valueText(const FormOutput& output, double value) {

@@ -69,12 +69,15 @@ struct CalculatorForm {
 };
 
 // The input values read from their texts, or the messages for the texts that are not numbers
+// or whose size is outside 1E-12 to 1E+12 (0 is taken), each naming its input
 // (FormResult::values holds the inputs here, in the order of `inputs`).
 FormResult readInputs(const CalculatorForm& form, const std::vector<std::string>& texts);
 
 // Reads every input text as a numeric field does (a number with an optional multiplier,
 // engineering_number.h; an empty text is 0) and computes. A text that is not a number gives
-// one message per such field, naming it, and nothing is computed.
+// one message per such field, naming it, and nothing is computed. A result that is not a
+// finite number (in single precision too) gives a message naming that result instead of
+// the values.
 FormResult evaluateForm(const CalculatorForm& form, const std::vector<std::string>& texts);
 
 // A result value as its field shows it.

@@ -241,6 +241,13 @@ void Pll::computeLoopParameters() {
 
 void Pll::analyze() {
     const auto shown = pllDisplay(fields());
+    if (shown.fieldProblem) {
+        // A field the loop cannot be computed from: its message in place of the figures.
+        fields_["pmtext"]->setText(q(*shown.fieldProblem));
+        for (const char* name : {"sideband", "gmtext"})
+            fields_[name]->clear();
+        return;
+    }
     // A figure whose step cannot run keeps the box's previous text.
     const auto p = parametersFromFields(fields());
     if (shown.analysis.referenceAttenuation || p.vref == 0 || p.r == 0)

@@ -6,12 +6,14 @@
 #include <numbers>
 #include <vector>
 
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 
 namespace {
 
 namespace math = quarnel::core::tools::math;
 using math::TchebKind;
+using quarnel::core::refusedNumberMessage;
 
 TEST(TchebyscheffGenerator, LowOrdersOfEachKind) {
     // Mason and Handscomb, "Chebyshev Polynomials", §1.2-1.3.
@@ -69,6 +71,11 @@ TEST(TchebyscheffGenerator, OrderTextEarnsEveryMessageItDeserves) {
         {"3.5",  {math::orderNotIntegerMessage}},
         {"0.5",  {math::orderNotPositiveMessage, math::orderNotIntegerMessage}},
         {"40.5", {math::orderTooLargeMessage, math::orderNotIntegerMessage}},
+        {"2e1",  {}},
+        // Not numbers: refused as such, never read as their leading digits.
+        {"1e",   {refusedNumberMessage("Order", "1e")}},
+        {"5x",   {refusedNumberMessage("Order", "5x")}},
+        {"1e999", {refusedNumberMessage("Order", "1e999")}},
     };
     // clang-format on
     for (const auto& c : cases)

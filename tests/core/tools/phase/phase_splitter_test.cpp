@@ -29,6 +29,17 @@ TEST(PhaseSplitterNome, AgreesWithTheCompleteEllipticIntegrals) {
     }
 }
 
+// The widest band with the tightest tolerance asks for so many poles that the networks'
+// coefficients overflow: a message, not a table of Inf.
+TEST(PhaseSplitterDesign, NetworksTooLargeToComputeAreRefused) {
+    const auto d = designPhaseSplitter(spec(PhaseGiven::Tolerance, 0.001, 1e-6, 1e12));
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].field, PhaseField::F2);
+    EXPECT_TRUE(d.networkA.numerator.empty());
+    // Six poles over the same band are computed.
+    EXPECT_TRUE(designPhaseSplitter(spec(PhaseGiven::Poles, 6, 1e-6, 1e12)).messages.empty());
+}
+
 TEST(PhaseSplitterCheck, MessagesOfTheChosenQuantityThenTheBand) {
     using F = PhaseField;
     struct Case {
@@ -48,6 +59,10 @@ TEST(PhaseSplitterCheck, MessagesOfTheChosenQuantityThenTheBand) {
         {spec(PhaseGiven::Poles, 4, 300, 300),    {{"Upper Frequency Must Be Greater Than Lower Frequency", F::F2}}},
         {spec(PhaseGiven::Poles, 2.6),            {}},
         {spec(PhaseGiven::Rejection, 40),         {}},
+        // Beyond these edges the nome of F1/F2 underflows and every pole is Inf or NaN.
+        {spec(PhaseGiven::Poles, 6, 300, 1e300),  {{"Upper Frequency Must Be Between 1E-06 And 1E+12 Hertz", F::F2}}},
+        {spec(PhaseGiven::Poles, 6, 1e-300, 300), {{"Lower Frequency Must Be Between 1E-06 And 1E+12 Hertz", F::F1}}},
+        {spec(PhaseGiven::Poles, 6, 1e-6, 1e12),  {}},
     };
     // clang-format on
     for (const auto& c : cases)
