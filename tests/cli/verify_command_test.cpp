@@ -1,6 +1,7 @@
 // quarnel-cli verify: the as-built check of a circuit file against its target.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -112,6 +113,9 @@ TEST(VerifyCommand, FailuresAreMessagesWithExitStatusOne) {
         {{"env", "QUARNEL_NGSPICE_LIBRARY=/nonexistent/libngspice.so", cli, "verify",
           good.cir.string(), "--target", good.tfl.string()},
          "The circuit simulator is not available: cannot load /nonexistent/libngspice.so"},
+        {{"env", "QUARNEL_SIMULATOR=/nonexistent/quarnel-simulator", cli, "verify",
+          good.cir.string(), "--target", good.tfl.string()},
+         "The circuit simulator is not available: cannot start /nonexistent/quarnel-simulator"},
         {{cli, "verify", good.cir.string(), "--target", good.tfl.string(), "--opamp", "fast"},
          "quarnel-cli verify: the op-amp model is ideal, gbw=HZ or gbw=HZ,rout=OHMS"},
         {{cli, "verify", good.cir.string(), "--target", good.tfl.string(), "--std", "E6"},
@@ -145,6 +149,22 @@ TEST(VerifyCommand, UnreadableCardNamesItsLine) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quarnel-cli verify: Line 7: the value lots is not a positive number (R9 2 0 "
                        "lots)\n");
+}
+
+// A circuit far over the simulator's element limit ends at once, the limit named.
+TEST(VerifyCommand, CircuitOverTheElementLimitIsRefusedQuickly) {
+    TempFolder temp;
+    std::string cards;
+    for (int k = 0; k < 200000; ++k)
+        cards += "RX" + std::to_string(k) + " 2 0 1E9\n";
+    const auto files = writeRcFiles(temp.path(), cards);
+    const auto start = std::chrono::steady_clock::now();
+    const auto run = runProgram(
+        QUARNEL_CLI_EXE, {"verify", files.cir.string(), "--target", files.tfl.string()}, temp.path());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "The circuit has 200003 elements; the simulator takes at most 20000.\n");
+    EXPECT_EQ(run.out, "");
 }
 
 }  // namespace
