@@ -219,6 +219,7 @@ int main() {
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (requests < 0 || replies < 0 || null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0)
         return 2;
+    ::close(null);
     if (const auto why = loadLibrary(); !why.empty()) {
         writeAll(protocol::Writer(protocol::unavailableReply).text(why).frame());
         return 0;

@@ -1,10 +1,11 @@
 // quarnel-cli verify: the as-built check of a circuit file against its target.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+
+#include <sys/resource.h>
 
 #include "core/workfiles/tfl_file.h"
 #include "support/run_program.h"
@@ -151,17 +152,25 @@ TEST(VerifyCommand, UnreadableCardNamesItsLine) {
                        "lots)\n");
 }
 
-// A circuit far over the simulator's element limit ends at once, the limit named.
+double childrenProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A circuit far over the simulator's element limit ends at once, the limit named. (Simulated,
+// this one took half a minute and 2 GB.) Processor time, not the clock, on a shared machine.
 TEST(VerifyCommand, CircuitOverTheElementLimitIsRefusedQuickly) {
     TempFolder temp;
     std::string cards;
     for (int k = 0; k < 200000; ++k)
         cards += "RX" + std::to_string(k) + " 2 0 1E9\n";
     const auto files = writeRcFiles(temp.path(), cards);
-    const auto start = std::chrono::steady_clock::now();
+    const double before = childrenProcessorSeconds();
     const auto run = runProgram(
         QUARNEL_CLI_EXE, {"verify", files.cir.string(), "--target", files.tfl.string()}, temp.path());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(childrenProcessorSeconds() - before, 10);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "The circuit has 200003 elements; the simulator takes at most 20000.\n");
     EXPECT_EQ(run.out, "");
