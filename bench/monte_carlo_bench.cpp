@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 
@@ -15,6 +16,9 @@
 namespace {
 
 using namespace quarnel::core;
+
+// The benchmark lives in build/bench, the simulator helper in build/.
+const bool simulatorLocated = [] { return ::setenv("QUARNEL_SIMULATOR", QUARNEL_SIMULATOR_EXE, 0) == 0; }();
 
 void BM_MonteCarloOrder8(benchmark::State& state) {
     const auto root = std::filesystem::temp_directory_path() / "quarnel-montecarlo-bench";

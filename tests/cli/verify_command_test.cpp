@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/resource.h>
+
 #include "core/workfiles/tfl_file.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -113,6 +115,9 @@ TEST(VerifyCommand, FailuresAreMessagesWithExitStatusOne) {
         {{"env", "QUARNEL_NGSPICE_LIBRARY=/nonexistent/libngspice.so", cli, "verify",
           good.cir.string(), "--target", good.tfl.string()},
          "The circuit simulator is not available: cannot load /nonexistent/libngspice.so"},
+        {{"env", "QUARNEL_SIMULATOR=/nonexistent/quarnel-simulator", cli, "verify",
+          good.cir.string(), "--target", good.tfl.string()},
+         "The circuit simulator is not available: cannot start /nonexistent/quarnel-simulator"},
         {{cli, "verify", good.cir.string(), "--target", good.tfl.string(), "--opamp", "fast"},
          "quarnel-cli verify: the op-amp model is ideal, gbw=HZ or gbw=HZ,rout=OHMS"},
         {{cli, "verify", good.cir.string(), "--target", good.tfl.string(), "--std", "E6"},
@@ -146,6 +151,30 @@ TEST(VerifyCommand, UnreadableCardNamesItsLine) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quarnel-cli verify: Line 7: the value lots is not a positive number (R9 2 0 "
                        "lots)\n");
+}
+
+double childrenProcessorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A circuit far over the simulator's element limit ends at once, the limit named. (Simulated,
+// this one took half a minute and 2 GB.) Processor time, not the clock, on a shared machine.
+TEST(VerifyCommand, CircuitOverTheElementLimitIsRefusedQuickly) {
+    TempFolder temp;
+    std::string cards;
+    for (int k = 0; k < 200000; ++k)
+        cards += "RX" + std::to_string(k) + " 2 0 1E9\n";
+    const auto files = writeRcFiles(temp.path(), cards);
+    const double before = childrenProcessorSeconds();
+    const auto run = runProgram(
+        QUARNEL_CLI_EXE, {"verify", files.cir.string(), "--target", files.tfl.string()}, temp.path());
+    EXPECT_LT(childrenProcessorSeconds() - before, 10);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "The circuit has 200003 elements; the simulator takes at most 20000.\n");
+    EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ struct Session {
 class AsBuiltTest : public QObject {
     Q_OBJECT
   private slots:
+    // The test program lives in build/tests/gui, the simulator helper in build/.
+    void initTestCase() { qputenv("QUARNEL_SIMULATOR", QUARNEL_SIMULATOR_EXE); }
+
     void simulateShowsReportAndOverlay() {
         Session s;
         QVERIFY(child<QPushButton>(s.pzvb, "AsBuiltButton")->isVisibleTo(&s.pzvb));

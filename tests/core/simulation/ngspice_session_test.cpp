@@ -134,18 +134,21 @@ TEST(NgspiceSession, MissingNodeIsNamed) {
     EXPECT_NE(outcome.failure->find("node 7"), std::string::npos) << *outcome.failure;
 }
 
-// An analysis longer than its limit is halted, reported, and leaves a working session.
+// An analysis longer than its limit is halted (its child ended), reported, and leaves a working
+// session that still holds the circuit and the values altered before.
 TEST(NgspiceSession, AnalysisBeyondItsTimeLimitIsHalted) {
     auto session = openOrSkip();
     ASSERT_TRUE(session);
     ASSERT_FALSE(session->load({"* rc", "V1 1 0 AC 1", "R1 1 2 1k", "C1 2 0 100n", ".end"}));
+    ASSERT_FALSE(session->alter("R1", 2000));
     const auto slow = session->runAc({AcSweep::Spacing::Linear, 20000000, 1, 1e6}, "2",
                                      std::chrono::milliseconds(100));
     ASSERT_TRUE(slow.failure);
-    EXPECT_NE(slow.failure->find("did not finish"), std::string::npos) << *slow.failure;
-    const auto quick = session->runAc({AcSweep::Spacing::Linear, 3, 10, 100}, "2");
-    EXPECT_FALSE(quick.failure);
-    EXPECT_EQ(quick.response.values.size(), 3u);
+    EXPECT_EQ(*slow.failure, "The AC analysis did not finish within .1 s and was stopped.");
+    const auto quick = session->runAc({AcSweep::Spacing::Linear, 1, 1000, 1000}, "2");
+    ASSERT_FALSE(quick.failure) << *quick.failure;
+    const Complex expected = 1.0 / Complex(1, twoPi * 1000 * 2e3 * 100e-9);
+    EXPECT_NEAR(std::abs(quick.response.values.at(0)), std::abs(expected), 1e-12);
 }
 
 }  // namespace
