@@ -132,6 +132,10 @@ MonteCarloResult runMonteCarlo(const SpiceDeck& deck, const Target& target, cons
     MonteCarloResult result;
     const AcSweep grid{AcSweep::Spacing::Linear, monteCarloPoints, sweep.startHz, sweep.stopHz};
     const std::string node = outputNodeOf(deck);
+    if (!isSimulatorName(node)) {
+        result.failure = "the circuit has no output node of letters, digits and _";
+        return result;
+    }
 
     std::string failure;
     const auto session = NgspiceSession::open(failure);
@@ -190,6 +194,14 @@ MonteCarloResult runMonteCarlo(const SpiceDeck& deck, const Target& target, cons
                     if (c.name == name) parts.push_back({name, c.value, options.tolerances.gbw, true});
             }
 
+    // The parts' names go into the simulator's commands: letters, digits and "_" only, which
+    // the deck reader has checked already for the file's own cards.
+    for (const auto& part : parts)
+        if (!isSimulatorName(part.name)) {
+            result.failure = "the part name " + part.name +
+                             " holds characters other than letters, digits and _";
+            return result;
+        }
     const auto simulate = [&](std::vector<double>& responseDb) -> std::optional<std::string> {
         const auto outcome = session->runAc(grid, node);
         if (outcome.failure) return outcome.failure;
