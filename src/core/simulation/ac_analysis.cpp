@@ -200,6 +200,9 @@ AcSweep sweepOf(const SpiceDeck& deck, const Target& target) {
 }
 
 AcOutcome simulateDeck(const SpiceDeck& deck, const AcSweep& sweep) {
+    if (auto problem = simulatorDeckProblem(deck)) return {problem, {}};
+    if (!isSimulatorName(outputNodeOf(deck)))
+        return {"the circuit has no output node of letters, digits and _", {}};
     std::string failure;
     const auto session = NgspiceSession::open(failure);
     if (!session) return {failure, {}};

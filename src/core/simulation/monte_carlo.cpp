@@ -132,6 +132,10 @@ MonteCarloResult runMonteCarlo(const SpiceDeck& deck, const Target& target, cons
     MonteCarloResult result;
     const AcSweep grid{AcSweep::Spacing::Linear, monteCarloPoints, sweep.startHz, sweep.stopHz};
     const std::string node = outputNodeOf(deck);
+    if (auto problem = simulatorDeckProblem(deck)) {
+        result.failure = problem;
+        return result;
+    }
     if (!isSimulatorName(node)) {
         result.failure = "the circuit has no output node of letters, digits and _";
         return result;
@@ -162,6 +166,10 @@ MonteCarloResult runMonteCarlo(const SpiceDeck& deck, const Target& target, cons
 
     // The built circuit, loaded once; each run alters its parts.
     const SpiceDeck built = builtDeck(deck, options.build);
+    if (auto problem = simulatorDeckProblem(built)) {
+        result.failure = problem;
+        return result;
+    }
     if (auto problem = session->load(deckLines(built))) {
         result.failure = problem;
         return result;

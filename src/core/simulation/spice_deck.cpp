@@ -1,6 +1,7 @@
 #include "core/simulation/simulation_helpers.h"
 #include "core/simulation/spice_deck.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -191,6 +192,24 @@ bool isSimulatorName(std::string_view name) {
     return true;
 }
 
+std::optional<std::string> simulatorDeckProblem(const SpiceDeck& deck) {
+    const auto checked = [](const std::vector<std::string>& names) {
+        return std::all_of(names.begin(), names.end(),
+                           [](const std::string& n) { return isSimulatorName(n); });
+    };
+    for (const auto& card : deck.cards) {
+        if (elementLetters.find(card.letter) == std::string_view::npos ||
+            !isSimulatorName(card.name) || card.letter != std::toupper(card.name.front()) ||
+            !checked(card.nodes) || !checked(card.devices))
+            return "the card " + shown(cardLine(card)) +
+                   " is not one the simulator may be given";
+    }
+    if (!deck.outputNode.empty() && !isSimulatorName(deck.outputNode))
+        return "the output node " + shown(deck.outputNode) +
+               " holds characters other than letters, digits and _";
+    return std::nullopt;
+}
+
 std::optional<double> spiceNumber(const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;
@@ -229,7 +248,11 @@ ParsedDeck parseSpiceDeck(const std::vector<std::string>& lines) {
     const auto cards = logicalCards(lines, parsed.error);
     if (parsed.error) return parsed;
 
-    std::map<std::string, std::size_t> names;  // upper-case name -> line
+    struct Named {
+        std::size_t line;
+        char letter;
+    };
+    std::map<std::string, Named> names;  // by the upper-case name
     std::vector<std::size_t> cardLines;        // the line of each element card
     const auto refuse = [&](std::size_t line, const std::string& why) {
         parsed.error = lineLabel(line) + why;
@@ -289,10 +312,11 @@ ParsedDeck parseSpiceDeck(const std::vector<std::string>& lines) {
         if (elementLetters.find(card.letter) == std::string_view::npos)
             return fail("a card " + card.name +
                         " is of no kind read here (R, C, L, V, I, E, G, F, H or K)");
-        const auto [known, added] = names.emplace(upperCase(card.name), entry.line);
+        const auto [known, added] =
+            names.emplace(upperCase(card.name), Named{entry.line, card.letter});
         if (!added)
             return fail("the name " + card.name + " is used on line " +
-                        std::to_string(known->second) + " already");
+                        std::to_string(known->second.line) + " already");
         // Words [1, 1 + count) are nodes; the last word is the value.
         const auto takeNodes = [&](std::size_t count) -> std::optional<std::string> {
             for (std::size_t k = 1; k <= count; ++k) {
@@ -362,10 +386,9 @@ ParsedDeck parseSpiceDeck(const std::vector<std::string>& lines) {
     }
 
     // Couplings and controlled sources refer to cards anywhere in the file.
-    const auto letterOf = [&](const std::string& name) -> char {
-        for (const auto& c : parsed.deck.cards)
-            if (upperCase(c.name) == upperCase(name)) return c.letter;
-        return '\0';
+    const auto letterOf = [&names](const std::string& name) -> char {
+        const auto found = names.find(upperCase(name));
+        return found == names.end() ? '\0' : found->second.letter;
     };
     for (std::size_t k = 0; k < parsed.deck.cards.size(); ++k) {
         const auto& card = parsed.deck.cards[k];

@@ -90,6 +90,11 @@ ParsedDeck parseSpiceDeck(const std::vector<std::string>& lines);
 // letters, digits or "_".
 bool isSimulatorName(std::string_view name);
 
+// Why a deck may not go to the simulator: a card of a kind not read here, or a name, node or
+// device outside isSimulatorName, or an output node outside it; nullopt for a deck fit to
+// simulate. Every deck parseSpiceDeck returns is; this guards decks changed in code.
+std::optional<std::string> simulatorDeckProblem(const SpiceDeck& deck);
+
 // A number in SPICE notation ("4.7n", "1MEG", "1E+10"); nullopt when the text does not begin
 // with a number.
 std::optional<double> spiceNumber(const std::string& text);

@@ -25,6 +25,10 @@ Verification verifyCircuit(const SpiceDeck& deck, const Target& target,
         }
         // The circuit file as written, then as built, over the same sweep.
         const auto run = [&](const SpiceDeck& d, AcResponse& into) {
+            if (auto problem = simulatorDeckProblem(d)) {
+                v.failure = problem;
+                return false;
+            }
             if (auto problem = session->load(deckLines(d))) {
                 v.failure = problem;
                 return false;
