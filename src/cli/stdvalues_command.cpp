@@ -1,5 +1,6 @@
 #include "cli/stdvalues_command.h"
 
+#include "cli/open_folder.h"
 #include "core/synthesis/standard_values.h"
 
 namespace quarnel::cli {
@@ -40,6 +41,8 @@ int runStdValuesCommand(const std::vector<std::string>& args, std::ostream& out,
         err << "quarnel-cli stdvalues: needs a circuit file and --out FILE\n";
         return 1;
     }
+    const auto lock = lockFolderOfFile(output, "stdvalues", err);
+    if (!lock) return 1;
     try {
         const auto outcome = core::synthesis::stdValuesRewrite(input, choice, output);
         if (outcome.message) {

@@ -6,6 +6,7 @@
 
 #include "cli/child_process.h"
 #include "core/common/engineering_number.h"
+#include "core/common/number_text.h"
 #include "core/symbolic/pspice_conversion.h"
 #include "core/symbolic/symbolic_output.h"
 #include "core/workfiles/default_folder.h"
@@ -19,6 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* caption = "== Symbolic Analysis ==";
+
+// The longest --timeout: a day, far beyond any analysis netsym finishes, and far within the
+// milliseconds a std::chrono::milliseconds holds.
+constexpr int longestTimeoutSeconds = 86400;
 
 // The whole content of a file; false when it cannot be opened or read to its end.
 bool slurp(const fs::path& path, std::string& text) {
@@ -45,8 +50,10 @@ int runSymbolicCommand(const std::vector<std::string>& args, std::ostream& out, 
         if (args[i] == "--workdir" && i + 1 < args.size()) {
             workdir = args[++i];
         } else if (args[i] == "--timeout" && i + 1 < args.size()) {
-            if (!core::readEngineeringNumber(args[++i], timeoutSeconds) || !(timeoutSeconds > 0)) {
-                err << "quarnel-cli symbolic: --timeout needs a positive number of seconds\n";
+            if (!core::readEngineeringNumber(args[++i], timeoutSeconds) || !(timeoutSeconds > 0) ||
+                timeoutSeconds > longestTimeoutSeconds) {
+                err << "quarnel-cli symbolic: --timeout needs a positive number of seconds up to"
+                    << core::numberText(longestTimeoutSeconds) << "\n";
                 return 1;
             }
         } else if (!args[i].empty() && args[i][0] != '-' && circuit.empty()) {
@@ -86,6 +93,10 @@ int runSymbolicCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 1;
     }
     const auto conversion = core::symbolic::convertPspiceNetlist(circuitText);
+    if (conversion.error) {
+        err << "quarnel-cli symbolic: " << circuit << ": " << *conversion.error << "\n";
+        return 1;
+    }
     if (!conversion.cardsProduced) {
         err << "quarnel-cli symbolic: " << circuit << " holds no circuit element\n";
         return 1;

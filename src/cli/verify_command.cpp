@@ -4,7 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "cli/open_folder.h"
 #include "cli/plot_output.h"
+#include "core/common/engineering_number.h"
 #include "core/simulation/as_built_plots.h"
 #include "core/simulation/monte_carlo.h"
 #include "core/simulation/spice_deck.h"
@@ -22,6 +24,10 @@ std::optional<std::string> parseVerifyOption(const std::vector<std::string>& arg
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
     const auto value = [&]() -> const std::string& { return args[++i]; };
+    // The option's value read as an engineering number ("1e" and "1x" are refused).
+    const auto number = [&](double& v) {
+        return hasValue && core::readEngineeringNumber(value(), v);
+    };
     auto& options = verify.options;
     if (arg == "--opamp") {
         if (!hasValue) return "--opamp needs ideal or gbw=HZ[,rout=OHMS]";
@@ -34,10 +40,10 @@ std::optional<std::string> parseVerifyOption(const std::vector<std::string>& arg
         if (!series) return "--std needs E96, E24 or E12";
         options.build.standard = series;
     } else if (arg == "--montecarlo") {
-        const auto n = hasValue ? sim::spiceNumber(value()) : std::nullopt;
-        if (!n || *n < 1 || *n > 1e6 || *n != std::floor(*n))
+        double n = 0;
+        if (!number(n) || n < 1 || n > 1e6 || n != std::floor(n))
             return "--montecarlo needs a number of runs from 1 to 1000000";
-        verify.runs = static_cast<int>(*n);
+        verify.runs = static_cast<int>(n);
     } else if (arg == "--tol") {
         if (!hasValue) return "--tol needs R=1%,C=5%,...";
         std::string error;
@@ -45,17 +51,18 @@ std::optional<std::string> parseVerifyOption(const std::vector<std::string>& arg
         if (!tolerances) return error;
         verify.tolerances = tolerances;
     } else if (arg == "--seed") {
-        const auto s = hasValue ? sim::spiceNumber(value()) : std::nullopt;
-        if (!s || *s < 0 || *s != std::floor(*s) || *s > 9e15) return "--seed needs a whole number";
-        verify.seed = static_cast<std::uint64_t>(*s);
+        double s = 0;
+        if (!number(s) || s < 0 || s != std::floor(s) || s > 9e15)
+            return "--seed needs a whole number";
+        verify.seed = static_cast<std::uint64_t>(s);
     } else if (arg == "--as") {
-        const auto a = hasValue ? sim::spiceNumber(value()) : std::nullopt;
-        if (!a || !(*a > 0)) return "--as needs the stopband attenuation in dB";
-        options.mask.stopbandDb = *a;
+        double a = 0;
+        if (!number(a) || !(a > 0)) return "--as needs the stopband attenuation in dB";
+        options.mask.stopbandDb = a;
     } else if (arg == "--margin") {
-        const auto m = hasValue ? sim::spiceNumber(value()) : std::nullopt;
-        if (!m || !(*m >= 0)) return "--margin needs a passband allowance in dB";
-        options.mask.marginDb = *m;
+        double m = 0;
+        if (!number(m) || !(m >= 0)) return "--margin needs a passband allowance in dB";
+        options.mask.marginDb = m;
     } else if (arg == "--table") {
         if (!hasValue) return "--table needs a file";
         verify.tableFile = value();
@@ -88,6 +95,8 @@ int runVerification(const std::vector<std::string>& cirLines, const sim::Target&
     }
     out << "== As Built ==\n" << sim::verificationReport(verification, verify.options);
     if (verify.tableFile) {
+        const auto lock = lockFolderOfFile(*verify.tableFile, "verify", err);
+        if (!lock) return 1;
         try {
             core::workfiles::writeTextAt(*verify.tableFile, sim::verificationTable(verification),
                                          core::workfiles::Content::Computed);

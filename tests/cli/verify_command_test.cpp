@@ -4,9 +4,11 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include <sys/resource.h>
 
+#include "core/workfiles/folder_lock.h"
 #include "core/workfiles/tfl_file.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -111,7 +113,11 @@ TEST(VerifyCommand, FailuresAreMessagesWithExitStatusOne) {
     // clang-format off
     const std::vector<Case> cases = {
         {{cli, "verify", bad.cir.string(), "--target", bad.tfl.string()},
-         "The simulator cannot read the circuit:\n"},
+         "quarnel-cli verify: Line 7: a card Q1 is of no kind read here"},
+        {{cli, "verify", good.cir.string(), "--target", good.tfl.string(), "--montecarlo", "1e"},
+         "quarnel-cli verify: --montecarlo needs a number of runs from 1 to 1000000\n"},
+        {{cli, "verify", good.cir.string(), "--target", good.tfl.string(), "--seed", "1x"},
+         "quarnel-cli verify: --seed needs a whole number\n"},
         {{"env", "QUARNEL_NGSPICE_LIBRARY=/nonexistent/libngspice.so", cli, "verify",
           good.cir.string(), "--target", good.tfl.string()},
          "The circuit simulator is not available: cannot load /nonexistent/libngspice.so"},
@@ -175,6 +181,87 @@ TEST(VerifyCommand, CircuitOverTheElementLimitIsRefusedQuickly) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "The circuit has 200003 elements; the simulator takes at most 20000.\n");
     EXPECT_EQ(run.out, "");
+}
+
+// The files of a folder and their contents, to see that a run changed nothing there.
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().string()] =
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// Circuit files that ask the simulator to include files, run shell commands or write where a
+// card name redirects: the run touches nothing outside its own folder, and what it refuses it
+// refuses naming the line.
+TEST(VerifyCommand, CircuitFilesRunNoCommandAndWriteNothingOutside) {
+    TempFolder work, outside;
+    const auto files = writeRcFiles(work.path());
+    const auto pwned = outside.path() / "pwned";
+    const auto sentinel = outside.path() / "sentinel";
+    std::ofstream(sentinel) << "keep me\n";
+    const auto before = folderContents(outside.path());
+    const auto deck = [&](const std::string& text) {
+        const auto path = work.path() / "evil.CIR";
+        std::ofstream(path) << text;
+        return path.string();
+    };
+    const std::string shell = "shell touch " + pwned.string() + "\n";
+    struct Case {
+        std::string deck;
+        std::vector<std::string> options;
+        int status;
+        const char* errorStart;
+    };
+    const std::vector<Case> cases = {
+        // The title and everything after .END are never read: the circuit is V1 and R1.
+        {".lib evil.CIR x\nV1 1 0 AC 1\nR1 1 0 1k\n.END\n.lib x\n.control\n" + shell +
+             ".endc\n.endl\n",
+         {}, 0, ""},
+        {".include /etc/passwd\nVIN 1 0 AC 1\nR1 1 2 1000\nC1 2 0 1E-07\n.END\n", {}, 0, ""},
+        {"* t\nVIN 1 0 AC 1\nR1 1 2 1000\nC1 2 0 1E-07\n.control\n" + shell + ".endc\n.END\n",
+         {}, 1, "quarnel-cli verify: Line 5: the command .control is not read"},
+        {"* t\nVIN 1 0 AC 1\nR1 1 2 1000\n.include " + sentinel.string() + "\n.END\n", {}, 1,
+         "quarnel-cli verify: Line 4: the command .include is not read"},
+        {"* t\nVIN 1 0 AC 1\nR1 1 2 1000\nC1>" + sentinel.string() + " 2 0 1E-07\n.END\n",
+         {"--montecarlo", "1"}, 1, "quarnel-cli verify: Line 4: the name C1>"},
+        {"* t\nVIN 1 0 AC 1\nR1 1 2 1000\nC1 2 0 1E-07\nK1 R1 C1 0.5\n.END\n", {}, 1,
+         "quarnel-cli verify: Line 5: K1 couples R1, which is no inductor"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"verify", deck(c.deck), "--target", files.tfl.string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto run = runProgram(QUARNEL_CLI_EXE, args, work.path(), work.path());
+        EXPECT_EQ(run.status, c.status) << c.deck << run.err;
+        EXPECT_EQ(run.err.rfind(c.errorStart, 0), 0u) << run.err;
+        EXPECT_EQ(run.out.find("root:"), std::string::npos);
+        EXPECT_EQ(run.err.find("root:"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(pwned)) << c.deck;
+        EXPECT_EQ(folderContents(outside.path()), before) << c.deck;
+    }
+}
+
+// --table into a working folder waits for the folder's lock like any run that writes there.
+TEST(VerifyCommand, TableIntoABusyWorkingFolderIsRefused) {
+    TempFolder temp;
+    const auto files = writeRcFiles(temp.path());
+    const auto folder = temp.path() / "work";
+    std::filesystem::create_directories(folder / "files");
+    std::string problem;
+    const auto held = quarnel::core::workfiles::lockWorkFolder(folder, {}, problem);
+    ASSERT_TRUE(held) << problem;
+    const auto table = folder / "files" / "table.txt";
+    const auto run = runProgram(QUARNEL_CLI_EXE,
+                                {"verify", files.cir.string(), "--target", files.tfl.string(),
+                                 "--table", table.string()},
+                                temp.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Another design is running in the working folder"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(table));
 }
 
 }  // namespace

@@ -130,13 +130,14 @@ class Stdform1Test : public QObject {
 
     void malformedCircuitIsAnErrorAndNothingIsOffered() {
         Session s;
-        const QString path = s.writeCircuit("bad.cir", "R1 1 2 1580\nR2 2 x 100\nC1 2 0 1E-09\n");
+        const QString path =
+            s.writeCircuit("bad.cir", "* BAD\nR1 1 2 1580\nR2 2 x 100\nC1 2 0 1E-09\n");
         s.choose("Resistors1");
         s.window.dialogs.askOpenPath = [&](const QString&, const QString&) { return path; };
         s.window.openFile();
         QCOMPARE(s.messages, QStringList{"Error In Input File"});
         QVERIFY(s.asked.isEmpty());
-        QVERIFY(s.window.text().startsWith("R1   1, 2, 1580"));  // the lines before the fault
+        QCOMPARE(s.window.text(), QString("* BAD\nR1   1, 2, 1580\n"));  // the lines before the fault
         QVERIFY(!s.window.saveAs("never.cir"));
         QVERIFY(!std::filesystem::exists(s.folder.root() / "never.cir"));
     }

@@ -163,15 +163,8 @@ SpiceDeck builtDeck(const SpiceDeck& deck, const BuildOptions& options) {
         const std::string internal = "qa_" + c.name;
         const std::string driven = "qo_" + c.name;
         const bool macro = options.opAmp.kind == OpAmpModel::Kind::Macro;
-        const auto text = [](const std::string& line) {
-            SpiceCard t;
-            t.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
-            t.name = line.substr(0, line.find(' '));
-            t.text = line;
-            return t;
-        };
-        built.cards.push_back(text("G" + c.name + " 0 " + internal + " " + c.nodes[2] + " " +
-                                   c.nodes[3] + " 1"));
+        built.cards.push_back(
+            madeCard('G', "G" + c.name, {"0", internal, c.nodes[2], c.nodes[3]}, 1));
         built.cards.push_back(madeCard('R', "R" + c.name + "_GBW", {internal, "0"}, std::abs(c.value)));
         built.cards.push_back(madeCard('C', compensationCapacitorName(c.name), {internal, "0"},
                                        1 / (2 * pi * options.opAmp.gbwHz)));
@@ -207,6 +200,9 @@ AcSweep sweepOf(const SpiceDeck& deck, const Target& target) {
 }
 
 AcOutcome simulateDeck(const SpiceDeck& deck, const AcSweep& sweep) {
+    if (auto problem = simulatorDeckProblem(deck)) return {problem, {}};
+    if (!isSimulatorName(outputNodeOf(deck)))
+        return {"the circuit has no output node of letters, digits and _", {}};
     std::string failure;
     const auto session = NgspiceSession::open(failure);
     if (!session) return {failure, {}};

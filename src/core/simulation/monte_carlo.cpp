@@ -132,6 +132,14 @@ MonteCarloResult runMonteCarlo(const SpiceDeck& deck, const Target& target, cons
     MonteCarloResult result;
     const AcSweep grid{AcSweep::Spacing::Linear, monteCarloPoints, sweep.startHz, sweep.stopHz};
     const std::string node = outputNodeOf(deck);
+    if (auto problem = simulatorDeckProblem(deck)) {
+        result.failure = problem;
+        return result;
+    }
+    if (!isSimulatorName(node)) {
+        result.failure = "the circuit has no output node of letters, digits and _";
+        return result;
+    }
 
     std::string failure;
     const auto session = NgspiceSession::open(failure);
@@ -158,6 +166,10 @@ MonteCarloResult runMonteCarlo(const SpiceDeck& deck, const Target& target, cons
 
     // The built circuit, loaded once; each run alters its parts.
     const SpiceDeck built = builtDeck(deck, options.build);
+    if (auto problem = simulatorDeckProblem(built)) {
+        result.failure = problem;
+        return result;
+    }
     if (auto problem = session->load(deckLines(built))) {
         result.failure = problem;
         return result;
@@ -190,6 +202,14 @@ MonteCarloResult runMonteCarlo(const SpiceDeck& deck, const Target& target, cons
                     if (c.name == name) parts.push_back({name, c.value, options.tolerances.gbw, true});
             }
 
+    // The parts' names go into the simulator's commands: letters, digits and "_" only, which
+    // the deck reader has checked already for the file's own cards.
+    for (const auto& part : parts)
+        if (!isSimulatorName(part.name)) {
+            result.failure = "the part name " + part.name +
+                             " holds characters other than letters, digits and _";
+            return result;
+        }
     const auto simulate = [&](std::vector<double>& responseDb) -> std::optional<std::string> {
         const auto outcome = session->runAc(grid, node);
         if (outcome.failure) return outcome.failure;

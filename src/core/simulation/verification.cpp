@@ -11,6 +11,11 @@ Verification verifyCircuit(const SpiceDeck& deck, const Target& target,
                            const VerifyOptions& options) {
     Verification v;
     v.sweep = options.sweep ? *options.sweep : sweepOf(deck, target);
+    // The output node goes into the simulator's commands.
+    if (!isSimulatorName(outputNodeOf(deck))) {
+        v.failure = "the circuit has no output node of letters, digits and _";
+        return v;
+    }
     {
         std::string failure;
         const auto session = NgspiceSession::open(failure);
@@ -20,6 +25,10 @@ Verification verifyCircuit(const SpiceDeck& deck, const Target& target,
         }
         // The circuit file as written, then as built, over the same sweep.
         const auto run = [&](const SpiceDeck& d, AcResponse& into) {
+            if (auto problem = simulatorDeckProblem(d)) {
+                v.failure = problem;
+                return false;
+            }
             if (auto problem = session->load(deckLines(d))) {
                 v.failure = problem;
                 return false;

@@ -6,6 +6,7 @@
 
 #include "core/common/number_text.h"
 #include "core/common/text_lines.h"
+#include "core/simulation/spice_deck.h"
 
 namespace quarnel::core::symbolic {
 
@@ -107,8 +108,15 @@ PspiceConversion convertPspiceNetlist(std::string_view cirText) {
     Fields previous;
     bool previousIsCard = false;
 
-    for (const std::string& raw : splitLines(cirText)) {
-        const std::string normalised = normalise(raw);
+    // Only what the simulator's reader accepts reaches netsym: the title, comments, refused
+    // cards and everything after .END never do.
+    const auto parsed = simulation::parseSpiceDeck(splitLines(cirText));
+    if (parsed.error) {
+        result.error = *parsed.error;
+        return result;
+    }
+    for (const auto& card : parsed.read) {
+        const std::string normalised = normalise(card.text);
         const Fields fields(normalised);
         std::string line = normalised;
 
@@ -141,8 +149,11 @@ PspiceConversion convertPspiceNetlist(std::string_view cirText) {
             result.fstart = sweep.size() > 3 ? sweep[3] : "";
             result.fend = sweep.size() > 4 ? sweep[4] : "";
         } else if (line.find("PROBE") != std::string::npos) {
-            if (const std::size_t at = line.find("VM("); at != std::string::npos)
-                result.outputNode = replaceAll(replaceAll(line.substr(at), "VM(", ""), ")", "");
+            // The first node of the first VM( ... ), blanks kept: "VM( 4 )" gives " 4 ".
+            if (const std::size_t at = line.find("VM("); at != std::string::npos) {
+                const std::string inside = line.substr(at + 3, line.find(')', at) - at - 3);
+                result.outputNode = inside.substr(0, inside.find(','));
+            }
         } else {
             cards.push_back(line);
             isCard = true;

@@ -1,6 +1,11 @@
 // Conversion of a SPICE circuit file (".CIR", as the workbench writes it) into the card text
 // that netsym reads (its standard input, the file "symin").
 //
+// The file is first read as the simulator reads it (simulation::parseSpiceDeck): a file with
+// a card that reader refuses converts to nothing, with its message. The lines converted are
+// the cards it read (continuation lines joined, inline comments removed); the title, comment
+// lines and everything from .END on are not among them.
+//
 // Each line is normalised (tabs become blanks, runs of 5, 4, 3 and 2 blanks are replaced by
 // one blank, in that order, then upper-cased) and split at single blanks into fields 1, 2,
 // 3, ... (a missing field reads as empty). Values are read as SPICE numbers (spiceValue).
@@ -23,14 +28,15 @@
 //     symbolic analysis, and every term would carry it. A line containing "LIN" is dropped
 //     after its 4th and 5th words (separated by any run of blanks) are kept as fstart and
 //     fend (Hz); a line containing
-//     "PROBE" is dropped after the text from "VM(" on, without "VM(" and ")", is kept as the
-//     output node.
+//     "PROBE" is dropped after the text between "VM(" and the next ")" or ",", blanks
+//     included, is kept as the output node.
 //  4. Every other line becomes a card.
 // When at least one card was made, the cards "I          1" (the input is always node 1),
 // "O          " + output node, "F  " + fstart + "   " + fend + "  0   1.258925412" (ten
 // points per decade, 1.258925412 = 10^(1/10)) and "END" follow.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +64,8 @@ struct PspiceConversion {
     std::string outputNode;     // as written in the PROBE line ("" when there is none)
     std::string fstart;         // fields 4 and 5 of the ".AC LIN" line, as written
     std::string fend;
+    // "Line N: ..." when the file holds a card the circuit reader refuses (nothing converted).
+    std::optional<std::string> error;
 };
 
 // Converts the whole text of a circuit file (lines ended by LF or CR LF).

@@ -1,10 +1,14 @@
 #include "core/synthesis/standard_values.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/common/number_text.h"
+#include "core/simulation/spice_deck.h"
 #include "core/synthesis/circuit.h"
 #include "core/workfiles/work_folder.h"
 
@@ -67,9 +71,35 @@ std::optional<double> plainNumber(std::string_view text) {
     return value;
 }
 
-// The kind of an element line by its first letter.
+// The entry of a decade table nearest to v > 0 (see nearestStandardValue) and the power of
+// ten it is scaled by; nullopt for values that are not positive and finite.
+struct NearestEntry {
+    std::size_t index = 0;
+    double scale = 1;
+};
+std::optional<NearestEntry> nearestEntry(double v, std::span<const double> decade) {
+    if (!(v > 0) || !std::isfinite(v) || decade.empty()) return std::nullopt;
+    const double logValue = std::log10(v);
+    const double exponent = std::floor(logValue);
+    const double m = std::pow(10.0, logValue - exponent);
+    std::size_t chosen = 0;
+    for (std::size_t k = 1; k < decade.size(); ++k) {
+        if (std::fabs(decade[k] - m) < std::fabs(decade[chosen] - m)) chosen = k;
+    }
+    return NearestEntry{chosen, std::pow(10.0, exponent)};
+}
+
+// The standard value the circuit-file rewrite writes: chosen in the replacement table (which
+// settles exact ties towards 9.1 and 9.31), written as the series' own entry.
+double rewrittenValue(double v, Series series) {
+    const auto nearest = nearestEntry(v, seriesDecade(series, true));
+    const double standard = nearest ? seriesDecade(series)[nearest->index] * nearest->scale : v;
+    return std::isfinite(standard) ? standard : v;  // 10 × 10^308 stays what it was
+}
+
+// The kind of an element card by its first letter (either case).
 std::optional<ElementKind> elementKind(char letter) {
-    switch (letter) {
+    switch (std::toupper(static_cast<unsigned char>(letter))) {
         case 'R':
             return ElementKind::Resistor;
         case 'C':
@@ -81,37 +111,52 @@ std::optional<ElementKind> elementKind(char letter) {
     }
 }
 
-// Reads "NAME NODE1 NODE2 VALUE" as an element of `kind` named NAME; nullopt when a node or
-// the value is not a number.
-std::optional<Element> parseElementLine(const std::string& line, ElementKind kind) {
-    const auto nameEnd = line.find(' ');
-    if (nameEnd == std::string::npos) return std::nullopt;
-    std::size_t pos = line.find_first_not_of(' ', nameEnd);
-    const auto field = [&line, &pos]() -> std::string {
-        if (pos == std::string::npos) return {};
-        const auto end = line.find(' ', pos);
-        std::string text =
-            line.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? end : line.find_first_not_of(' ', end);
-        return text;
-    };
-    const auto node1 = plainNumber(field());
-    const auto node2 = plainNumber(field());
-    const auto value = plainNumber(pos == std::string::npos ? std::string() : line.substr(pos));
-    if (!node1 || !node2 || !value) return std::nullopt;
+// An element card as the reader passed it ("NAME NODE1 NODE2 VALUE", any of blanks, tabs
+// and commas between the words) read as an element of `kind` named NAME, with the nodes as
+// written; nullopt when a node or the value is not a plain number.
+struct RewrittenElement {
     Element element;
-    element.kind = kind;
-    element.name = line.substr(0, nameEnd);
-    element.nodes = {NetNode::fromNumber(*node1), NetNode::fromNumber(*node2)};
-    element.value = *value;
-    return element;
+    std::string nodes[2];
+};
+std::optional<RewrittenElement> parseElementCard(const std::string& card, ElementKind kind) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = card.find_first_not_of(" \t,", at)) != std::string::npos) {
+        const auto end = std::min(card.find_first_of(" \t,", at), card.size());
+        words.push_back(card.substr(at, end - at));
+        at = end;
+    }
+    if (words.size() != 4) return std::nullopt;
+    const auto node1 = plainNumber(words[1]);
+    const auto node2 = plainNumber(words[2]);
+    const auto value = plainNumber(words[3]);
+    if (!node1 || !node2 || !value) return std::nullopt;
+    RewrittenElement read;
+    read.element.kind = kind;
+    read.element.name = words[0];
+    read.element.nodes = {NetNode::fromNumber(*node1), NetNode::fromNumber(*node2)};
+    read.element.value = *value;
+    read.nodes[0] = words[1];
+    read.nodes[1] = words[2];
+    return read;
 }
 
-// The element line of the rewritten file: "NAME  NODE1,NODE2,VALUE" (numbers in the number
-// text form, so "R1   1, 2, 1600").
-std::string rewrittenLine(const Element& element) {
-    return element.name + "  " + nodeText(element.nodes[0]) + "," + nodeText(element.nodes[1]) +
-           "," + valueText(element);
+// The element line of the rewritten file: "NAME   NODE1, NODE2,VALUE" (the nodes as read,
+// the value in the number text form, so "R1   1, 2, 1600").
+std::string rewrittenLine(const RewrittenElement& read) {
+    return read.element.name + "   " + read.nodes[0] + ", " + read.nodes[1] + "," +
+           valueText(read.element);
+}
+
+// The title of the rewritten file: the file's own when it is a comment of letters, digits,
+// blanks and "=,+-" (as this program writes them), else a fixed one.
+std::string rewrittenTitle(const std::string& title) {
+    const auto safe = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr(" =,+-", c) != nullptr;
+    };
+    const std::string t = trimmed(title);
+    if (t.rfind("* ", 0) == 0 && std::all_of(t.begin() + 2, t.end(), safe)) return t;
+    return "* circuit";
 }
 
 std::optional<Series> replacementSeries(ElementKind kind, const StdValuesChoice& choice) {
@@ -163,15 +208,8 @@ std::span<const double> seriesDecade(Series series, bool forReplacement) {
 }
 
 double nearestStandardValue(double v, std::span<const double> decade) {
-    if (!(v > 0) || !std::isfinite(v) || decade.empty()) return v;
-    const double logValue = std::log10(v);
-    const double exponent = std::floor(logValue);
-    const double m = std::pow(10.0, logValue - exponent);
-    double chosen = decade.front();
-    for (const double entry : decade.subspan(1)) {
-        if (std::fabs(entry - m) < std::fabs(chosen - m)) chosen = entry;
-    }
-    return chosen * std::pow(10.0, exponent);
+    const auto nearest = nearestEntry(v, decade);
+    return nearest ? decade[nearest->index] * nearest->scale : v;
 }
 
 double nearestStandardValue(double v, Series series) {
@@ -220,21 +258,32 @@ double capacitorPowerOfTenAbove(double minimum) {
 StdValuesOutcome rewriteWithStandardValues(const std::vector<std::string>& lines,
                                            const StdValuesChoice& choice) {
     StdValuesOutcome outcome;
-    for (const auto& line : lines) {
-        const auto kind = elementKind(line.empty() ? '\0' : line.front());
+    const auto parsed = simulation::parseSpiceDeck(lines);
+    if (parsed.error) {
+        outcome.message = *parsed.error;
+        return outcome;
+    }
+    if (parsed.deck.cards.empty()) {
+        outcome.message = errorInInputFile;
+        return outcome;
+    }
+    outcome.text = rewrittenTitle(lines.front()) + "\n";
+    for (const auto& card : parsed.read) {
+        const auto kind = elementKind(card.text.front());
         if (!kind) {
-            outcome.text += line + "\n";
+            outcome.text += card.text + "\n";
             continue;
         }
-        auto element = parseElementLine(line, *kind);
-        if (!element) {
+        auto read = parseElementCard(card.text, *kind);
+        if (!read) {
             outcome.message = errorInInputFile;
             return outcome;
         }
-        if (const auto series = replacementSeries(element->kind, choice))
-            element->value = nearestStandardValue(element->value, seriesDecade(*series, true));
-        outcome.text += rewrittenLine(*element) + "\n";
+        if (const auto series = replacementSeries(read->element.kind, choice))
+            read->element.value = rewrittenValue(read->element.value, *series);
+        outcome.text += rewrittenLine(*read) + "\n";
     }
+    outcome.text += ".END\n";
     return outcome;
 }
 

@@ -16,8 +16,9 @@ namespace quarnel::core::synthesis {
 enum class Series { E12, E24, E96 };
 
 // One decade of a series in descending order, 10 first and 1 last (E12: 13 entries, E24: 25,
-// E96: 97). `forReplacement` gives the tables of the circuit-file rewrite, in which the E24
-// entry 9.1 is 9.100001 and the E96 entry 9.31 is 9.310001 (this moves only exact ties).
+// E96: 97). `forReplacement` gives the tables the circuit-file rewrite chooses with, in which
+// the E24 entry 9.1 is 9.100001 and the E96 entry 9.31 is 9.310001 (this moves only exact
+// ties); the value it writes is the series entry itself.
 std::span<const double> seriesDecade(Series series, bool forReplacement = false);
 
 // Nearest value of v > 0 in a decade table: with m = v scaled into [1, 10), the table is
@@ -60,13 +61,16 @@ struct StdValuesOutcome {
     std::optional<std::string> message;  // "Error In Input File" when a line could not be read
 };
 
-// Rewrites the lines of a circuit file. A line whose first character is "R", "C" or "L" is an
-// element line "NAME NODE1 NODE2 VALUE" (blanks between the fields, nodes and value plain
-// numbers), read as a resistor, capacitor or inductor Element (circuit.h) named NAME; it is
-// written as the name, two blanks, node 1, ",", node 2, ",", the value (numbers in the number
-// text form), the value replaced by its nearest standard value when the letter and the
-// choice agree (a value of 0 or below stays). Other lines are copied unchanged. On a
-// malformed element line the text gathered so far is returned with the message.
+// Rewrites the lines of a circuit file. The file is read as the simulator reads it
+// (simulation::parseSpiceDeck): a file with a card that reader refuses gives its message
+// ("Line N: ...") and no text. The rewrite holds only what was read: the title when it is a
+// comment of letters, digits, blanks and "=,+-", else "* circuit"; every card read, in order
+// (comments, blank lines and everything after .END left out); then ".END". An R, C or L card
+// "NAME NODE1 NODE2 VALUE" (nodes and value plain numbers) is written as the name, three
+// blanks, node 1, ", ", node 2, ",", the value in the number text form, the value replaced by
+// the nearest standard value of the series chosen for its letter; other cards are written as
+// read. A file without element cards, or an R, C or L card with other words, gives the
+// message "Error In Input File" with the text gathered so far.
 StdValuesOutcome rewriteWithStandardValues(const std::vector<std::string>& lines,
                                            const StdValuesChoice& choice);
 

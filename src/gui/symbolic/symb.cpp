@@ -103,6 +103,10 @@ bool Symb::openCircuit(const QString& path) {
         return false;
     }
     conversion_ = core::symbolic::convertPspiceNetlist(file.readAll().toStdString());
+    if (conversion_.error) {
+        showMessage(QString::fromStdString(*conversion_.error));
+        return false;
+    }
     if (conversion_.cardsProduced) {
         text_->setPlainText(QString::fromStdString(conversion_.cardText).left(maximumTextLength));
         generate_->setVisible(true);

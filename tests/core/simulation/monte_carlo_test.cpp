@@ -1,5 +1,6 @@
 // Monte Carlo yield: reproducible draws, the mask, cancelling.
 #include "core/simulation/monte_carlo.h"
+#include "core/simulation/verification.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,26 @@ TEST(MonteCarlo, HistogramCountsEveryRun) {
     EXPECT_EQ(total, 40);
     EXPECT_GT(histogram.counts.front(), 0);
     EXPECT_GT(histogram.counts.back(), 0);
+}
+
+// A deck changed in code after it was read is checked again before anything of it goes to
+// the simulator: a part name such as "C1>file" would otherwise redirect the output of the
+// simulator's "alter" command into that file.
+TEST(MonteCarlo, NamesOutsideLettersDigitsAndUnderscoreNeverReachTheSimulator) {
+    auto renamed = rcDeck();
+    renamed.cards[2].name = "C1>/tmp/quarnel-must-not-exist";
+    auto node = rcDeck();
+    node.outputNode = "2;shell";
+    for (const auto& deck : {renamed, node}) {
+        const auto result = runMonteCarlo(deck, rcTarget(), rcSweep, options(1, {}));
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.runs, 0);
+        const auto verified = verifyCircuit(deck, rcTarget(), {});
+        EXPECT_TRUE(verified.failure);
+        EXPECT_TRUE(verified.designedResponse.frequencies.empty());
+    }
+    EXPECT_NE(runMonteCarlo(renamed, rcTarget(), rcSweep, options(1, {})).failure->find("C1>/tmp"),
+              std::string::npos);
 }
 
 }  // namespace

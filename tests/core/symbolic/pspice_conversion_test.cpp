@@ -11,6 +11,11 @@
 namespace quarnel::core::symbolic {
 namespace {
 
+// The conversion of a circuit file with a title line and the given cards.
+PspiceConversion convertCards(const std::string& cards) {
+    return convertPspiceNetlist("* title\n" + cards);
+}
+
 // A third-order passive ladder as the results window saves it: numbers in number text form
 // (leading blank, hence double blanks), bleed resistors across capacitors, an inductor with
 // its series link resistor on a node of its own.
@@ -75,7 +80,7 @@ struct LinkCase {
 class LinkResistor : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkResistor, IsListedAndAbsorbedOnlyBehindANonResistor) {
-    const PspiceConversion c = convertPspiceNetlist(GetParam().text);
+    const PspiceConversion c = convertCards(GetParam().text);
     EXPECT_EQ(c.cardText.substr(0, c.cardText.find("\nI          1")), GetParam().cards);
     EXPECT_EQ(c.zeroOhmEntries, GetParam().entries);
 }
@@ -87,9 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, LinkResistor, ::testing::Values(
     LinkCase{"NotInSeries",         "C3 4 7 1E-9\nR9 6 8 0.001\n",  "\nC3 4 7 1E-9\nR9 6 8 0.001", {" R9"}},
     LinkCase{"JustBelowLimit",      "L1 1 2 1\nR2 2 3 0.0599\n",    "\nL1 1 3 1",                {" R2"}},
     LinkCase{"AtLimit",             "L1 1 2 1\nR2 2 3 0.06\n",      "\nL1 1 2 1\nR2 2 3 0.06",  {}},
-    LinkCase{"ZeroIsNoLink",        "L1 1 2 1\nR2 2 3 0\n",         "\nL1 1 2 1\nR2 2 3 0",     {}},
-    // The rewritten comment line is dropped again; the card before it is not taken back.
-    LinkCase{"AfterDroppedLine",    "C0 5 0 1\n* 1 7 0\nR9 7 8 0.001\nC1 8 0 1\n", "\nC0 5 0 1\nC1 8 0 1", {" R9"}}),
+    // A comment line is not read: the link follows the card before it, here not in series.
+    LinkCase{"AfterComment",        "C0 5 0 1\n* 1 7 0\nR9 7 8 0.001\nC1 8 0 1\n", "\nC0 5 0 1\nR9 7 8 0.001\nC1 8 0 1", {" R9"}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -100,8 +104,27 @@ TEST(ConvertPspiceNetlist, NothingButDroppedLinesMakesNoCards) {
     EXPECT_EQ(c.cardText, "");
 }
 
+// netsym gets only what the circuit reader accepts: never the title, a refused card or
+// anything after .END.
+TEST(ConvertPspiceNetlist, OnlyCardsTheCircuitReaderAcceptsAreConverted) {
+    const PspiceConversion c = convertPspiceNetlist(
+        "R7 1 2 3\nR1 1 2 1000\nC1 2 0 1E-08\n.PROBE VM(2)\n.END\nR8 4 5 6\n.control\n");
+    ASSERT_FALSE(c.error) << *c.error;
+    EXPECT_EQ(c.cardText.substr(0, c.cardText.find("\nI")), "\nR1 1 2 1000\nC1 2 0 1E-08");
+
+    for (const char* bad : {"* t\nR1 1 2 1000\n.include /etc/passwd\n",
+                            "* t\nR1 1 2 1000\nshell touch x\n", "* t\nR1 1 2>x 1000\n",
+                            "* t\nR1 1 2 0\n"}) {
+        const PspiceConversion refused = convertPspiceNetlist(bad);
+        ASSERT_TRUE(refused.error) << bad;
+        EXPECT_EQ(refused.error->rfind("Line ", 0), 0u) << *refused.error;
+        EXPECT_FALSE(refused.cardsProduced);
+        EXPECT_EQ(refused.cardText, "");
+    }
+}
+
 TEST(ConvertPspiceNetlist, RunsOfBlanksShrinkToOne) {
-    const PspiceConversion c = convertPspiceNetlist("R1      1   2  100\n");
+    const PspiceConversion c = convertCards("R1      1   2  100\n");
     EXPECT_EQ(c.cardText.substr(0, c.cardText.find("\nI")), "\nR1 1 2 100");
 }
 
@@ -109,7 +132,7 @@ TEST(ConvertPspiceNetlist, ZeroOhmListHoldsAtMost41Names) {
     std::string text;
     for (int k = 1; k <= 45; ++k)
         text += "R" + std::to_string(k) + " 1 0 0.001\n";
-    EXPECT_EQ(convertPspiceNetlist(text).zeroOhmEntries.size(), 41u);
+    EXPECT_EQ(convertCards(text).zeroOhmEntries.size(), 41u);
 }
 
 }  // namespace
@@ -129,7 +152,7 @@ class LeakageResistor : public ::testing::TestWithParam<LeakageCase> {};
 
 TEST_P(LeakageResistor, IsDroppedByValueNotBySpelling) {
     const PspiceConversion c =
-        convertPspiceNetlist(std::string("C1 2 0 1E-08\n") + GetParam().line + "\n.PROBE VM(2)\n");
+        convertCards(std::string("C1 2 0 1E-08\n") + GetParam().line + "\n.PROBE VM(2)\n");
     const bool kept =
         c.cardText.find("\n" + std::string(GetParam().line).substr(0, 3)) != std::string::npos;
     EXPECT_EQ(!kept, GetParam().dropped) << c.cardText;
@@ -174,7 +197,7 @@ struct SweepLineCase {
 class AcLine : public ::testing::TestWithParam<SweepLineCase> {};
 
 TEST_P(AcLine, FieldsAreSeparatedByAnyBlanks) {
-    const PspiceConversion c = convertPspiceNetlist(std::string(GetParam().line) + "\nR1 1 2 5\n");
+    const PspiceConversion c = convertCards(std::string(GetParam().line) + "\nR1 1 2 5\n");
     EXPECT_EQ(c.fstart, GetParam().fstart);
     EXPECT_EQ(c.fend, GetParam().fend);
     EXPECT_NE(c.cardText.find(std::string("\nF  ") + GetParam().fstart + "   " + GetParam().fend +

@@ -82,7 +82,7 @@ TEST(StandardCapacitor, PowerOfTenStrictlyAboveAMinimum) {
 TEST(CircuitRewrite, ElementLinesGetStandardValuesByLetterAndChoice) {
     const std::vector<std::string> lines = {
         "* title",       "R1 1 2 1580",           "C1  2   0  1.5E-09",
-        "L1 2 3 0.0012", "EAMP1 3 0 0 2 1000000", "R2 3 0 0"};
+        "L1 2 3 0.0012", "EAMP1 3 0 0 2 1000000", "r2\t3\t0\t100"};
     // clang-format off
     const struct { StdValuesChoice choice; const char* r1; const char* c1; const char* l1; } cases[] = {
         {{ResistorChoice::OnePercent, false, false},  "R1   1, 2, 1580", "C1   2, 0, 1.5E-09", "L1   2, 3, .0012"},
@@ -93,31 +93,96 @@ TEST(CircuitRewrite, ElementLinesGetStandardValuesByLetterAndChoice) {
     // clang-format on
     for (const auto& c : cases) {
         const auto outcome = rewriteWithStandardValues(lines, c.choice);
-        ASSERT_FALSE(outcome.message);
+        ASSERT_FALSE(outcome.message) << *outcome.message;
         EXPECT_EQ(outcome.text, std::string("* title\n") + c.r1 + "\n" + c.c1 + "\n" + c.l1 +
-                                    "\nEAMP1 3 0 0 2 1000000\nR2   3, 0, 0\n");
+                                    "\nEAMP1 3 0 0 2 1000000\nr2   3, 0, 100\n.END\n");
     }
     // E24 capacitors and inductors move only when chosen: 1.6E-09 is not in E24 either.
-    const auto both = rewriteWithStandardValues({"C1 2 0 1.65E-09", "L1 2 3 0.0012"},
+    const auto both = rewriteWithStandardValues({"* t", "C1 2 0 1.65E-09", "L1 2 3 0.0012"},
                                                 {ResistorChoice::NoChange, true, true});
-    EXPECT_EQ(both.text, "C1   2, 0, 1.6E-09\nL1   2, 3, .0012\n");
+    EXPECT_EQ(both.text, "* t\nC1   2, 0, 1.6E-09\nL1   2, 3, .0012\n.END\n");
 }
 
-// A circuit file may name its nodes by any number; the rewrite keeps them as numbers, in the
-// number text form, rather than refusing or truncating the ones no synthesis step would make.
+// Exact ties between two series values go to 9.1 and 9.31, and the value written is the
+// standard value itself (the nudged entries that settle the tie once leaked into the file
+// as 91000.01).
+TEST(CircuitRewrite, TiesGoToNineOneAndTheWrittenValueIsStandard) {
+    // clang-format off
+    const struct { const char* card; ResistorChoice choice; const char* written; } cases[] = {
+        {"R1 1 2 95500", ResistorChoice::FivePercent, "R1   1, 2, 91000"},
+        {"R1 1 2 91000", ResistorChoice::FivePercent, "R1   1, 2, 91000"},
+        {"R1 1 2 9.2E-01", ResistorChoice::FivePercent, "R1   1, 2, .91"},
+        {"R1 1 2 94200", ResistorChoice::OnePercent,  "R1   1, 2, 93100"},
+        {"R1 1 2 93100", ResistorChoice::OnePercent,  "R1   1, 2, 93100"},
+        {"C1 1 2 9.3E-09", ResistorChoice::NoChange,  "C1   1, 2, 9.1E-09"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto outcome = rewriteWithStandardValues({"* t", c.card}, {c.choice, true, true});
+        ASSERT_FALSE(outcome.message) << *outcome.message;
+        EXPECT_EQ(outcome.text, std::string("* t\n") + c.written + "\n.END\n") << c.card;
+    }
+}
+
+// The rewrite holds only what the circuit reader accepts: the title when it is a plain
+// comment, the cards read, no line after .END; a file with any card refused gives the
+// reader's message naming the line, and no text.
+TEST(CircuitRewrite, WritesOnlyCardsItRead) {
+    const auto outcome = rewriteWithStandardValues(
+        {".lib evil.CIR x", "V1 1 0 AC 1", "* .include x", "R1 1 0 1580", ".END", ".lib x",
+         ".control", "shell touch pwned", ".endc"},
+        {ResistorChoice::TenPercent});
+    ASSERT_FALSE(outcome.message) << *outcome.message;
+    EXPECT_EQ(outcome.text, "* circuit\nV1 1 0 AC 1\nR1   1, 0, 1500\n.END\n");
+
+    // clang-format off
+    const struct { std::vector<std::string> lines; const char* message; } refused[] = {
+        {{"* t", "R1 1 0 1k", ".include /etc/passwd"}, "Line 3: the command .include is not read"},
+        {{"* t", "C1>/some/file 2 0 1n"},              "Line 2: the name C1>/some/file may hold"},
+        {{"* t", "R1 1.5 1E20 1580"},                  "Line 2: the node 1.5 may hold only"},
+        {{"* t", "R1 1 0 1k", "K1 R1 R1 1"},           "Line 3: K1 couples R1, which is no inductor"},
+    };
+    // clang-format on
+    for (const auto& c : refused) {
+        const auto r = rewriteWithStandardValues(c.lines, {ResistorChoice::OnePercent});
+        ASSERT_TRUE(r.message) << c.message;
+        EXPECT_EQ(r.message->rfind(c.message, 0), 0u) << *r.message;
+        EXPECT_EQ(r.text, "");
+    }
+    // Titles are kept only as plain comments.
+    // clang-format off
+    const struct { const char* title; const char* written; } titles[] = {
+        {"* PASSIVE  LOWPASS  BUTTERWORTH ORDER= 5", "* PASSIVE  LOWPASS  BUTTERWORTH ORDER= 5"},
+        {"*  PASSIVE  BANDPASS   ORDER= 3",          "*  PASSIVE  BANDPASS   ORDER= 3"},
+        {"*ng_script",                               "* circuit"},
+        {"* x; .include /etc/passwd",                "* circuit"},
+        {"ACTIVE LOWPASS",                           "* circuit"},
+    };
+    // clang-format on
+    for (const auto& t : titles) {
+        const auto r = rewriteWithStandardValues({t.title, "R1 1 0 1580"}, {});
+        EXPECT_EQ(r.text.substr(0, r.text.find('\n')), t.written) << t.title;
+    }
+}
+
+// A circuit file may name its nodes by any number; the rewrite keeps them as written rather
+// than refusing or truncating the ones no synthesis step would make.
 TEST(CircuitRewrite, NodesThatAreNotSmallWholeNumbersPassThrough) {
     const auto outcome =
-        rewriteWithStandardValues({"R7 1.5 1E20 1580"}, {ResistorChoice::TenPercent});
+        rewriteWithStandardValues({"* t", "R7 15 1E20 1580"}, {ResistorChoice::TenPercent});
     ASSERT_FALSE(outcome.message);
-    EXPECT_EQ(outcome.text, "R7   1.5, 1E+20, 1500\n");
+    EXPECT_EQ(outcome.text, "* t\nR7   15, 1E20, 1500\n.END\n");
 }
 
 TEST(CircuitRewrite, MalformedElementLineIsAnInputError) {
-    for (const char* bad : {"R1 a 2 100", "R1 1 2 1k", "R1 1 2", "R1"}) {
-        const auto outcome = rewriteWithStandardValues({"* ok", bad}, {ResistorChoice::OnePercent});
+    for (const char* bad : {"R1 a 2 100", "R1 1 2 1k"}) {
+        const auto outcome =
+            rewriteWithStandardValues({"* ok", "C1 1 0 1E-09", bad}, {ResistorChoice::OnePercent});
         EXPECT_EQ(outcome.message, std::optional<std::string>("Error In Input File")) << bad;
-        EXPECT_EQ(outcome.text, "* ok\n");
+        EXPECT_EQ(outcome.text, "* ok\nC1   1, 0, 1E-09\n");
     }
+    EXPECT_EQ(rewriteWithStandardValues({"* no cards"}, {}).message,
+              std::optional<std::string>("Error In Input File"));
 }
 
 // A dot in a folder name (the default working folder lies under "~/.local/share") once cut
@@ -166,7 +231,7 @@ TEST(CircuitRewrite, FileFormWritesTheCopyWithAFinalLineBreak) {
     char buffer[256] = {};
     const auto size = std::fread(buffer, 1, sizeof buffer - 1, f);
     std::fclose(f);
-    EXPECT_EQ(std::string(buffer, size), "* x\nR1   1, 2, 1600\n\n");
+    EXPECT_EQ(std::string(buffer, size), "* x\nR1   1, 2, 1600\n.END\n\n");
     EXPECT_TRUE(stdValuesRewrite(temp.path() / "missing.cir", {}, output).message.has_value());
 }
 
