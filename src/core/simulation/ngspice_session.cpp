@@ -427,8 +427,10 @@ std::unique_ptr<NgspiceSession::Child> NgspiceSession::startChild(const Simulato
     child->folder = folderTemplate;
 
     // The environment: the folder as HOME, the C locale, and the library's location if set.
+    // PATH names the empty folder too, so a shell command that reached ngspice would find no
+    // program by name.
     std::vector<std::string> environment = {"HOME=" + folderTemplate, "TMPDIR=" + folderTemplate,
-                                            "LANG=C", "LC_ALL=C"};
+                                            "PATH=" + folderTemplate, "LANG=C", "LC_ALL=C"};
     if (const char* library = std::getenv("QUARNEL_NGSPICE_LIBRARY"); library && *library)
         environment.push_back(std::string("QUARNEL_NGSPICE_LIBRARY=") + library);
     std::vector<char*> envp;

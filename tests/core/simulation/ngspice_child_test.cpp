@@ -188,11 +188,12 @@ TEST(NgspiceChild, SeesOnlyItsPipesItsFolderAndItsLimits) {
     std::set<std::string> names;
     for (const auto& variable : fieldsOf(proc / "environ", '\0')) {
         names.insert(variable.substr(0, variable.find('=')));
-        if (variable.rfind("HOME=", 0) == 0) {
-            EXPECT_EQ(variable, "HOME=" + folder.string());
-        }
+        for (const char* name : {"HOME=", "PATH="})
+            if (variable.rfind(name, 0) == 0) {
+                EXPECT_EQ(variable, name + folder.string());
+            }
     }
-    EXPECT_EQ(names, (std::set<std::string>{"HOME", "TMPDIR", "LANG", "LC_ALL"}));
+    EXPECT_EQ(names, (std::set<std::string>{"HOME", "TMPDIR", "PATH", "LANG", "LC_ALL"}));
     EXPECT_NE(folder, fs::current_path());
 
     bool memoryLimited = false;
