@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/workfiles/folder_lock.h"
 #include "core/workfiles/work_folder.h"
 #include "gui/analysis/pzvc.h"
 #include "gui/app/reqfil.h"
@@ -215,7 +216,9 @@ class DesignWalkTest : public QObject {
                          continueButton.toUtf8().constData());
         QVERIFY(bench.results->isVisible());
         QVERIFY(bench.results->saveDesign("walk"));
-        compareFolders(work, cliWork, base.toStdString() + " " + edits.toStdString());
+        // The lock marks a working folder in use, not a design's output.
+        compareFolders(work, cliWork, base.toStdString() + " " + edits.toStdString(),
+                       {quarnel::core::workfiles::folderLockName});
     }
 };
 

@@ -128,6 +128,11 @@ struct PairCase {
     Graph current;
 };
 
+// The cases are named; their graphs would print as bytes.
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommonSpanningTrees : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(CommonSpanningTrees, MatchBruteForceInOrderWithSigns) {
