@@ -399,11 +399,12 @@ class ReqfilTest : public QObject {
                                      "--workdir", temp.path().string()},
                                     temp.path());
         QCOMPARE(run.status, 1);
-        QCOMPARE(
-            QString::fromStdString(run.err),
-            QString::fromStdString("quarnel: Another design is running in the working "
-                                   "folder " +
-                                   temp.path().string() + "; try again when it has finished.\n"));
+        // Qt may warn first about the environment; the last line is ours.
+        const std::string told = "quarnel: Another design is running in the working folder " +
+                                 temp.path().string() + "; try again when it has finished.\n";
+        QVERIFY2(run.err.size() >= told.size() &&
+                     run.err.compare(run.err.size() - told.size(), told.size(), told) == 0,
+                 run.err.c_str());
     }
 };
 
