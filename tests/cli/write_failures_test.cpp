@@ -159,11 +159,10 @@ TEST(FullDisk, PhaseSplitKeepsBothNetworks) {
     EXPECT_EQ(fileBytes(temp.path() / "default2.net"), second);
 }
 
+#if QUARNEL_CLI_HAS_PLOTS
 // A plot that cannot be written names its file, keeps the older image, and leaves no part of
 // the new one; the hint about extensions is for unknown extensions only.
 TEST(FullDisk, APlotKeepsTheOlderImage) {
-    if (!quarnel::test::cliPlotModuleBuilt(QUARNEL_CLI_EXE))
-        GTEST_SKIP() << "the plot module is built with Qt only";
     struct Case {
         const char* file;
         bool full;
@@ -191,6 +190,8 @@ TEST(FullDisk, APlotKeepsTheOlderImage) {
         EXPECT_EQ(fileBytes(image), "older image") << c.file;
     }
 }
+
+#endif
 
 // ---- --save names a file of the "files" folder ----
 
