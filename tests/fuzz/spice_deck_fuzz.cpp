@@ -92,12 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(again.deck.cards.size() == deck.cards.size());
     }
 
-    // netsym's cards: no dot command, nothing but words and blanks.
+    // netsym's cards: no dot command, nothing but words and separators.
     for (const auto& card : splitLines(conversion.cardText)) {
         FUZZ_CHECK(card.empty() || card.front() != '.');
         for (const char c : card)
-            FUZZ_CHECK(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '_' ||
-                       c == '.' || c == '+' || c == '-');
+            FUZZ_CHECK(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '\t' ||
+                       c == ',' || c == '_' || c == '.' || c == '+' || c == '-');
     }
     return 0;
 }

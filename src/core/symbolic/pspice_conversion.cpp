@@ -154,6 +154,8 @@ PspiceConversion convertPspiceNetlist(std::string_view cirText) {
                 const std::string inside = line.substr(at + 3, line.find(')', at) - at - 3);
                 result.outputNode = inside.substr(0, inside.find(','));
             }
+        } else if (line.front() == '.') {
+            // another dot card (a DEC sweep, .WIDTH): nothing for netsym
         } else {
             cards.push_back(line);
             isCard = true;

@@ -30,7 +30,8 @@
 //     fend (Hz); a line containing
 //     "PROBE" is dropped after the text between "VM(" and the next ")" or ",", blanks
 //     included, is kept as the output node.
-//  4. Every other line becomes a card.
+//  4. Every other line becomes a card, except dot cards (a .AC DEC sweep, .WIDTH), which are
+//     dropped.
 // When at least one card was made, the cards "I          1" (the input is always node 1),
 // "O          " + output node, "F  " + fstart + "   " + fend + "  0   1.258925412" (ten
 // points per decade, 1.258925412 = 10^(1/10)) and "END" follow.

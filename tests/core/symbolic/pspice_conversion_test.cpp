@@ -108,7 +108,8 @@ TEST(ConvertPspiceNetlist, NothingButDroppedLinesMakesNoCards) {
 // anything after .END.
 TEST(ConvertPspiceNetlist, OnlyCardsTheCircuitReaderAcceptsAreConverted) {
     const PspiceConversion c = convertPspiceNetlist(
-        "R7 1 2 3\nR1 1 2 1000\nC1 2 0 1E-08\n.PROBE VM(2)\n.END\nR8 4 5 6\n.control\n");
+        "R7 1 2 3\nR1 1 2 1000\nC1 2 0 1E-08\n.AC DEC 10 1 1K\n.PROBE VM(2)\n.END\nR8 4 5 6\n"
+        ".control\n");
     ASSERT_FALSE(c.error) << *c.error;
     EXPECT_EQ(c.cardText.substr(0, c.cardText.find("\nI")), "\nR1 1 2 1000\nC1 2 0 1E-08");
 
