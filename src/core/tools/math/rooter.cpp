@@ -43,6 +43,13 @@ RooterOutcome calculateRoots(std::string_view coefficientText) {
         outcome.message = notEnoughDataMessage;
         return outcome;
     }
+    // The roots and the multiplied-out check are shown in single precision.
+    for (double c : coefficients) {
+        if (!(std::fabs(c) <= largestRootCoefficient)) {
+            outcome.message = coefficientTooLargeMessage;
+            return outcome;
+        }
+    }
     // Only a constant left once the zero highest coefficients are dropped: no roots to find.
     int trimmed = order;
     while (coefficients[static_cast<std::size_t>(trimmed)] == 0)
@@ -55,6 +62,15 @@ RooterOutcome calculateRoots(std::string_view coefficientText) {
     if (!outcome.roots) {
         outcome.message = beyondRangeMessage;
         return outcome;
+    }
+    // The roots are listed in single precision.
+    for (const auto& root : outcome.roots->roots) {
+        if (!(std::fabs(root.real()) <= largestRootCoefficient &&
+              std::fabs(root.imag()) <= largestRootCoefficient)) {
+            outcome.roots.reset();
+            outcome.message = rootsTooLargeMessage;
+            return outcome;
+        }
     }
     outcome.text = rootsText(*outcome.roots);
     return outcome;
@@ -88,7 +104,11 @@ std::string verifyText(const PolynomialRoots& roots) {
     std::vector<std::string> lines{"The Reconstruced Coefficients Are"};
     const auto product = multiplyOutRoots(roots.roots, roots.lead);
     for (std::size_t k = 0; k < product.size(); ++k) {
-        lines.push_back(padToColumn(singleText(product[k].real()), verifyValueWidth) + " X^" +
+        // Roots that did not settle can multiply out beyond single precision.
+        const double value = product[k].real();
+        const std::string text =
+            std::isfinite(static_cast<float>(value)) ? singleText(value) : " Overflow";
+        lines.push_back(padToColumn(text, verifyValueWidth) + " X^" +
                         numberText(static_cast<double>(k)));
     }
     return joinLines(lines);
