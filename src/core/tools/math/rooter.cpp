@@ -43,13 +43,6 @@ RooterOutcome calculateRoots(std::string_view coefficientText) {
         outcome.message = notEnoughDataMessage;
         return outcome;
     }
-    // The roots and the multiplied-out check are shown in single precision.
-    for (double c : coefficients) {
-        if (!(std::fabs(c) <= largestRootCoefficient)) {
-            outcome.message = coefficientTooLargeMessage;
-            return outcome;
-        }
-    }
     // Only a constant left once the zero highest coefficients are dropped: no roots to find.
     int trimmed = order;
     while (coefficients[static_cast<std::size_t>(trimmed)] == 0)
@@ -63,7 +56,14 @@ RooterOutcome calculateRoots(std::string_view coefficientText) {
         outcome.message = beyondRangeMessage;
         return outcome;
     }
-    // The roots are listed in single precision.
+    // The roots and the multiplied-out check are shown in single precision.
+    for (double c : coefficients) {
+        if (!(std::fabs(c) <= largestRootCoefficient)) {
+            outcome.roots.reset();
+            outcome.message = coefficientTooLargeMessage;
+            return outcome;
+        }
+    }
     for (const auto& root : outcome.roots->roots) {
         if (!(std::fabs(root.real()) <= largestRootCoefficient &&
               std::fabs(root.imag()) <= largestRootCoefficient)) {
