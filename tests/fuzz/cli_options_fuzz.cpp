@@ -3,9 +3,10 @@
 // function in an empty working folder. Whatever the arguments, a run ends with a message or,
 // when it reports success, with output whose every number is finite.
 //
-// Arguments that name a path outside the folder ("/" in them) are dropped, and the folder is
-// the process's current and working folder, so that files the commands read or write stay in
-// it; "--plot" finds no plot module in this build and ends with a message.
+// Arguments that name a path ("/" in them) are dropped, the working folder is an empty
+// temporary one, and "loop.pll" and "net.SW" name the two files it starts with, so that files
+// the commands write stay in it; "--plot" finds no plot module in this build and ends with a
+// message.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,11 @@ constexpr const char* switchedFile =
     "ANALYZE SSS;\n INFREQ 100 4000 LIN 9;\n SET V1 AC 1.0 0.0;\n"
     " PRINT VM( 5 ) VDB( 5 ) VP( 5 );\n END;\nEND;\n";
 
+std::filesystem::path& workFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -66,10 +72,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/quarnel-cli-fuzz-XXXXXX";
     const char* folder = mkdtemp(pattern);
     if (!folder) std::abort();
-    fs::current_path(folder);
     setenv("QUARNEL_HOME", folder, 1);
-    std::ofstream("loop.pll") << loopFile;
-    std::ofstream("net.SW") << switchedFile;
+    workFolder() = folder;
+    std::ofstream(workFolder() / "loop.pll") << loopFile;
+    std::ofstream(workFolder() / "net.SW") << switchedFile;
     return 0;
 }
 
@@ -80,8 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, command] : commands)
         if (words.front() == name) run = command;
     std::vector<std::string> args;
-    for (std::size_t i = 1; i < words.size(); ++i)
-        if (words[i].find('/') == std::string::npos) args.push_back(words[i]);
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i] == "loop.pll" || words[i] == "net.SW")
+            args.push_back((workFolder() / words[i]).string());
+        else if (words[i].find('/') == std::string::npos)
+            args.push_back(words[i]);
+    }
     if (!run) {
         // Any other first line: the design options, parsed only.
         quarnel::cli::DesignOptions options;

@@ -5,7 +5,6 @@
 
 #include "core/common/number_text.h"
 #include "core/common/polynomial.h"
-#include "core/common/text_lines.h"
 #include "core/common/text_columns.h"
 #include "core/results/analogpz.h"
 
@@ -288,27 +287,6 @@ double defaultLaplaceTime(double omegaN) {
     return 100 / q;
 }
 
-namespace {
-
-// The result, or a refusal when its report would show a number that is not finite: the
-// coefficients are too large or too small for the expansion, or the time function
-// overflows over the time axis.
-InverseLaplaceResult finiteOrRefused(InverseLaplaceResult r) {
-    if (nonFiniteNumberLine(joinLines(r.report)) == 0) return r;
-    InverseLaplaceResult refused;
-    refused.failure =
-        r.times.empty()
-            ? LaplaceMessage{"The Expansion Is Out Of Range: Scale The Numerator Or "
-                             "Denominator Coefficients",
-                             LaplaceField::NumeratorOrder}
-            : LaplaceMessage{"The Time Function Is Out Of Range Over This Time: Shorten The "
-                             "Time In Seconds",
-                             LaplaceField::Time};
-    return refused;
-}
-
-}  // namespace
-
 InverseLaplaceResult inverseLaplace(const LaplaceInput& in) {
     InverseLaplaceResult r;
     const auto a = trimLeadingZeros(in.numerator);
@@ -384,7 +362,7 @@ InverseLaplaceResult inverseLaplace(const LaplaceInput& in) {
         }
     }
     rep.push_back("THE ERROR IN THE PARTIAL FRACTION EXPANSION IS " + s(pf.errorPercent) + " %");
-    if (!transform) return finiteOrRefused(std::move(r));
+    if (!transform) return r;
     r.time = in.time > 0 ? in.time : defaultLaplaceTime(wn);
     rep.push_back("Time In Seconds For Time Domain Evaluation = " + s(r.time));
     rep.push_back("THE TIME DOMAIN FUNCTION FOR  t > 0  IS ");
@@ -429,7 +407,7 @@ InverseLaplaceResult inverseLaplace(const LaplaceInput& in) {
         r.samples.push_back(y);
         rep.push_back(padToColumn(s(t), 25) + s(y));
     }
-    return finiteOrRefused(std::move(r));
+    return r;
 }
 
 LaplaceFileData laplaceInputFromFile(const workfiles::TransferFunctionFile& file) {

@@ -108,8 +108,7 @@ struct InverseLaplaceResult {
 double defaultLaplaceTime(double omegaN);
 
 // The whole computation of "&Calculate" with its report. Besides the order checks it fails
-// for a time above laplaceLongestTime and for a report or samples that would hold a number
-// that is not finite (a time function that overflows over the time axis), naming the time.
+// for a time above laplaceLongestTime, naming the time.
 InverseLaplaceResult inverseLaplace(const LaplaceInput& input);
 
 // A file for the window: analog files only ("Cannot Operate On Digital Files").

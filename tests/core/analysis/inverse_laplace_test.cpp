@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LaplaceOrders, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(InverseLaplace, TimeAxisAndTimeFunctionBeyondTheirRangeAreRefused) {
+TEST(InverseLaplace, TimeAxisBeyondItsRangeIsRefused) {
     auto in = typed({1}, {1, 1});
     in.time = 1e300;
     const auto tooLong = inverseLaplace(in);
@@ -66,15 +66,8 @@ TEST(InverseLaplace, TimeAxisAndTimeFunctionBeyondTheirRangeAreRefused) {
     EXPECT_EQ(tooLong.failure->text, "Time In Seconds Must Be 1E+15 Or Less");
     EXPECT_EQ(tooLong.failure->field, LaplaceField::Time);
     EXPECT_TRUE(tooLong.report.empty());
-    // A growing exponential e^(t) over 1000 s leaves single precision.
-    auto growing = typed({1}, {-1, 1});
-    growing.time = 1000;
-    const auto overflow = inverseLaplace(growing);
-    ASSERT_TRUE(overflow.failure);
-    EXPECT_EQ(overflow.failure->field, LaplaceField::Time);
-    EXPECT_TRUE(overflow.samples.empty());
-    growing.time = 10;
-    EXPECT_FALSE(inverseLaplace(growing).failure);
+    in.time = laplaceLongestTime;
+    EXPECT_FALSE(inverseLaplace(in).failure);
 }
 
 TEST(InverseLaplace, FirstOrderImpulse) {

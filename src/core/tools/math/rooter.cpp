@@ -56,6 +56,22 @@ RooterOutcome calculateRoots(std::string_view coefficientText) {
         outcome.message = beyondRangeMessage;
         return outcome;
     }
+    // The roots and the multiplied-out check are shown in single precision.
+    for (double c : coefficients) {
+        if (!(std::fabs(c) <= largestRootCoefficient)) {
+            outcome.roots.reset();
+            outcome.message = coefficientTooLargeMessage;
+            return outcome;
+        }
+    }
+    for (const auto& root : outcome.roots->roots) {
+        if (!(std::fabs(root.real()) <= largestRootCoefficient &&
+              std::fabs(root.imag()) <= largestRootCoefficient)) {
+            outcome.roots.reset();
+            outcome.message = rootsTooLargeMessage;
+            return outcome;
+        }
+    }
     outcome.text = rootsText(*outcome.roots);
     return outcome;
 }
@@ -88,7 +104,11 @@ std::string verifyText(const PolynomialRoots& roots) {
     std::vector<std::string> lines{"The Reconstruced Coefficients Are"};
     const auto product = multiplyOutRoots(roots.roots, roots.lead);
     for (std::size_t k = 0; k < product.size(); ++k) {
-        lines.push_back(padToColumn(singleText(product[k].real()), verifyValueWidth) + " X^" +
+        // Roots that did not settle can multiply out beyond single precision.
+        const double value = product[k].real();
+        const std::string text =
+            std::isfinite(static_cast<float>(value)) ? singleText(value) : " Overflow";
+        lines.push_back(padToColumn(text, verifyValueWidth) + " X^" +
                         numberText(static_cast<double>(k)));
     }
     return joinLines(lines);

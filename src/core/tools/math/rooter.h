@@ -17,6 +17,13 @@ namespace quarnel::core::tools::math {
 inline constexpr const char* orderTooHighMessage = "Polynomial Order Is Too High";
 inline constexpr const char* orderTooLowMessage = "Polynomial Order Is Too Low";
 inline constexpr const char* notEnoughDataMessage = "Not Enough Data Has Been Entered";
+// Coefficients and roots larger than this would be listed (or multiply out) beyond single
+// precision.
+inline constexpr double largestRootCoefficient = 1E+30;
+inline constexpr const char* coefficientTooLargeMessage =
+    "Coefficients Must Be 1E+30 Or Less In Size";
+inline constexpr const char* rootsTooLargeMessage =
+    "The Roots Are Larger Than 1E+30: Scale The Coefficients";
 inline constexpr const char* beyondRangeMessage =
     "The Roots Lie Beyond The Range Of Double Precision Numbers";
 
@@ -39,7 +46,7 @@ std::string rootsText(const PolynomialRoots& roots);
 
 // "&Verify": the real parts of lead·Π(x − r_k) under "The Reconstruced Coefficients Are", one
 // line per power 0..order: the value in single precision in an 18-character field, " X^" and
-// the power.
+// the power. A value beyond single precision (roots that did not settle) reads " Overflow".
 std::string verifyText(const PolynomialRoots& roots);
 
 // The ".pol" file of a coefficient text: the order (lines − 1) on the first line, then the

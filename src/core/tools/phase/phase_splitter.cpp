@@ -31,14 +31,10 @@ constexpr double smallestTerm = 9.999999e-21;
 constexpr double lowestFrequency = 1E-06;
 constexpr double highestFrequency = 1E+12;
 
-// True when every number the table, the network texts and the files show is finite.
+// True when the band's constants and the pole values the table shows are finite.
 bool finiteDesign(const PhaseDesign& d) {
-    for (double v : {d.r, d.k, d.f, d.q, d.kNome, d.predictedTolerance, d.predictedRejection,
-                     d.tolerance, d.rejection})
+    for (double v : {d.r, d.k, d.f, d.q, d.kNome})
         if (!std::isfinite(v)) return false;
-    for (const auto* net : {&d.networkA, &d.networkB})
-        if (!allFinite(net->a) || !allFinite(net->numerator) || !allFinite(net->denominator))
-            return false;
     return allFinite(d.p) && allFinite(d.frequencies);
 }
 

@@ -37,8 +37,8 @@ struct PhaseMessage {
 };
 
 // The checks of "&Calculate": the chosen quantity's range, then F1 > 0, then F2 > F1, then
-// both from 1E-06 to 1E+12 Hz. designPhaseSplitter adds one more after computing: networks
-// whose coefficients are not finite numbers (too many poles over too wide a band).
+// both from 1E-06 to 1E+12 Hz. designPhaseSplitter adds one more after computing: pole
+// values that are not finite numbers.
 std::vector<PhaseMessage> checkPhaseSpec(const PhaseSpec& spec);
 
 // The nome q of the modulus k (0 < k < 1): from (1 − k²)^(1/4), by its binomial series to

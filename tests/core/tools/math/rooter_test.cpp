@@ -28,6 +28,9 @@ TEST(Rooter, CoefficientTextIsRefusedWithTheRightMessage) {
         {"text without numbers reads as 0",  "a\nb",                 math::notEnoughDataMessage},
         {"only a constant once trimmed",     "5\n0\n0",              math::orderTooLowMessage},
         {"root beyond the double range",     "1E-300\n1E300",       math::beyondRangeMessage},
+        // Shown in single precision: the check would multiply out to Inf, the roots read Inf.
+        {"coefficient beyond 1E+30",         "0\n0\n6\n6E116",       math::coefficientTooLargeMessage},
+        {"root beyond 1E+30",                "1\n2\n.2E-53",         math::rootsTooLargeMessage},
     };
     // clang-format on
     for (const auto& c : cases) {

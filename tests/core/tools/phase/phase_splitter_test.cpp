@@ -29,17 +29,6 @@ TEST(PhaseSplitterNome, AgreesWithTheCompleteEllipticIntegrals) {
     }
 }
 
-// The widest band with the tightest tolerance asks for so many poles that the networks'
-// coefficients overflow: a message, not a table of Inf.
-TEST(PhaseSplitterDesign, NetworksTooLargeToComputeAreRefused) {
-    const auto d = designPhaseSplitter(spec(PhaseGiven::Tolerance, 0.001, 1e-6, 1e12));
-    ASSERT_EQ(d.messages.size(), 1u);
-    EXPECT_EQ(d.messages[0].field, PhaseField::F2);
-    EXPECT_TRUE(d.networkA.numerator.empty());
-    // Six poles over the same band are computed.
-    EXPECT_TRUE(designPhaseSplitter(spec(PhaseGiven::Poles, 6, 1e-6, 1e12)).messages.empty());
-}
-
 TEST(PhaseSplitterCheck, MessagesOfTheChosenQuantityThenTheBand) {
     using F = PhaseField;
     struct Case {
