@@ -139,7 +139,7 @@ constexpr const char* usage =
 // when every number in it is finite: output that would show the "Inf" or "NaN" of the
 // number text form is not printed, and a run that reported success fails instead, naming
 // the line. The commands check their inputs and results themselves; this is the net under
-// those checks.
+// those checks. Output that cannot be written (a full disk) fails the run as well.
 int runChecked(const std::string& command, const std::vector<std::string>& args,
                Command run) {
     std::ostringstream out;
@@ -153,6 +153,11 @@ int runChecked(const std::string& command, const std::vector<std::string>& args,
     }
     std::cout << text;
     std::cout.flush();
+    if (!std::cout) {
+        // A full disk or a closed pipe: the result did not reach its reader.
+        std::cerr << "quarnel-cli " << command << ": cannot write the result to standard output\n";
+        return status == 0 ? 1 : status;
+    }
     return status;
 }
 

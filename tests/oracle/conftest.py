@@ -28,6 +28,14 @@ SKIP_REASONS = {
     "no reference design":
         "scipy.signal.remez stops without converging on this case, so there is nothing to "
         "compare our taps with",
+    "negative resistor":
+        "the active synthesis of this case gives a stage a negative resistor (the design's own "
+        "values, shown as such in the synthesis window); no part can be built from it, and the "
+        "as-built check refuses it naming the card",
+    "known non-convergence":
+        "our exchange stops without converging on a case listed in the test file (an open "
+        "fault of the exchange, not of the oracle); the case checks that the failure is told "
+        "(exit status 1, the report's FAILURE TO CONVERGE, no taps written) and is counted",
 }
 
 

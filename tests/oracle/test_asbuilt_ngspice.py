@@ -11,7 +11,10 @@ of the peak (further down the magnitude of a transmission zero is rounding noise
 solver, not a property of the circuit).
 """
 import math
+import re
 import pytest
+
+from conftest import skip_case
 
 from conftest import program
 import test_active_ngspice as active
@@ -42,6 +45,9 @@ def cross_check(tmp_path, run_program, par_text, extra_args=()):
     result = run_program("quarnel-cli", ["design", str(par), "--workdir", str(workdir), "--save", "CASE",
                                          "--verify", "--table", str(table), *extra_args])
     cir = workdir / "files" / "CASE.CIR"
+    negative = re.search(r"Line \d+: the value -[0-9.E+-]+ is not a positive number \(R", result.stderr)
+    if result.returncode == 1 and negative:
+        skip_case("negative resistor", negative.group(0))
     assert cir.exists(), f"no circuit file for this case (exit {result.returncode}): {result.stderr.strip()[:300]}"
     assert result.returncode == 0, result.stderr
     assert "== As Built ==" in result.stdout

@@ -18,7 +18,8 @@
 namespace quarnel::core::simulation {
 
 double ScResponsePoint::dB() const {
-    return 20 * std::log10(std::abs(h));
+    const double magnitude = std::abs(h);
+    return magnitude > 0 ? std::max(20 * std::log10(magnitude), scLevelFloorDb) : scLevelFloorDb;
 }
 
 double ScResponsePoint::phaseDegrees() const {
@@ -661,16 +662,13 @@ ScSimulation simulateScNetlist(const ScNetlist& netlist, std::optional<int> poin
                         " Hz is not a finite number (check the capacitor values and gains)");
         out.points.push_back({f, *h});
     }
-    // A response of exactly 0 has no level in dB.
+    // A response of exactly 0 everywhere is a circuit whose source never reaches the output; a
+    // single exact 0 (a transmission zero at 0 Hz) reads as the level floor.
     const auto zero = [](const ScResponsePoint& p) { return p.h == 0.0; };
     if (std::all_of(out.points.begin(), out.points.end(), zero))
         return fail("the source never reaches the printed node " +
                     std::to_string(netlist.printNode) +
                     ": its response is 0 at every frequency (a dead circuit)");
-    const auto first = std::find_if(out.points.begin(), out.points.end(), zero);
-    if (first != out.points.end())
-        return fail("the response is exactly 0 at " + fieldText(first->frequency) +
-                    " Hz, where its level in dB has no value");
     return out;
 }
 

@@ -91,11 +91,15 @@ struct ScParseResult {
 };
 ScParseResult parseScNetlist(std::string_view text, const std::string& fileName);
 
+// The lowest level a response point reports (dB). A switched-capacitor bandpass or highpass
+// has an exact transmission zero at 0 Hz, where the level in dB would be minus infinity.
+inline constexpr double scLevelFloorDb = -400;
+
 struct ScResponsePoint {
     double frequency = 0;   // Hz
     std::complex<double> h;  // output / source
     double magnitude() const { return std::abs(h); }
-    double dB() const;
+    double dB() const;  // never below scLevelFloorDb: an exact 0 reads as the floor
     double phaseDegrees() const;
 };
 

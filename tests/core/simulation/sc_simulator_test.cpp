@@ -181,6 +181,16 @@ TEST_P(ScBrokenNetlists, AreRefusedWithAMessageNamingTheFault) {
 INSTANTIATE_TEST_SUITE_P(Netlists, ScBrokenNetlists, testing::ValuesIn(brokenNetlists()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A transmission zero at 0 Hz (every switched-capacitor bandpass and highpass has one) is an
+// exact 0: its level reads as the floor, a finite number, as does anything below the floor.
+TEST(ScSimulator, LevelOfAnExactZeroIsTheFloor) {
+    const struct { std::complex<double> h; double dB; } cases[] = {
+        {{0, 0}, scLevelFloorDb}, {{1e-30, 0}, scLevelFloorDb}, {{0, -1}, 0}, {{0.1, 0}, -20},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR((ScResponsePoint{0, c.h}.dB()), c.dB, 1e-12) << c.h;
+}
+
 // A chain of `count` capacitors to ground joined by switches of alternating phase, after the
 // elements of a working circuit.
 std::string switchChain(int count) {

@@ -56,14 +56,9 @@ RooterOutcome calculateRoots(std::string_view coefficientText) {
         outcome.message = beyondRangeMessage;
         return outcome;
     }
-    // The roots and the multiplied-out check are shown in single precision.
-    for (double c : coefficients) {
-        if (!(std::fabs(c) <= largestRootCoefficient)) {
-            outcome.roots.reset();
-            outcome.message = coefficientTooLargeMessage;
-            return outcome;
-        }
-    }
+    // The roots are shown in single precision. Large coefficients are no fault as such (a
+    // polynomial whose roots spread over decades has them); the check that multiplies the
+    // roots out again writes "Overflow" where a coefficient passes single precision.
     for (const auto& root : outcome.roots->roots) {
         if (!(std::fabs(root.real()) <= largestRootCoefficient &&
               std::fabs(root.imag()) <= largestRootCoefficient)) {

@@ -17,11 +17,8 @@ namespace quarnel::core::tools::math {
 inline constexpr const char* orderTooHighMessage = "Polynomial Order Is Too High";
 inline constexpr const char* orderTooLowMessage = "Polynomial Order Is Too Low";
 inline constexpr const char* notEnoughDataMessage = "Not Enough Data Has Been Entered";
-// Coefficients and roots larger than this would be listed (or multiply out) beyond single
-// precision.
+// Roots larger than this would be listed beyond single precision.
 inline constexpr double largestRootCoefficient = 1E+30;
-inline constexpr const char* coefficientTooLargeMessage =
-    "Coefficients Must Be 1E+30 Or Less In Size";
 inline constexpr const char* rootsTooLargeMessage =
     "The Roots Are Larger Than 1E+30: Scale The Coefficients";
 inline constexpr const char* beyondRangeMessage =

@@ -28,8 +28,7 @@ TEST(Rooter, CoefficientTextIsRefusedWithTheRightMessage) {
         {"text without numbers reads as 0",  "a\nb",                 math::notEnoughDataMessage},
         {"only a constant once trimmed",     "5\n0\n0",              math::orderTooLowMessage},
         {"root beyond the double range",     "1E-300\n1E300",       math::beyondRangeMessage},
-        // Shown in single precision: the check would multiply out to Inf, the roots read Inf.
-        {"coefficient beyond 1E+30",         "0\n0\n6\n6E116",       math::coefficientTooLargeMessage},
+        // Shown in single precision: the roots would read Inf.
         {"root beyond 1E+30",                "1\n2\n.2E-53",         math::rootsTooLargeMessage},
     };
     // clang-format on
@@ -41,6 +40,13 @@ TEST(Rooter, CoefficientTextIsRefusedWithTheRightMessage) {
     }
     // Order 40 exactly is taken.
     EXPECT_FALSE(math::calculateRoots(lines(41, "1")).message);
+    // Coefficients far beyond single precision with roots inside it are solved: the roots of
+    // 6s² + 6E116 s³ are 0, 0 and -1E-116.
+    const auto large = math::calculateRoots("0\n0\n6\n6E116");
+    ASSERT_FALSE(large.message) << *large.message;
+    ASSERT_TRUE(large.roots);
+    EXPECT_EQ(large.roots->roots.size(), 3u);
+    EXPECT_EQ(large.text.find("Inf"), std::string::npos) << large.text;
 }
 
 TEST(Rooter, ResultTextListsTheRootsInColumns) {
