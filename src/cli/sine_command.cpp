@@ -4,6 +4,7 @@
 #include "core/app/parameter_file.h"
 #include "core/app/sine_window.h"
 #include "core/app/spec_model.h"
+#include "core/common/engineering_number.h"
 #include "core/common/number_text.h"
 #include "core/fir/sine_synthesis.h"
 
@@ -29,6 +30,10 @@ int runSineCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (!frequencyGiven) {
         err << "quarnel-cli sine: needs the frequency in Hz\n";
         return 1;
+    }
+    if (core::parseEngineeringNumber(frequency).refused()) {
+        err << core::refusedNumberMessage("Frequency", frequency) << "\n";
+        return 2;
     }
     return withWorkFolder(options.workdir, "sine", err, [&](const auto& folder) {
         // The main window as it starts: the stored specification, if any.

@@ -347,16 +347,17 @@ TEST(DesignCommand, UsageErrorsExitWithOne) {
     }
 }
 
-TEST(SineCommand, ATextThatIsNoFrequencyLoadsZerosAndTheMainWindowRefusesThem) {
+TEST(SineCommand, ATextThatIsNoFrequencyIsRefusedNamingTheField) {
+    // The command line names the field at once (the window loads zeros that the main window
+    // then refuses); nothing is loaded or written.
     TempFolder temp;
     const auto work = (temp.path() / "w").string();
     const auto run = cli(temp, {"sine", "abc", "--workdir", work});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "== DSP Sine Wave Synthesis ==\nF1 = 0\nF2 = 0\nfs = 50\n");
-    EXPECT_EQ(run.err,
-              "Frequency Cannot Be Less Than Or Equal To Zero\n"
-              "Upper Band Edge Frequency Must Be Greater Than Lower Band Edge\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("Frequency: \"abc\" is not a number.", 0), 0u) << run.err;
     EXPECT_FALSE(WorkFolder(work).exists("dspfilter.asm"));
+    EXPECT_FALSE(WorkFolder(work).exists("filter.par"));
 }
 
 TEST(SineCommand, StartsFromTheStoredSpecificationAndLeavesItsOtherFields) {

@@ -142,9 +142,11 @@ TEST(SineCommand, AFrequencyWithoutExponentDigitsIsNoNumber) {
     TempFolder temp;
     const auto run = runProgram(QUARNEL_CLI_EXE, {"sine", "1e", "--workdir", temp.path().string()},
                                 temp.path());
-    // Read as no number, the frequency loads zeros that the main window refuses.
+    // Refused as a number before anything is loaded or written.
     EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.out.find("F1 = 0\nF2 = 0\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Frequency: \"1e\" is not a number"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "filter.par"));
 }
 
 // swsim's limits: each ends quickly with its message (exit status 1).
