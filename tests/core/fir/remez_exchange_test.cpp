@@ -200,13 +200,26 @@ TEST(RemezExchange, EveryKernelWidthGivesTheSameDesignBitForBit) {
             out.push_back(std::bit_cast<std::uint64_t>(v));
         return out;
     };
+    // The wide kernels are built by GCC for x86-64 and run where the processor has them; a
+    // width is offered exactly when both hold, and every width offered is compared.
+    std::vector<int> widths;
+    for (const int lanes : {4, 8}) {
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+        __builtin_cpu_init();
+        const bool offered = lanes == 4 ? __builtin_cpu_supports("x86-64-v3")
+                                        : __builtin_cpu_supports("x86-64-v4");
+#else
+        const bool offered = false;
+#endif
+        EXPECT_EQ(remezExchangeOnLanes(problems[0], lanes).has_value(), offered) << lanes;
+        if (offered) widths.push_back(lanes);
+    }
     for (const auto& problem : problems) {
         const auto narrow = remezExchangeOnLanes(problem, 2);
         ASSERT_TRUE(narrow.has_value());
-        for (const int lanes : {4, 8}) {
+        for (const int lanes : widths) {
             const auto wide = remezExchangeOnLanes(problem, lanes);
-            ASSERT_TRUE(wide.has_value())
-                << "this processor cannot run the " << lanes << "-lane kernels";
+            ASSERT_TRUE(wide.has_value()) << lanes;
             const auto where = testing::Message()
                                << "N=" << problem.taps << ", " << lanes << " lanes against 2";
             EXPECT_EQ(bits(wide->taps), bits(narrow->taps)) << where;
