@@ -51,7 +51,8 @@ int runLaplaceCommand(const std::vector<std::string>& args, std::ostream& out, s
                       : step        ? LaplaceMode::Step
                                     : LaplaceMode::Impulse;
     data.input.time = time;
-    const auto result = inverseLaplace(data.input);
+    auto result = inverseLaplace(data.input);
+    if (!result.failure) result.failure = laplaceResultOutOfRange(result);
     if (result.failure) {
         err << result.failure->text << "\n";
         return 2;

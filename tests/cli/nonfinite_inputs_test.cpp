@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, NonFiniteInputs, ::testing::Values(
          "Scale The Numerator Or Denominator Coefficients"},
     Case{"LaplaceHugeTime", {"laplace", "--num", "1", "--den", "1,1", "--time", "1e300"}, 2,
          "Time In Seconds Must Be 1E+15 Or Less"},
+    // Found by the option fuzzer: the step response of a numerator of 9E+55 passes the double range.
+    Case{"LaplaceHugeNumerator", {"laplace", "--num", "88888888888888888888888888888888888888888888888888888881",
+                                  "--den", "21,2,1", "--step", "--time", "10"}, 2,
+         "The Response Is Out Of Range: Scale The Numerator Or Denominator Coefficients"},
     Case{"LcMatchTinyFrequency", {"lcmatch", "--r1", "50", "--r2", "300", "--f", "1e-300"}, 2,
          "\"1e-300\" is out of range"},
     Case{"MicrostripHugePermittivity", {"line", "microstrip", "--er", "1e300"}, 2,

@@ -6,6 +6,7 @@
 #include "core/common/number_text.h"
 #include "core/common/polynomial.h"
 #include "core/common/text_columns.h"
+#include "core/common/text_lines.h"
 #include "core/results/analogpz.h"
 
 namespace quarnel::core::analysis {
@@ -424,6 +425,16 @@ LaplaceFileData laplaceInputFromFile(const workfiles::TransferFunctionFile& file
         data.input.poles = file.poleZero->poles;
     }
     return data;
+}
+
+std::optional<LaplaceMessage> laplaceResultOutOfRange(const InverseLaplaceResult& result) {
+    bool finite = nonFiniteNumberLine(joinLines(result.report)) == 0;
+    for (const double v : result.samples)
+        finite = finite && std::isfinite(v);
+    if (finite) return std::nullopt;
+    return LaplaceMessage{"The Response Is Out Of Range: Scale The Numerator Or Denominator "
+                          "Coefficients",
+                          LaplaceField::NumeratorOrder};
 }
 
 }  // namespace quarnel::core::analysis

@@ -111,6 +111,12 @@ double defaultLaplaceTime(double omegaN);
 // for a time above laplaceLongestTime, naming the time.
 InverseLaplaceResult inverseLaplace(const LaplaceInput& input);
 
+// The message for a result whose report or samples hold a number that is not finite (the
+// coefficients' scale carries the response beyond double precision), else nullopt. The window
+// and the command line show the report only after this check; the PLL, which reads the
+// samples itself and writes "Overflow" for them, does not ask.
+std::optional<LaplaceMessage> laplaceResultOutOfRange(const InverseLaplaceResult& result);
+
 // A file for the window: analog files only ("Cannot Operate On Digital Files").
 struct LaplaceFileData {
     std::optional<std::string> refusal;

@@ -117,6 +117,7 @@ bool Levyvb1::calculate() {
     in.mode = mode();
     in.time = core::engineeringValue(time_->text().toStdString());
     result_ = inverseLaplace(in);
+    if (!result_.failure) result_.failure = laplaceResultOutOfRange(result_);
     // The trimmed orders go back into the order fields.
     if (result_.numeratorOrder >= 0) numerator_->setOrderText(result_.numeratorOrder);
     if (result_.denominatorOrder >= 0) denominator_->setOrderText(result_.denominatorOrder);
