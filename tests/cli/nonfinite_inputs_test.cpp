@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "core/common/number_text.h"
+#include "support/print_fields.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using quarnel::test::PrintTo;
 
 // The 1 kHz, ζ = 0.707 integrator loop (Active Filter 1).
 constexpr const char* loopFile =

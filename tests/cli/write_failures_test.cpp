@@ -17,8 +17,11 @@
 #include "core/workfiles/folder_lock.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
 
 namespace {
+
+using quarnel::test::PrintTo;
 
 namespace fs = std::filesystem;
 

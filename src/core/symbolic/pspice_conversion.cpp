@@ -73,6 +73,12 @@ bool containsAny(const std::string& line, std::initializer_list<std::string_view
                        [&](std::string_view w) { return line.find(w) != std::string::npos; });
 }
 
+// Whether the card, leading blanks aside, begins with `word` (a node named LINE is no sweep).
+bool opens(std::string_view line, std::string_view word) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && line.substr(first).starts_with(word);
+}
+
 }  // namespace
 
 double spiceValue(std::string_view field) {
@@ -144,11 +150,11 @@ PspiceConversion convertPspiceNetlist(std::string_view cirText) {
         if (containsAny(line, {"*", "WIDTH", "VIN", "PRINT", "END"}) ||
             (resistor && spiceValue(fields(4)) >= kLeakageResistance)) {
             // dropped
-        } else if (line.find("LIN") != std::string::npos) {
+        } else if (opens(line, ".AC") && line.find("LIN") != std::string::npos) {
             const std::vector<std::string> sweep = words(line);
             result.fstart = sweep.size() > 3 ? sweep[3] : "";
             result.fend = sweep.size() > 4 ? sweep[4] : "";
-        } else if (line.find("PROBE") != std::string::npos) {
+        } else if (opens(line, ".PROBE")) {
             // The first node of the first VM( ... ), blanks kept: "VM( 4 )" gives " 4 ".
             if (const std::size_t at = line.find("VM("); at != std::string::npos) {
                 const std::string inside = line.substr(at + 3, line.find(')', at) - at - 3);

@@ -25,11 +25,10 @@
 //  3. Lines containing "*", "WIDTH", "VIN", "PRINT" or "END" are dropped, and so are
 //     leakage resistors: a resistor of kLeakageResistance or more (the 1E+10 ohm across every
 //     capacitor, which gives a SPICE simulator its DC path) is an open circuit to the
-//     symbolic analysis, and every term would carry it. A line containing "LIN" is dropped
-//     after its 4th and 5th words (separated by any run of blanks) are kept as fstart and
-//     fend (Hz); a line containing
-//     "PROBE" is dropped after the text between "VM(" and the next ")" or ",", blanks
-//     included, is kept as the output node.
+//     symbolic analysis, and every term would carry it. An ".AC" card containing "LIN" is
+//     dropped after its 4th and 5th words (separated by any run of blanks) are kept as fstart
+//     and fend (Hz); a ".PROBE" card is dropped after the text between "VM(" and the next ")"
+//     or ",", blanks included, is kept as the output node.
 //  4. Every other line becomes a card, except dot cards (a .AC DEC sweep, .WIDTH), which are
 //     dropped.
 // When at least one card was made, the cards "I          1" (the input is always node 1),

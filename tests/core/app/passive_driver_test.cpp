@@ -11,8 +11,11 @@
 #include "core/synthesis/passive/ladder_fixture.h"
 #include "core/workfiles/spec_files.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
 
 namespace {
+
+using quarnel::test::PrintTo;
 
 using quarnel::core::Band;
 using quarnel::core::Family;

@@ -124,6 +124,18 @@ TEST(ConvertPspiceNetlist, OnlyCardsTheCircuitReaderAcceptsAreConverted) {
     }
 }
 
+// The sweep comes from the .AC card and the output from .PROBE alone: a node named LINE is a
+// node, and "LIN" inside a .PROBE (found by the deck fuzzer) is no sweep.
+TEST(ConvertPspiceNetlist, SweepAndOutputComeFromTheirOwnCards) {
+    const PspiceConversion c = convertPspiceNetlist(
+        "* t\nR1 1 LINE 1000\nC1 LINE 0 1E-08\n.AC LIN 100 20 2000\n.PROBE VM( 9 LIN)\n.END\n");
+    ASSERT_FALSE(c.error) << *c.error;
+    EXPECT_EQ(c.cardText.substr(0, c.cardText.find("\nI")), "\nR1 1 LINE 1000\nC1 LINE 0 1E-08");
+    EXPECT_EQ(c.fstart, "20");
+    EXPECT_EQ(c.fend, "2000");
+    EXPECT_NE(c.cardText.find("\nF  20   2000  0"), std::string::npos) << c.cardText;
+}
+
 TEST(ConvertPspiceNetlist, RunsOfBlanksShrinkToOne) {
     const PspiceConversion c = convertCards("R1      1   2  100\n");
     EXPECT_EQ(c.cardText.substr(0, c.cardText.find("\nI")), "\nR1 1 2 100");

@@ -32,6 +32,10 @@ constexpr double lowestFrequency = 1E-06;
 constexpr double highestFrequency = 1E+12;
 
 // True when the band's constants and the pole values the table shows are finite.
+// The smallest phase error (degrees) the sum of the pole angles can tell from rounding: about
+// a thousand times the rounding of thirty angles of up to half a turn each.
+constexpr double roundingTolerance = 1e-10;
+
 bool finiteDesign(const PhaseDesign& d) {
     for (double v : {d.r, d.k, d.f, d.q, d.kNome})
         if (!std::isfinite(v)) return false;
@@ -139,6 +143,13 @@ PhaseDesign designPhaseSplitter(const PhaseSpec& spec) {
     }
     d.tolerance = degreesPerRadian * phi;
     d.rejection = nepersToDb * std::log(std::tan(phi / 2));
+    // Below roundingTolerance the summed pole angles are rounding noise, which may even come
+    // out negative (its decibels then have no value): so many poles reach the closed-form
+    // figures, which are reported instead.
+    if (!(d.tolerance > roundingTolerance)) {
+        d.tolerance = d.predictedTolerance;
+        d.rejection = d.predictedRejection;
+    }
 
     for (int i = 1; i <= n; ++i) {
         auto& net = (i % 2 == 1) ? d.networkA : d.networkB;

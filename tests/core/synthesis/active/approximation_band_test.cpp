@@ -16,8 +16,20 @@
 #include "nodal_analysis.h"
 #include "stage_test_designs.h"
 #include "support/temp_folder.h"
+#include "support/print_fields.h"
+
+namespace quarnel::core {
+// The summing topologies by name in test names (found by argument-dependent lookup).
+inline void PrintTo(Topology topology, std::ostream* os) {
+    *os << (topology == Topology::StateVariable ? "StateVariable"
+            : topology == Topology::HighQ       ? "HighQ"
+                                                : "other topology");
+}
+}  // namespace quarnel::core
 
 namespace {
+
+using quarnel::test::PrintTo;
 
 using namespace quarnel::core;
 using namespace quarnel::core::synthesis;
@@ -159,7 +171,12 @@ INSTANTIATE_TEST_SUITE_P(SummingWindows, ApproximationWholeDesign, ::testing::Co
         // A zero at the origin with the real pole: a first-order highpass stage.
         WholeCase{"zero at the origin",
                   approximationDesign({{0, 0}, {-0.1, 1.9}, {-0.1, -1.9}},
-                                      {{-0.6, 0}, {-0.4, 0.9}, {-0.4, -0.9}}, 0.5), {{1, 3}}})));
+                                      {{-0.6, 0}, {-0.4, 0.9}, {-0.4, -0.9}}, 0.5), {{1, 3}}})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == Topology::StateVariable ? "StateVariable"
+                                                                               : "HighQ") +
+               "_" + std::to_string(info.index);
+    });
 // clang-format on
 
 TEST(ApproximationFirstStage, FactorScalesTheShownPolynomialOfStageOneOnly) {

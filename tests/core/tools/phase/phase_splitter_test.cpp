@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "core/common/number_text.h"
 #include "core/common/text_lines.h"
 #include "core/workfiles/tfl_file.h"
 #include "support/temp_folder.h"
@@ -119,6 +121,21 @@ TEST(PhaseSplitterDesign, SplitAndTableRows) {
         if (n == 6) {
             EXPECT_NEAR(d.frequencies.front() * d.frequencies.back() / (d.f * d.f), 1, 1e-3);
         }
+    }
+}
+
+// With more poles than the band needs the summed pole angles are rounding noise (for 20 poles
+// over 300..1000 Hz they came out negative, and the table printed "DB=  NaN", found by the
+// option fuzzer): the table then reports the closed-form figures, finite on both lines.
+TEST(PhaseSplitterDesign, ErrorBelowRoundingReportsTheClosedFormFigures) {
+    for (const auto& [f1, f2, n] : {std::tuple{300.0, 1000.0, 20}, {300.0, 3000.0, 30},
+                                    {1000.0, 1001.0, 30}}) {
+        const auto d = designPhaseSplitter(spec(PhaseGiven::Poles, n, f1, f2));
+        ASSERT_TRUE(d.messages.empty()) << f1 << ".." << f2 << " " << n;
+        EXPECT_TRUE(std::isfinite(d.tolerance) && d.tolerance > 0) << d.tolerance;
+        EXPECT_TRUE(std::isfinite(d.rejection)) << d.rejection;
+        const std::string table = phaseTable(d);
+        EXPECT_EQ(quarnel::core::nonFiniteNumberLine(table), 0u) << table;
     }
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/common/engineering_number.h"
+#include "support/print_fields.h"
 
 namespace quarnel::core::tools::pll {
 namespace {
+
+using quarnel::test::PrintTo;
 
 struct FieldCase {
     const char* field;  // the override name
